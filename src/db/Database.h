@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace db {
+
+class Transaction;
+class Query;
+
+struct ConnectionParams
+{
+    // A plain path opens the file with the embedded engine; "host:/path" or
+    // "host/port:/path" goes through a Firebird server.
+    QString databaseName;
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+    int pageSize = 16384; // used only when creating
+};
+
+// One connection to a Firebird database (SQL dialect 3, UTF8).
+class Database
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void attach(const ConnectionParams& params);
+    // Creates a new, empty database (default character set UTF8) and stays attached to it.
+    void create(const ConnectionParams& params);
+    // Ends every open transaction with its end action, releases every statement, detaches.
+    void detach();
+    bool isAttached() const { return m_attachment != nullptr; }
+    const ConnectionParams& params() const { return m_params; }
+
+    // Runs one statement without parameters in its own short transaction (DDL and the like).
+    void executeImmediate(const QString& sql);
+
+    // Whether a server address is part of a database name ("host:/path", not "C:\\path").
+    static bool isRemoteName(const QString& databaseName);
+
+    Firebird::IAttachment* handle() const { return m_attachment; }
+
+    // Bookkeeping for the objects that hold engine handles of this connection.
+    void registerTransaction(Transaction* t) { m_transactions.insert(t); }
+    void unregisterTransaction(Transaction* t) { m_transactions.remove(t); }
+    void registerQuery(Query* q) { m_queries.insert(q); }
+    void unregisterQuery(Query* q) { m_queries.remove(q); }
+
+private:
+    void open(const ConnectionParams& params, bool create);
+
+    Firebird::IAttachment* m_attachment = nullptr;
+    ConnectionParams m_params;
+    QSet<Transaction*> m_transactions;
+    QSet<Query*> m_queries;
+};
+
+} // namespace db

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+#include "db/Query.h"
+#include "db/RowStore.h"
+
+namespace db {
+
+class Transaction;
+
+// The rows of one select statement held in memory, with the statements that
+// write them back: insert, update (by :OLD_ID), delete (by :OLD_ID) and refresh
+// (by :OLD_ID). Statement parameters are filled by name from the row being
+// posted: ":NAME" takes the field's new value, ":OLD_NAME" its value as read;
+// names that are no field come from the dataset's own parameters.
+//
+// A dataset without statements and without a transaction is a memory table
+// (the one-row filter records of the report screens): createFields() opens it.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    enum LocateOption { NoOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    explicit Dataset(Transaction* transaction, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    Transaction* transaction() const { return m_transaction; }
+    void setTransaction(Transaction* t);
+
+    void setSelectSql(const QString& sql) { m_selectSql = sql; }
+    void setInsertSql(const QString& sql) { m_insertSql = sql; }
+    void setUpdateSql(const QString& sql) { m_updateSql = sql; }
+    void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
+    void setRefreshSql(const QString& sql) { m_refreshSql = sql; }
+    const QString& selectSql() const { return m_selectSql; }
+    const QString& insertSql() const { return m_insertSql; }
+    const QString& updateSql() const { return m_updateSql; }
+    const QString& deleteSql() const { return m_deleteSql; }
+    const QString& refreshSql() const { return m_refreshSql; }
+    // Builds insert, update, delete and (when none is set) refresh statements for the
+    // columns of the select that come from this table. Needs the dataset open.
+    void generateStatements(const QString& table);
+
+    void setKeyField(const QString& name) { m_keyField = name.toUpper(); }
+    const QString& keyField() const { return m_keyField; }
+    void setGenerator(const QString& name) { m_generator = name; }
+    const QString& generator() const { return m_generator; }
+
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    void clearParams() { m_params.clear(); }
+
+    // Opening reads every row of the select.
+    void open();
+    void close();
+    // Re-reads all rows and keeps the current row by its key.
+    void reopen();
+    // Opens an empty memory table with the given fields.
+    void createFields(const QVector<FieldInfo>& fields);
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    int rowCount() const { return m_store.rowCount(); }
+    bool isEmpty() const { return m_store.rowCount() == 0; }
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row); // posts pending edits first
+    void first() { setCurrentRow(0); }
+    void last() { setCurrentRow(rowCount() - 1); }
+    bool next();
+    bool prior();
+
+    int fieldCount() const { return m_store.columnCount(); }
+    const QVector<FieldInfo>& fields() const { return m_store.fields(); }
+    int fieldIndex(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Values of any row as stored.
+    QVariant value(int row, int column) const;
+    bool isNull(int row, int column) const;
+    // Values of the current row (the edit buffer while editing).
+    QVariant value(const QString& name) const;
+    QVariant value(int column) const;
+    // Sets a field of the current row; puts the row into edit first when browsing.
+    void setValue(const QString& name, const QVariant& value);
+    void setValue(int column, const QVariant& value);
+
+    // Starts a new row at the end, its key drawn from the generator at once.
+    void append();
+    void edit();
+    // Writes the row (insert or update), then re-reads it through the refresh statement.
+    void post();
+    void cancel();
+    // Deletes the current row in the database and from the rows.
+    void remove();
+    // Re-reads the current row through the refresh statement.
+    void refreshRow();
+    // Finds the first row whose field equals the value and makes it current.
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = NoOptions);
+    // Row of the given key, or -1.
+    int findKey(const QVariant& key) const;
+
+    std::size_t memoryBytes() const { return m_store.memoryBytes(); }
+
+signals:
+    // Every row may have changed (open, close, reopen).
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+    void stateChanged(db::Dataset::State state);
+    // A field of the current row got a new value while editing (for bound editors).
+    void fieldChanged(int column);
+
+private:
+    void requireOpen(const char* what) const;
+    void setState(State s);
+    int requireField(const QString& name) const;
+    QVariantMap statementParams(const Query& q) const;
+    QVariant paramFor(const QString& name) const;
+    bool readRowInto(int row, const QVariant& key);
+    void fetchAll(Query& q);
+
+    Transaction* m_transaction = nullptr;
+    QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
+    QString m_keyField = QStringLiteral("ID");
+    QString m_generator;
+    QVariantMap m_params; // upper-case names
+    RowStore m_store;
+    State m_state = State::Inactive;
+    int m_current = -1;
+    QVector<QVariant> m_buffer;   // the row being edited
+    QVector<QVariant> m_original; // the row as read, for :OLD_ parameters
+    bool m_memoryTable = false;
+};
+
+} // namespace db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(db::Dataset::LocateOptions)

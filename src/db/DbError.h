@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <stdexcept>
+
+namespace db {
+
+// A failure reported by the Firebird engine (or by this layer, with no codes).
+// Carries the engine's own text and its codes; describeError() turns it into
+// the Turkish sentence the screens show.
+class DbError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        Other,
+        LockConflict,
+        ForeignKeyInUse,   // a row still referred to was to be deleted or changed
+        ForeignKeyMissing, // a row refers to a master row that does not exist
+        UniqueViolation,
+        NumericOverflow,
+        StringTruncation,
+        DatabaseNotFound, // no such file, or the file is not a Firebird database
+        LoginFailed,
+        ServerUnreachable,
+        Usage // a wrong call of this layer (no engine involved)
+    };
+
+    DbError(const QString& engineText, QVector<qint64> codes = {}, int sqlCode = 0);
+
+    // The engine's text, several lines joined by "\n".
+    const QString& engineText() const { return m_text; }
+    // The engine's error codes (isc_* "gds" codes) in the order reported.
+    const QVector<qint64>& codes() const { return m_codes; }
+    // The first code, or 0.
+    qint64 gdsCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
+    int sqlCode() const { return m_sqlCode; }
+    bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    Kind kind() const;
+
+    static DbError usage(const QString& text);
+
+private:
+    QString m_text;
+    QVector<qint64> m_codes;
+    int m_sqlCode = 0;
+    bool m_usage = false;
+};
+
+// The Turkish sentence for a failure, with the engine's text kept beneath it.
+QString describeError(const DbError& error);
+// Only the Turkish sentence, without the engine's text.
+QString turkishSentence(DbError::Kind kind);
+
+} // namespace db

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// A statement with its named parameters (":NAME") turned into Firebird's positional "?".
+struct NamedSql
+{
+    QString sql;       // the statement with "?" in place of each parameter
+    QStringList names; // one entry per "?", upper case; a name used twice appears twice
+};
+
+// Scans the statement; string literals, quoted identifiers and comments are left alone.
+NamedSql parseNamedParams(const QString& sql);
+
+} // namespace db

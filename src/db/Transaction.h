@@ -1,0 +1,61 @@
+#pragma once
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace db {
+
+class Database;
+
+// A transaction with the parameters write, nowait, read committed, record versions.
+// It starts by itself when a statement first needs it. Work still open when the
+// object ends (or when its database detaches) is committed or rolled back as its
+// end action says.
+class Transaction
+{
+public:
+    enum class EndAction { Commit, Rollback };
+
+    explicit Transaction(Database& database, EndAction endAction = EndAction::Commit);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();
+    bool isActive() const { return m_handle != nullptr; }
+    void commit();
+    void rollback();
+    // Make the work permanent (or discard it) and keep the transaction going.
+    void commitRetaining();
+    void rollbackRetaining();
+
+    EndAction endAction() const { return m_endAction; }
+    void setEndAction(EndAction a) { m_endAction = a; }
+    // Ends open work as the end action says; called on destruction and on detach.
+    void finish();
+
+    Database& database() const { return m_database; }
+    // The engine handle, starting the transaction first if needed.
+    Firebird::ITransaction* handle();
+
+private:
+    Database& m_database;
+    EndAction m_endAction;
+    Firebird::ITransaction* m_handle = nullptr;
+};
+
+// Rolls back on scope exit unless commit() was called (for multi-statement work of the tools).
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(Transaction& t) : m_t(t) { m_t.start(); }
+    ~TransactionGuard();
+    void commit();
+
+private:
+    Transaction& m_t;
+    bool m_done = false;
+};
+
+} // namespace db

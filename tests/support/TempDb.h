@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "db/Database.h"
+
+namespace testsupport {
+
+// A temporary folder for embedded databases; removed with the object.
+class TempFolder
+{
+public:
+    TempFolder();
+    QString path(const QString& fileName) const;
+    QString root() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Connection parameters for an embedded database file in the folder.
+db::ConnectionParams embeddedParams(const QString& file);
+
+} // namespace testsupport
