@@ -25,13 +25,24 @@ class Dataset : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
     Q_ENUM(State)
 
-    enum LocateOption { NoOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    enum LocateOption
+    {
+        NoOptions = 0,
+        CaseInsensitive = 1,
+        PartialKey = 2
+    };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
-    explicit Dataset(Transaction* transaction, QObject* parent = nullptr);
+    explicit Dataset(Transaction* transaction = nullptr, QObject* parent = nullptr);
     ~Dataset() override;
 
     Transaction* transaction() const { return m_transaction; }

@@ -13,7 +13,8 @@ namespace db {
 class DbError : public std::runtime_error
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         Other,
         LockConflict,
         ForeignKeyInUse,   // a row still referred to was to be deleted or changed

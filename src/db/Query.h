@@ -15,7 +15,8 @@ class Transaction;
 class Database;
 
 // What a column holds, as this layer sees it.
-enum class FieldType {
+enum class FieldType
+{
     Integer,   // SMALLINT, INTEGER, BIGINT with scale 0
     Decimal,   // NUMERIC/DECIMAL: a scaled integer, read as double
     Double,    // FLOAT, DOUBLE PRECISION
@@ -34,10 +35,10 @@ struct FieldInfo
     QString relation; // table the column comes from (empty for expressions)
     QString origin;   // column name in that table
     FieldType type = FieldType::Text;
-    int scale = 0;      // decimals of a Decimal (positive: 2 for NUMERIC(18,2))
-    int length = 0;     // characters of a Text
-    int sqlType = 0;    // the engine's SQL_* type (without the null bit)
-    bool wide = false;  // Integer stored in 64 bits (BIGINT, NUMERIC(18,x))
+    int scale = 0;     // decimals of a Decimal (positive: 2 for NUMERIC(18,2))
+    int length = 0;    // characters of a Text
+    int sqlType = 0;   // the engine's SQL_* type (without the null bit)
+    bool wide = false; // Integer stored in 64 bits (BIGINT, NUMERIC(18,x))
 };
 
 // One prepared statement with named parameters, run in a transaction.
@@ -84,12 +85,15 @@ public:
     // Raw access for the compact row store, without a QVariant per cell.
     qint64 rawInteger(int i) const; // Integer, Decimal (scaled), Boolean (0/1)
     double rawDouble(int i) const;
-    int rawDate(int i) const;       // Julian day
-    int rawTime(int i) const;       // 1/10000 second since midnight
+    int rawDate(int i) const;         // Julian day
+    int rawTime(int i) const;         // 1/10000 second since midnight
     qint64 rawTimestamp(int i) const; // Julian day * 864000000 + time units
     QByteArray rawText(int i) const;  // UTF-8 bytes of Text, Memo, Binary
 
     // Statements run once; both throw DbError.
+    // Rows changed by the last insert, update or delete.
+    qint64 rowsAffected() const;
+
     static void exec(Transaction& t, const QString& sql, const QVariantMap& params = {});
     static QVariant scalar(Transaction& t, const QString& sql, const QVariantMap& params = {});
 

@@ -28,6 +28,8 @@ public:
     void setRow(int row, const QVector<QVariant>& values);
     void removeRow(int row);
     void clear();
+    // Gives back the spare room left by growing, once all rows are read.
+    void squeeze();
 
     bool isNull(int row, int column) const;
     QVariant value(int row, int column) const;

@@ -15,7 +15,11 @@ class Database;
 class Transaction
 {
 public:
-    enum class EndAction { Commit, Rollback };
+    enum class EndAction
+    {
+        Commit,
+        Rollback
+    };
 
     explicit Transaction(Database& database, EndAction endAction = EndAction::Commit);
     ~Transaction();

@@ -1,0 +1,116 @@
+#include "db/Database.h"
+
+#include <ibase.h>
+
+#include <QRegularExpression>
+
+#include "db/DbError.h"
+#include "db/FbApi.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace db {
+
+Database::~Database()
+{
+    try {
+        detach();
+    } catch (...) {
+        // A failing detach at destruction has nobody left to tell.
+    }
+}
+
+bool Database::isRemoteName(const QString& databaseName)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z0-9._\\-\\[\\]]{2,}(/[A-Za-z0-9]+)?:"));
+    return re.match(databaseName).hasMatch();
+}
+
+void Database::attach(const ConnectionParams& params)
+{
+    open(params, false);
+}
+
+void Database::create(const ConnectionParams& params)
+{
+    open(params, true);
+}
+
+void Database::open(const ConnectionParams& params, bool create)
+{
+    if (m_attachment)
+        throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı zaten açık."));
+    const QByteArray name = params.databaseName.toUtf8();
+    const QByteArray user = params.user.toUtf8();
+    const QByteArray password = params.password.toUtf8();
+
+    Firebird::IXpbBuilder* dpb = fb::call([](auto* st) {
+        return fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    });
+    try {
+        fb::call([&](auto* st) {
+            dpb->insertString(st, isc_dpb_user_name, user.constData());
+            if (!password.isEmpty())
+                dpb->insertString(st, isc_dpb_password, password.constData());
+            dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+            dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+            if (create) {
+                dpb->insertString(st, isc_dpb_set_db_charset, "UTF8");
+                dpb->insertInt(st, isc_dpb_page_size, params.pageSize);
+            }
+        });
+        const unsigned len = fb::call([&](auto* st) { return dpb->getBufferLength(st); });
+        const unsigned char* buf = fb::call([&](auto* st) { return dpb->getBuffer(st); });
+        m_attachment = fb::call([&](auto* st) {
+            return create ? fb::provider()->createDatabase(st, name.constData(), len, buf)
+                          : fb::provider()->attachDatabase(st, name.constData(), len, buf);
+        });
+    } catch (...) {
+        dpb->dispose();
+        throw;
+    }
+    dpb->dispose();
+    m_params = params;
+}
+
+void Database::detach()
+{
+    if (!m_attachment)
+        return;
+    // Copies: finishing or releasing may unregister while we iterate.
+    const auto transactions = m_transactions;
+    for (Transaction* t : transactions) {
+        try {
+            t->finish();
+        } catch (const DbError&) {
+            // The connection goes anyway; the engine rolls back what could not end.
+        }
+    }
+    const auto queries = m_queries;
+    for (Query* q : queries)
+        q->releaseHandles();
+    Firebird::IAttachment* att = m_attachment;
+    m_attachment = nullptr;
+    try {
+        fb::call([&](auto* st) { att->detach(st); });
+    } catch (const DbError&) {
+        att->release();
+        throw;
+    }
+}
+
+void Database::executeImmediate(const QString& sql)
+{
+    if (!m_attachment)
+        throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    Transaction t(*this, Transaction::EndAction::Rollback);
+    const QByteArray text = sql.toUtf8();
+    Firebird::ITransaction* h = t.handle();
+    fb::call([&](auto* st) {
+        m_attachment->execute(st, h, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    });
+    t.commit();
+}
+
+} // namespace db

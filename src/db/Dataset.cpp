@@ -1,0 +1,531 @@
+#include "db/Dataset.h"
+
+#include <QRegularExpression>
+
+#include "db/DbError.h"
+#include "db/Transaction.h"
+
+namespace db {
+
+namespace {
+
+// Case folding for comparisons the way Turkish readers expect (I/ı, İ/i).
+QString foldTurkish(const QString& s)
+{
+    QString r = s;
+    r.replace(QChar(0x0130), QLatin1Char('i')); // İ
+    r.replace(QLatin1Char('I'), QChar(0x0131)); // I -> ı
+    return r.toLower();
+}
+
+bool isIdentifier(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    return re.match(s).hasMatch();
+}
+
+} // namespace
+
+Dataset::Dataset(Transaction* transaction, QObject* parent)
+    : QObject(parent), m_transaction(transaction)
+{
+    qRegisterMetaType<db::Dataset::State>();
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setTransaction(Transaction* t)
+{
+    if (isOpen())
+        throw DbError::usage(QStringLiteral("Açık bir veri kümesinin işlemi değiştirilemez."));
+    m_transaction = t;
+}
+
+void Dataset::requireOpen(const char* what) const
+{
+    if (!isOpen())
+        throw DbError::usage(
+            QStringLiteral("Veri kümesi açık değil (%1).").arg(QString::fromLatin1(what)));
+}
+
+void Dataset::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant Dataset::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    const QVector<FieldInfo>& f = m_store.fields();
+    for (int i = 0; i < f.size(); ++i)
+        if (f[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Dataset::requireField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError::usage(QStringLiteral("Veri kümesinde \"%1\" alanı yok.").arg(name));
+    return i;
+}
+
+void Dataset::fetchAll(Query& q)
+{
+    for (const QString& name : q.paramNames())
+        q.setParam(name, paramFor(name));
+    q.execute();
+    m_store.setFields(q.fields());
+    while (q.next())
+        m_store.appendFromQuery(q);
+    m_store.squeeze();
+}
+
+void Dataset::open()
+{
+    if (isOpen())
+        return;
+    if (!m_transaction || m_selectSql.trimmed().isEmpty())
+        throw DbError::usage(QStringLiteral("Veri kümesinin sorgusu ya da işlemi tanımlı değil."));
+    Query q(*m_transaction, m_selectSql);
+    try {
+        fetchAll(q);
+    } catch (...) {
+        m_store.setFields({});
+        throw;
+    }
+    m_memoryTable = false;
+    m_current = m_store.rowCount() > 0 ? 0 : -1;
+    setState(State::Browse);
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::createFields(const QVector<FieldInfo>& fields)
+{
+    close();
+    m_store.setFields(fields);
+    m_memoryTable = true;
+    m_current = -1;
+    setState(State::Browse);
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::close()
+{
+    if (!isOpen())
+        return;
+    m_buffer.clear();
+    m_original.clear();
+    m_store.clear();
+    m_current = -1;
+    setState(State::Inactive);
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::reopen()
+{
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    if (isEditing())
+        post();
+    const int keyCol = fieldIndex(m_keyField);
+    const QVariant key =
+        (keyCol >= 0 && m_current >= 0) ? m_store.value(m_current, keyCol) : QVariant();
+    const int oldRow = m_current;
+    // Read first, then swap, so a failing statement leaves the rows on screen.
+    Query q(*m_transaction, m_selectSql);
+    RowStore fresh;
+    {
+        for (const QString& name : q.paramNames())
+            q.setParam(name, paramFor(name));
+        q.execute();
+        fresh.setFields(q.fields());
+        while (q.next())
+            fresh.appendFromQuery(q);
+        fresh.squeeze();
+    }
+    m_store = std::move(fresh);
+    int row = key.isValid() ? findKey(key) : -1;
+    if (row < 0)
+        row = qMin(oldRow, m_store.rowCount() - 1);
+    if (row < 0 && m_store.rowCount() > 0)
+        row = 0;
+    m_current = row;
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::setCurrentRow(int row)
+{
+    requireOpen("setCurrentRow");
+    if (row >= m_store.rowCount())
+        row = m_store.rowCount() - 1;
+    if (row < 0)
+        row = m_store.rowCount() > 0 ? 0 : -1;
+    if (row == m_current)
+        return;
+    if (isEditing())
+        post();
+    m_current = row;
+    emit currentRowChanged(m_current);
+}
+
+bool Dataset::next()
+{
+    if (!isOpen() || m_current + 1 >= m_store.rowCount())
+        return false;
+    setCurrentRow(m_current + 1);
+    return true;
+}
+
+bool Dataset::prior()
+{
+    if (!isOpen() || m_current <= 0)
+        return false;
+    setCurrentRow(m_current - 1);
+    return true;
+}
+
+QVariant Dataset::value(int row, int column) const
+{
+    if (isEditing() && row == m_current)
+        return m_buffer.value(column);
+    return m_store.value(row, column);
+}
+
+bool Dataset::isNull(int row, int column) const
+{
+    if (isEditing() && row == m_current)
+        return !m_buffer.value(column).isValid();
+    return m_store.isNull(row, column);
+}
+
+QVariant Dataset::value(int column) const
+{
+    if (column < 0 || column >= fieldCount())
+        return QVariant();
+    if (isEditing())
+        return m_buffer.value(column);
+    if (m_current < 0)
+        return QVariant();
+    return m_store.value(m_current, column);
+}
+
+QVariant Dataset::value(const QString& name) const
+{
+    return value(requireField(name));
+}
+
+void Dataset::setValue(const QString& name, const QVariant& value)
+{
+    setValue(requireField(name), value);
+}
+
+void Dataset::setValue(int column, const QVariant& v)
+{
+    requireOpen("setValue");
+    if (column < 0 || column >= fieldCount())
+        throw DbError::usage(QStringLiteral("Geçersiz alan sırası: %1").arg(column));
+    if (!isEditing())
+        edit();
+    const QVariant normalised = RowStore::normalise(m_store.fields()[column], v);
+    QVariant& slot = m_buffer[column];
+    if (slot.isValid() == normalised.isValid() && slot == normalised)
+        return;
+    slot = normalised;
+    emit fieldChanged(column);
+}
+
+void Dataset::append()
+{
+    requireOpen("append");
+    if (isEditing())
+        post();
+    QVector<QVariant> values(fieldCount());
+    if (!m_generator.isEmpty() && m_transaction) {
+        const int keyCol = requireField(m_keyField);
+        values[keyCol] = RowStore::normalise(m_store.fields()[keyCol],
+                                             nextGeneratorValue(*m_transaction, m_generator));
+    }
+    const int row = m_store.rowCount();
+    m_store.insertRow(row, values);
+    m_buffer = values;
+    m_original = QVector<QVariant>(fieldCount());
+    m_current = row;
+    emit rowInserted(row);
+    emit currentRowChanged(row);
+    setState(State::Insert);
+}
+
+void Dataset::edit()
+{
+    requireOpen("edit");
+    if (isEditing())
+        return;
+    if (m_current < 0)
+        throw DbError::usage(QStringLiteral("Kayıt Bulunamadı !"));
+    m_buffer = m_store.row(m_current);
+    m_original = m_buffer;
+    setState(State::Edit);
+}
+
+QVariant Dataset::paramFor(const QString& name) const
+{
+    const QString key = name.toUpper();
+    if (m_params.contains(key))
+        return m_params.value(key);
+    return QVariant();
+}
+
+QVariantMap Dataset::statementParams(const Query& q) const
+{
+    QVariantMap values;
+    for (const QString& name : q.paramNames()) {
+        int col = fieldIndex(name);
+        if (col >= 0) {
+            values.insert(name, m_buffer.value(col));
+            continue;
+        }
+        if (name.startsWith(QLatin1String("OLD_"))) {
+            col = fieldIndex(name.mid(4));
+            if (col >= 0) {
+                values.insert(name, m_original.value(col));
+                continue;
+            }
+        }
+        values.insert(name, paramFor(name));
+    }
+    return values;
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    if (!m_memoryTable) {
+        const QString& sql = inserting ? m_insertSql : m_updateSql;
+        if (sql.trimmed().isEmpty())
+            throw DbError::usage(
+                inserting ? QStringLiteral("Veri kümesinin ekleme cümlesi tanımlı değil.")
+                          : QStringLiteral("Veri kümesinin değiştirme cümlesi tanımlı değil."));
+        Query q(*m_transaction, sql);
+        q.setParams(statementParams(q));
+        q.execute();
+        if (!inserting && sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
+            q.rowsAffected() == 0)
+            throw DbError(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından "
+                                         "silinmiş olabilir."));
+    }
+    m_store.setRow(m_current, m_buffer);
+    const int keyCol = fieldIndex(m_keyField);
+    if (!m_memoryTable && !m_refreshSql.trimmed().isEmpty() && keyCol >= 0)
+        readRowInto(m_current, m_buffer.value(keyCol));
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    emit rowChanged(m_current);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    m_original.clear();
+    if (inserting) {
+        const int row = m_current;
+        m_store.removeRow(row);
+        m_current = qMin(row, m_store.rowCount() - 1);
+        setState(State::Browse);
+        emit rowRemoved(row);
+        emit currentRowChanged(m_current);
+    } else {
+        setState(State::Browse);
+        emit rowChanged(m_current);
+    }
+}
+
+void Dataset::remove()
+{
+    requireOpen("remove");
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    if (m_current < 0)
+        throw DbError::usage(QStringLiteral("Kayıt Bulunamadı !"));
+    if (!m_memoryTable) {
+        if (m_deleteSql.trimmed().isEmpty())
+            throw DbError::usage(QStringLiteral("Veri kümesinin silme cümlesi tanımlı değil."));
+        m_buffer = m_store.row(m_current);
+        m_original = m_buffer;
+        Query q(*m_transaction, m_deleteSql);
+        try {
+            q.setParams(statementParams(q));
+            q.execute();
+        } catch (...) {
+            m_buffer.clear();
+            m_original.clear();
+            throw;
+        }
+        m_buffer.clear();
+        m_original.clear();
+    }
+    const int row = m_current;
+    m_store.removeRow(row);
+    m_current = qMin(row, m_store.rowCount() - 1);
+    emit rowRemoved(row);
+    emit currentRowChanged(m_current);
+}
+
+bool Dataset::readRowInto(int row, const QVariant& key)
+{
+    Query q(*m_transaction, m_refreshSql);
+    QVariantMap values;
+    const QVector<QVariant> current = m_store.row(row);
+    for (const QString& name : q.paramNames()) {
+        if (name == QStringLiteral("OLD_") + m_keyField || name == m_keyField) {
+            values.insert(name, key);
+            continue;
+        }
+        QString fieldName = name.startsWith(QLatin1String("OLD_")) ? name.mid(4) : name;
+        const int col = fieldIndex(fieldName);
+        values.insert(name, col >= 0 ? current.value(col) : paramFor(name));
+    }
+    q.setParams(values);
+    q.execute();
+    if (!q.next())
+        return false;
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        const int col = fieldIndex(q.field(c).name);
+        if (col >= 0)
+            m_store.setValue(row, col, q.value(c));
+    }
+    q.close();
+    return true;
+}
+
+void Dataset::refreshRow()
+{
+    requireOpen("refreshRow");
+    if (isEditing())
+        post();
+    if (m_current < 0 || m_memoryTable || m_refreshSql.trimmed().isEmpty())
+        return;
+    const int keyCol = requireField(m_keyField);
+    if (readRowInto(m_current, m_store.value(m_current, keyCol))) {
+        emit rowChanged(m_current);
+        return;
+    }
+    // Deleted meanwhile: it leaves the rows too.
+    const int row = m_current;
+    m_store.removeRow(row);
+    m_current = qMin(row, m_store.rowCount() - 1);
+    emit rowRemoved(row);
+    emit currentRowChanged(m_current);
+}
+
+int Dataset::findKey(const QVariant& key) const
+{
+    const int keyCol = fieldIndex(m_keyField);
+    if (keyCol < 0 || !key.isValid())
+        return -1;
+    const qlonglong k = key.toLongLong();
+    for (int r = 0; r < m_store.rowCount(); ++r)
+        if (!m_store.isNull(r, keyCol) && m_store.value(r, keyCol).toLongLong() == k)
+            return r;
+    return -1;
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options)
+{
+    requireOpen("locate");
+    const int col = requireField(field);
+    const FieldInfo& f = m_store.fields()[col];
+    const bool textual = f.type == FieldType::Text || f.type == FieldType::Memo;
+    QVariant wanted;
+    QString wantedText;
+    if (textual) {
+        wantedText = value.toString();
+        if (options & CaseInsensitive)
+            wantedText = foldTurkish(wantedText);
+    } else {
+        wanted = RowStore::normalise(f, value);
+    }
+    for (int r = 0; r < m_store.rowCount(); ++r) {
+        bool match;
+        if (textual) {
+            if (m_store.isNull(r, col)) {
+                match = wantedText.isEmpty() && !value.isValid();
+            } else {
+                QString s = m_store.value(r, col).toString();
+                if (options & CaseInsensitive)
+                    s = foldTurkish(s);
+                match = (options & PartialKey) ? s.startsWith(wantedText) : s == wantedText;
+            }
+        } else {
+            const QVariant v = m_store.value(r, col);
+            match = v.isValid() == wanted.isValid() && (!v.isValid() || v == wanted);
+        }
+        if (match) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::generateStatements(const QString& table)
+{
+    requireOpen("generateStatements");
+    if (!isIdentifier(table))
+        throw DbError::usage(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
+    QStringList columns, params, sets;
+    QString keyColumn;
+    for (const FieldInfo& f : m_store.fields()) {
+        if (f.relation.compare(table, Qt::CaseInsensitive) != 0 || f.origin.isEmpty() ||
+            !isIdentifier(f.origin) || !isIdentifier(f.name))
+            continue;
+        columns << f.origin;
+        params << QLatin1Char(':') + f.name;
+        sets << f.origin + QStringLiteral(" = :") + f.name;
+        if (f.name.compare(m_keyField, Qt::CaseInsensitive) == 0)
+            keyColumn = f.origin;
+    }
+    if (keyColumn.isEmpty())
+        throw DbError::usage(
+            QStringLiteral("\"%1\" tablosunun anahtar alanı sorguda yok.").arg(table));
+    const QString where = QStringLiteral(" WHERE %1 = :OLD_%2").arg(keyColumn, m_keyField);
+    m_insertSql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    m_updateSql =
+        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where;
+    m_deleteSql = QStringLiteral("DELETE FROM %1").arg(table) + where;
+    if (m_refreshSql.trimmed().isEmpty())
+        m_refreshSql = QStringLiteral("SELECT * FROM %1").arg(table) + where;
+}
+
+} // namespace db

@@ -1,0 +1,48 @@
+#include "db/FbApi.h"
+
+#include <ibase.h>
+
+#include <QStringList>
+#include <QVector>
+
+namespace db::fb {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
+
+Firebird::IProvider* provider()
+{
+    static Firebird::IProvider* p = master()->getDispatcher();
+    return p;
+}
+
+DbError errorFromStatus(Firebird::IStatus* status)
+{
+    char buf[4096];
+    util()->formatStatus(buf, sizeof(buf), status);
+    const QString text = QString::fromUtf8(buf).trimmed();
+
+    QVector<qint64> codes;
+    const intptr_t* v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t arg = *v++;
+        if (arg == isc_arg_cstring)
+            ++v; // length, then the text
+        const intptr_t value = *v++;
+        if (arg == isc_arg_gds)
+            codes.append(static_cast<qint64>(value));
+    }
+    const int sqlCode =
+        static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(status->getErrors())));
+    return DbError(text, codes, sqlCode);
+}
+
+} // namespace db::fb

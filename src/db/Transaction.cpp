@@ -1,0 +1,104 @@
+#include "db/Transaction.h"
+
+#include <ibase.h>
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/FbApi.h"
+
+namespace db {
+
+Transaction::Transaction(Database& database, EndAction endAction)
+    : m_database(database), m_endAction(endAction)
+{
+    m_database.registerTransaction(this);
+}
+
+Transaction::~Transaction()
+{
+    try {
+        finish();
+    } catch (const DbError&) {
+        // Nobody is left to tell; the engine rolls back at detach.
+    }
+    if (m_handle)
+        fb::release(m_handle);
+    m_database.unregisterTransaction(this);
+}
+
+void Transaction::start()
+{
+    if (m_handle)
+        return;
+    Firebird::IAttachment* att = m_database.handle();
+    if (!att)
+        throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait,
+                                        isc_tpb_read_committed, isc_tpb_rec_version};
+    m_handle = fb::call([&](auto* st) { return att->startTransaction(st, sizeof(tpb), tpb); });
+}
+
+Firebird::ITransaction* Transaction::handle()
+{
+    start();
+    return m_handle;
+}
+
+void Transaction::commit()
+{
+    if (!m_handle)
+        return;
+    fb::call([&](auto* st) { m_handle->commit(st); });
+    m_handle = nullptr; // commit() releases the object on success
+}
+
+void Transaction::rollback()
+{
+    if (!m_handle)
+        return;
+    fb::call([&](auto* st) { m_handle->rollback(st); });
+    m_handle = nullptr;
+}
+
+void Transaction::commitRetaining()
+{
+    if (!m_handle)
+        return;
+    fb::call([&](auto* st) { m_handle->commitRetaining(st); });
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!m_handle)
+        return;
+    fb::call([&](auto* st) { m_handle->rollbackRetaining(st); });
+}
+
+void Transaction::finish()
+{
+    if (!m_handle)
+        return;
+    if (m_endAction == EndAction::Commit)
+        commit();
+    else
+        rollback();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_done) {
+        try {
+            m_t.rollback();
+        } catch (const DbError&) {
+            // Already failing; the first error is the one that matters.
+        }
+    }
+}
+
+void TransactionGuard::commit()
+{
+    m_t.commit();
+    m_done = true;
+}
+
+} // namespace db

@@ -1,0 +1,348 @@
+// The dataset over real embedded databases: keys, posting, re-reading,
+// signals, and the size of its rows.
+
+#include <QtTest>
+
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/ScriptRunner.h"
+#include "db/Transaction.h"
+#include "support/TempDb.h"
+
+using namespace db;
+using testsupport::embeddedParams;
+
+class TstDataset : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void appendDrawsKeyAndPostShowsTriggerValues();
+    void postedRowsFollowTheTransaction();
+    void reopenKeepsCurrentRowByKey();
+    void cancelAndRemove();
+    void changedRowGoneMeanwhileIsReported();
+    void refreshRowReadsOtherUsersChanges();
+    void parametersWithQuotesTurkishLettersAndNull();
+    void locate_data();
+    void locate();
+    void signalsForViews();
+    void memoryTable();
+    void rowsAreCompact();
+
+private:
+    Dataset* makeDataset(const QString& select = QStringLiteral("select * from URUN order by ID"));
+    testsupport::TempFolder* m_dir = nullptr;
+    Database* m_db = nullptr;
+    Transaction* m_edit = nullptr;
+};
+
+void TstDataset::init()
+{
+    m_dir = new testsupport::TempFolder;
+    m_db = new Database;
+    m_db->create(embeddedParams(m_dir->path("ds.fdb")));
+    runScript(*m_db, QStringLiteral(R"(
+        CREATE TABLE URUN (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(100),
+            FIYAT NUMERIC(18,4), MIKTAR NUMERIC(18,4), TUTAR NUMERIC(18,4),
+            TARIH DATE, NOTLAR BLOB SUB_TYPE TEXT, DOLU BOOLEAN);
+        CREATE GENERATOR GEN_URUN_ID;
+        SET GENERATOR GEN_URUN_ID TO 100;
+        SET TERM ^ ;
+        CREATE TRIGGER URUN_TUTAR FOR URUN BEFORE INSERT OR UPDATE AS
+        BEGIN
+          NEW.TUTAR = COALESCE(NEW.FIYAT, 0) * COALESCE(NEW.MIKTAR, 0);
+        END^
+        SET TERM ; ^
+        INSERT INTO URUN (ID, AD, FIYAT, MIKTAR) VALUES (1, 'MOTORİN', 40.5, 2);
+        INSERT INTO URUN (ID, AD, FIYAT, MIKTAR) VALUES (2, 'BENZİN', 45, 1);
+        INSERT INTO URUN (ID, AD, FIYAT, MIKTAR) VALUES (3, 'IŞIK YAĞI', 10, 3);
+    )"));
+    m_edit = new Transaction(*m_db, Transaction::EndAction::Commit);
+}
+
+void TstDataset::cleanup()
+{
+    delete m_edit;
+    delete m_db;
+    delete m_dir;
+}
+
+Dataset* TstDataset::makeDataset(const QString& select)
+{
+    auto* ds = new Dataset(m_edit, this);
+    ds->setSelectSql(select);
+    ds->setGenerator("GEN_URUN_ID");
+    ds->open();
+    ds->generateStatements("URUN");
+    return ds;
+}
+
+void TstDataset::appendDrawsKeyAndPostShowsTriggerValues()
+{
+    Dataset* ds = makeDataset();
+    QCOMPARE(ds->rowCount(), 3);
+    ds->append();
+    QCOMPARE(ds->state(), Dataset::State::Insert);
+    QCOMPARE(ds->value("ID").toInt(), 101); // drawn before anything is typed
+    QCOMPARE(ds->currentRow(), 3);
+    ds->setValue("AD", "YENİ");
+    ds->setValue("FIYAT", 2.5);
+    ds->setValue("MIKTAR", 40);
+    QVERIFY(!ds->value("TUTAR").isValid());
+    ds->post();
+    QCOMPARE(ds->state(), Dataset::State::Browse);
+    QCOMPARE(ds->value("TUTAR").toDouble(), 100.0); // set by the trigger, read back at once
+
+    ds->setValue("MIKTAR", 10); // browsing: goes into edit by itself
+    QCOMPARE(ds->state(), Dataset::State::Edit);
+    ds->post();
+    QCOMPARE(ds->value("TUTAR").toDouble(), 25.0);
+    QCOMPARE(ds->rowCount(), 4);
+}
+
+void TstDataset::postedRowsFollowTheTransaction()
+{
+    Dataset* ds = makeDataset();
+    Transaction other(*m_db);
+    auto countOther = [&] { return Query::scalar(other, "select count(*) from URUN").toInt(); };
+
+    ds->append();
+    ds->setValue("AD", "A");
+    ds->post();
+    QCOMPARE(countOther(), 3); // posted, not yet committed
+    m_edit->commitRetaining();
+    QVERIFY(ds->isOpen());
+    QCOMPARE(countOther(), 4);
+
+    ds->append();
+    ds->setValue("AD", "B");
+    ds->post();
+    ds->first();
+    ds->setValue("AD", "DEĞİŞTİ");
+    ds->post();
+    m_edit->rollbackRetaining();
+    ds->reopen();
+    QCOMPARE(ds->rowCount(), 4);
+    QVERIFY(!ds->locate("AD", "B"));
+    QVERIFY(ds->locate("AD", "MOTORİN"));
+}
+
+void TstDataset::reopenKeepsCurrentRowByKey()
+{
+    Dataset* ds = makeDataset("select * from URUN order by AD");
+    QVERIFY(ds->locate("ID", 3)); // "IŞIK YAĞI", second by name
+    const int before = ds->currentRow();
+    Transaction other(*m_db);
+    Query::exec(other, "insert into URUN (ID, AD) values (50, 'AAA')");
+    other.commit();
+    ds->reopen();
+    QCOMPARE(ds->rowCount(), 4);
+    QCOMPARE(ds->value("ID").toInt(), 3);
+    QCOMPARE(ds->currentRow(), before + 1);
+}
+
+void TstDataset::cancelAndRemove()
+{
+    Dataset* ds = makeDataset();
+    ds->append();
+    ds->setValue("AD", "vazgeçilen");
+    ds->cancel();
+    QCOMPARE(ds->rowCount(), 3);
+    QCOMPARE(ds->state(), Dataset::State::Browse);
+
+    ds->first();
+    ds->setValue("AD", "geri alınan");
+    ds->cancel();
+    QCOMPARE(ds->value("AD").toString(), QStringLiteral("MOTORİN"));
+
+    ds->remove();
+    QCOMPARE(ds->rowCount(), 2);
+    QCOMPARE(ds->value("ID").toInt(), 2);
+    QCOMPARE(Query::scalar(*m_edit, "select count(*) from URUN where ID = 1").toInt(), 0);
+}
+
+void TstDataset::changedRowGoneMeanwhileIsReported()
+{
+    Dataset* ds = makeDataset();
+    Transaction other(*m_db);
+    Query::exec(other, "delete from URUN where ID = 1");
+    other.commit();
+    ds->first();
+    ds->setValue("AD", "X");
+    QVERIFY_EXCEPTION_THROWN(ds->post(), DbError);
+    // The edit stays open: nothing typed is lost.
+    QCOMPARE(ds->state(), Dataset::State::Edit);
+    QCOMPARE(ds->value("AD").toString(), QStringLiteral("X"));
+}
+
+void TstDataset::refreshRowReadsOtherUsersChanges()
+{
+    Dataset* ds = makeDataset();
+    Transaction other(*m_db);
+    Query::exec(other, "update URUN set MIKTAR = 4 where ID = 1");
+    Query::exec(other, "delete from URUN where ID = 2");
+    other.commit();
+    ds->first();
+    ds->refreshRow();
+    QCOMPARE(ds->value("TUTAR").toDouble(), 162.0);
+    ds->next();
+    ds->refreshRow(); // gone: it leaves the rows
+    QCOMPARE(ds->rowCount(), 2);
+}
+
+void TstDataset::parametersWithQuotesTurkishLettersAndNull()
+{
+    Dataset* ds = makeDataset();
+    ds->append();
+    const QString name = QStringLiteral("O'Reilly \"ĞÜŞİÖÇ\" ışık");
+    ds->setValue("AD", name);
+    ds->setValue("TARIH", QDate(2026, 12, 13));
+    ds->setValue("NOTLAR", QString(70000, QChar(0x015F))); // a long text of "ş"
+    ds->setValue("DOLU", true);
+    ds->post();
+    const int id = ds->value("ID").toInt();
+
+    Dataset byName(m_edit);
+    byName.setSelectSql("select * from URUN where AD = :ad or ID = :ad2");
+    byName.setParam("ad", name);
+    byName.setParam("ad2", QVariant());
+    byName.open();
+    QCOMPARE(byName.rowCount(), 1);
+    QCOMPARE(byName.value("ID").toInt(), id);
+    QCOMPARE(byName.value("NOTLAR").toString().size(), 70000);
+    QCOMPARE(byName.value("DOLU").toBool(), true);
+    QCOMPARE(byName.value("TARIH").toDate(), QDate(2026, 12, 13));
+    QVERIFY(!byName.value("FIYAT").isValid()); // NULL stays NULL
+
+    // Emptying a value posts NULL.
+    ds->setValue("TARIH", QVariant());
+    ds->setValue("FIYAT", QString());
+    ds->post();
+    QVERIFY(
+        !Query::scalar(*m_edit, "select TARIH from URUN where ID = :id", {{"id", id}}).isValid());
+}
+
+void TstDataset::locate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("expectedId");
+    QTest::newRow("exact") << "AD" << QVariant("BENZİN") << 0 << 2;
+    QTest::newRow("case differs, exact") << "AD" << QVariant("benzin") << 0 << -1;
+    QTest::newRow("turkish fold i/İ")
+        << "AD" << QVariant("benzin") << int(Dataset::CaseInsensitive) << 2;
+    QTest::newRow("turkish fold ı/I")
+        << "AD" << QVariant("ışık yağı") << int(Dataset::CaseInsensitive) << 3;
+    QTest::newRow("partial") << "AD" << QVariant("mot")
+                             << int(Dataset::CaseInsensitive | Dataset::PartialKey) << 1;
+    QTest::newRow("number") << "FIYAT" << QVariant(45) << 0 << 2;
+    QTest::newRow("number as text") << "ID" << QVariant("3") << 0 << 3;
+    QTest::newRow("not found") << "AD" << QVariant("YOK") << 0 << -1;
+}
+
+void TstDataset::locate()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, options);
+    QFETCH(int, expectedId);
+    Dataset* ds = makeDataset();
+    ds->last();
+    const bool found = ds->locate(field, value, Dataset::LocateOptions(options));
+    QCOMPARE(found, expectedId >= 0);
+    if (found)
+        QCOMPARE(ds->value("ID").toInt(), expectedId);
+    else
+        QCOMPARE(ds->value("ID").toInt(), 3); // stays where it was
+}
+
+void TstDataset::signalsForViews()
+{
+    Dataset* ds = makeDataset();
+    QSignalSpy inserted(ds, &Dataset::rowInserted);
+    QSignalSpy removed(ds, &Dataset::rowRemoved);
+    QSignalSpy changed(ds, &Dataset::rowChanged);
+    QSignalSpy current(ds, &Dataset::currentRowChanged);
+    QSignalSpy state(ds, &Dataset::stateChanged);
+    QSignalSpy field(ds, &Dataset::fieldChanged);
+    QSignalSpy reset(ds, &Dataset::rowsReset);
+
+    ds->append();
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().first().toInt(), 3);
+    ds->setValue("AD", "x");
+    ds->setValue("AD", "x"); // the same value again is no change
+    QCOMPARE(field.count(), 1);
+    ds->post();
+    QCOMPARE(changed.count(), 1);
+    ds->remove();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(state.count(), 2); // insert, browse
+    QVERIFY(current.count() >= 2);
+    ds->reopen();
+    QCOMPARE(reset.count(), 1);
+}
+
+void TstDataset::memoryTable()
+{
+    Dataset filter;
+    FieldInfo from, to, plate;
+    from.name = "FTARIH";
+    from.type = FieldType::Date;
+    to.name = "ETARIH";
+    to.type = FieldType::Date;
+    plate.name = "PLAKA";
+    plate.type = FieldType::Text;
+    filter.createFields({from, to, plate});
+    filter.append();
+    filter.setValue("FTARIH", QDate(2026, 12, 1));
+    filter.setValue("PLAKA", "34 ABC 12");
+    filter.post();
+    filter.edit();
+    QCOMPARE(filter.value("FTARIH").toDate(), QDate(2026, 12, 1));
+    QVERIFY(!filter.value("ETARIH").isValid());
+    QVERIFY_EXCEPTION_THROWN(filter.setValue("FTARIH", "not a date"), DbError);
+}
+
+void TstDataset::rowsAreCompact()
+{
+    // 40 columns: numbers, dates and short texts, as in the issue list.
+    QStringList cols, values;
+    for (int c = 0; c < 40; ++c) {
+        const int kind = c % 4;
+        cols << QStringLiteral("C%1 %2").arg(c).arg(kind == 0   ? "INTEGER"
+                                                    : kind == 1 ? "NUMERIC(18,4)"
+                                                    : kind == 2 ? "DATE"
+                                                                : "VARCHAR(60)");
+        values << (kind == 0   ? QStringLiteral(":i")
+                   : kind == 1 ? QStringLiteral(":i * 1.25")
+                   : kind == 2 ? QStringLiteral("dateadd(mod(:i, 365) day to date '2026-01-01')")
+                               : QStringLiteral("'34 ABC ' || :i"));
+    }
+    runScript(*m_db, QStringLiteral("CREATE TABLE GENIS (%1);").arg(cols.join(", ")));
+    const int rows = 50000;
+    Query::exec(*m_edit, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
+                                        "WHILE (i < %1) DO BEGIN INSERT INTO GENIS VALUES (%2); "
+                                        "i = i + 1; END END")
+                             .arg(rows)
+                             .arg(values.join(", ")));
+    Dataset ds(m_edit);
+    ds.setSelectSql("select * from GENIS");
+    ds.open();
+    QCOMPARE(ds.rowCount(), rows);
+    QCOMPARE(ds.value(rows - 1, 3).toString(), QStringLiteral("34 ABC %1").arg(rows - 1));
+    // Eight bytes a cell, a null bit, and the text itself: far less than one QVariant
+    // (16 bytes plus a heap block for text) per cell, which would pass 1,000 bytes here.
+    const double perRow = double(ds.memoryBytes()) / rows;
+    QVERIFY2(perRow < 520, qPrintable(QString::number(perRow)));
+}
+
+QTEST_GUILESS_MAIN(TstDataset)
+#include "tst_dataset.moc"
