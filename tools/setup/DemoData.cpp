@@ -1,0 +1,853 @@
+#include "DemoData.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace setup {
+
+namespace {
+
+// ---------------------------------------------------------------------------------
+// Master data of a mid-sized construction company. Vehicles refer to these tables by
+// position.
+
+struct VehicleType
+{
+    const char* name;
+    bool hours;          // measured by engine hours (KM_SAAT = 1)
+    double rate;         // litres per kilometre, or litres per engine hour
+    double tank;         // tank capacity in litres
+    double weight;       // how often it comes for fuel, relative to the others
+    double stationShare; // share of its fills bought at a station
+    bool petrol;
+    int periodic[2];        // periodic maintenance kinds (index into kKinds, -1 for none)
+    bool trips;             // counts trips (SEFER_SAYISI)
+    int startMin, startMax; // reading when the books begin
+};
+
+const VehicleType kTypes[] = {
+    {"DAMPERLİ KAMYON", false, 0.40, 350, 3.0, 0.12, false, {1, -1}, true, 60000, 420000},
+    {"TRANSMİKSER", false, 0.45, 300, 2.5, 0.10, false, {1, -1}, true, 50000, 300000},
+    {"ÇEKİCİ (LOWBED)", false, 0.38, 600, 1.0, 0.30, false, {1, -1}, true, 150000, 600000},
+    {"PİKAP", false, 0.11, 80, 1.5, 0.60, false, {0, -1}, false, 20000, 180000},
+    {"BİNEK", false, 0.07, 50, 0.8, 1.00, true, {0, -1}, false, 10000, 90000},
+    {"EKSKAVATÖR", true, 17.0, 400, 3.0, 0.0, false, {2, 3}, false, 2000, 14000},
+    {"LASTİKLİ YÜKLEYİCİ", true, 13.0, 300, 2.5, 0.0, false, {2, 3}, false, 1500, 12000},
+    {"GREYDER", true, 11.0, 280, 1.5, 0.0, false, {2, 3}, false, 3000, 16000},
+    {"SİLİNDİR", true, 8.0, 200, 1.0, 0.0, false, {2, -1}, false, 1000, 9000},
+    {"DOZER", true, 22.0, 450, 2.0, 0.0, false, {2, 3}, false, 4000, 18000},
+    {"BEKOLODER", true, 7.0, 130, 1.5, 0.0, false, {2, -1}, false, 800, 7000},
+};
+enum
+{
+    Truck,
+    Mixer,
+    Lowbed,
+    Pickup,
+    Car,
+    Excavator,
+    Loader,
+    Grader,
+    Roller,
+    Dozer,
+    Backhoe
+};
+
+struct VehicleDef
+{
+    const char* plate;
+    int type;
+    int subcontractor; // index into kSubcontractors, -1 for the company's own
+};
+
+const VehicleDef kVehicles[] = {
+    {"34 KLM 482", Truck, -1},  {"34 HBR 217", Truck, -1},  {"41 ADF 903", Truck, -1},
+    {"34 TEK 615", Truck, -1},  {"54 RS 338", Truck, 0},    {"34 NYV 774", Truck, 0},
+    {"41 KC 129", Truck, 1},    {"59 ACN 250", Truck, 1},   {"34 DGZ 861", Truck, -1},
+    {"16 BMT 407", Truck, 3},   {"34 BTN 552", Mixer, -1},  {"41 AFR 318", Mixer, -1},
+    {"34 FKS 906", Mixer, 2},   {"34 LWB 100", Lowbed, -1}, {"34 PKP 311", Pickup, -1},
+    {"34 GHT 208", Pickup, -1}, {"41 ZR 745", Pickup, -1},  {"34 MDK 593", Pickup, -1},
+    {"54 AE 128", Pickup, -1},  {"34 VKL 660", Car, -1},    {"34 YEN 025", Car, -1},
+    {"EKS-01", Excavator, -1},  {"EKS-02", Excavator, -1},  {"EKS-03", Excavator, 0},
+    {"EKS-04", Excavator, 3},   {"YKL-01", Loader, -1},     {"YKL-02", Loader, -1},
+    {"YKL-03", Loader, 2},      {"GRY-01", Grader, -1},     {"GRY-02", Grader, -1},
+    {"SLN-01", Roller, -1},     {"SLN-02", Roller, 3},      {"DZR-01", Dozer, -1},
+    {"BKL-01", Backhoe, -1},    {"BKL-02", Backhoe, -1},
+};
+
+const char* const kDrivers[] = {
+    "MEHMET YILMAZ", "AHMET KAYA",     "MUSTAFA DEMİR",  "HÜSEYİN ÇELİK",  "ALİ ŞAHİN",
+    "HASAN YILDIZ",  "İBRAHİM ÖZTÜRK", "MURAT AYDIN",    "RAMAZAN ARSLAN", "OSMAN DOĞAN",
+    "YUSUF KILIÇ",   "EMRE ASLAN",     "SERKAN ÇETİN",   "KEMAL KOÇ",      "BURAK KURT",
+    "FATİH ÖZDEMİR", "ÖMER ŞİMŞEK",    "ERKAN POLAT",    "SELİM GÜNEŞ",    "CENGİZ AKSOY",
+    "GÖKHAN ACAR",   "UĞUR TEKİN",     "İSMAİL BOZKURT", "RECEP KARA",     "VOLKAN ERDEM",
+};
+
+struct TankerDef
+{
+    const char* name;
+    double capacity;
+    qint64 counter; // pump counter when the books begin
+};
+
+const TankerDef kTankers[] = {
+    {"TANKER 1 (34 ABC 123)", 20000, 125040}, {"TANKER 2 (34 TNK 456)", 15000, 84310},
+    {"TANKER 3 (41 YKT 789)", 12000, 56215},  {"TANKER 4 (54 AKR 321)", 10000, 230455},
+    {"TANKER 5 (16 MZT 654)", 8000, 10980},
+};
+
+struct StationDef
+{
+    const char* code;
+    const char* name;
+    const char* phone;
+    const char* mobile;
+    const char* address;
+};
+
+const StationDef kStations[] = {
+    {"320.01.001", "KUZEY PETROL AKARYAKIT LTD. ŞTİ.", "0216 444 12 34", "0532 411 27 90",
+     "Yakacık Mah. E-5 Yanyol No:12 Kartal / İSTANBUL"},
+    {"320.01.002", "ANADOLU ENERJİ PETROL A.Ş.", "0262 335 40 41", "0533 602 18 44",
+     "Gebze OSB 3. Cadde No:7 Gebze / KOCAELİ"},
+    {"320.01.003", "YILDIZ AKARYAKIT İSTASYONU", "0264 291 55 60", "0542 780 31 12",
+     "Adapazarı Çevre Yolu Üzeri No:88 Erenler / SAKARYA"},
+    {"320.01.004", "EGE MADENİ YAĞ VE AKARYAKIT", "0282 262 73 19", "0505 214 66 03",
+     "Çorlu Yolu 5. km Süleymanpaşa / TEKİRDAĞ"},
+    {"320.01.005", "MERKEZ PETROL ÜRÜNLERİ TİC.", "0224 441 08 08", "0530 917 45 26",
+     "Nilüfer Sanayi Sitesi 14. Sokak No:3 Nilüfer / BURSA"},
+};
+
+// Site i is served by tanker i.
+const char* const kSites[] = {
+    "HAVALİMANI BAĞLANTI YOLU", "GEBZE OSB ALTYAPI",      "SAKARYA BARAJI DERİVASYON",
+    "TEKİRDAĞ TOPLU KONUT",     "BURSA KUZEY ÇEVRE YOLU",
+};
+
+const char* const kSubcontractors[] = {
+    "ÖZTÜRK HAFRİYAT NAKLİYE",
+    "KAYA NAKLİYAT LTD. ŞTİ.",
+    "YILMAZ BETON İNŞAAT",
+    "DEMİR İŞ MAKİNELERİ KİRALAMA",
+};
+
+const char* const kFuelTypes[] = {"MOTORİN", "KURŞUNSUZ BENZİN 95", "EURO DİZEL"};
+enum
+{
+    Diesel,
+    Petrol
+};
+
+struct PartDef
+{
+    const char* name;
+    double price;
+};
+
+const PartDef kParts[] = {
+    {"MOTOR YAĞ FİLTRESİ", 650},    {"HAVA FİLTRESİ", 1450},     {"YAKIT FİLTRESİ", 780},
+    {"MOTOR YAĞI 15W40 (LT)", 210}, {"HİDROLİK YAĞI (LT)", 185}, {"HİDROLİK FİLTRE", 1900},
+    {"FREN BALATASI TAKIMI", 4200}, {"DEBRİYAJ SETİ", 18500},    {"AKÜ 12V 180AH", 7400},
+    {"LASTİK 315/80 R22.5", 16800}, {"KEPÇE TIRNAĞI", 2350},     {"V KAYIŞI", 540},
+    {"ANTİFRİZ (LT)", 120},         {"MARŞ MOTORU", 12600},
+};
+
+struct PartUse
+{
+    int part;
+    double quantity;
+};
+
+struct KindDef
+{
+    const char* name;
+    int period; // 0: not periodic
+    const char* description;
+    double labour;
+    QVector<PartUse> parts;
+    const char* reason;  // GELIS_NEDENI
+    const char* finding; // TESBIT_EDILEN_ARIZA
+};
+
+const QVector<KindDef>& kinds()
+{
+    static const QVector<KindDef> k = {
+        {"PERİYODİK BAKIM (10.000 KM)",
+         10000,
+         "Yağ, yağ filtresi, hava ve yakıt filtresi.",
+         1500,
+         {{0, 1}, {1, 1}, {2, 1}, {3, 7}},
+         "PERİYODİK BAKIM",
+         ""},
+        {"PERİYODİK BAKIM (15.000 KM)",
+         15000,
+         "Ağır vasıta periyodik bakımı.",
+         3500,
+         {{0, 2}, {1, 1}, {2, 2}, {3, 32}},
+         "PERİYODİK BAKIM",
+         ""},
+        {"PERİYODİK BAKIM (250 SAAT)",
+         250,
+         "İş makinesi 250 saat bakımı.",
+         2500,
+         {{0, 1}, {2, 1}, {3, 28}},
+         "PERİYODİK BAKIM",
+         ""},
+        {"HİDROLİK YAĞ DEĞİŞİMİ (1.000 SAAT)",
+         1000,
+         "Hidrolik yağ ve filtre değişimi.",
+         4000,
+         {{4, 180}, {5, 1}},
+         "PERİYODİK BAKIM",
+         ""},
+        {"FREN BAKIMI", 0, "", 2200, {{6, 1}}, "FRENLERDEN SES GELİYOR", "BALATALAR BİTMİŞ"},
+        {"LASTİK DEĞİŞİMİ", 0, "", 800, {{9, 2}}, "LASTİK PATLADI", "LASTİK ONARILAMAZ"},
+        {"MOTOR ARIZASI", 0, "", 9500, {{7, 1}, {11, 2}}, "ÇEKİŞ DÜŞÜK", "DEBRİYAJ SETİ AŞINMIŞ"},
+        {"ELEKTRİK ARIZASI", 0, "", 1800, {{8, 1}, {13, 1}}, "ÇALIŞMIYOR", "AKÜ VE MARŞ ARIZALI"},
+        {"HİDROLİK SİSTEM ONARIMI",
+         0,
+         "",
+         6000,
+         {{4, 40}, {5, 1}},
+         "HİDROLİK KAÇAĞI",
+         "HORTUM VE KEÇE DEĞİŞTİ"},
+        {"KEPÇE TIRNAK DEĞİŞİMİ", 0, "", 1200, {{10, 5}}, "TIRNAKLAR AŞINDI", ""},
+    };
+    return k;
+}
+const int kRepairKinds[] = {4, 5, 6, 7, 8};
+const int kMachineRepairKinds[] = {6, 7, 8, 9};
+
+const char* const kWorkshops[] = {"MERKEZ ATÖLYE", "YETKİLİ SERVİS", "ŞANTİYE SAHA EKİBİ"};
+const char* const kRoutes[] = {"OCAK - ŞANTİYE", "ŞANTİYE - DÖKÜM SAHASI",
+                               "BETON SANTRALİ - ŞANTİYE", "ŞANTİYE - MERKEZ DEPO"};
+
+template <typename T, size_t N> constexpr int count(const T (&)[N])
+{
+    return static_cast<int>(N);
+}
+
+// ---------------------------------------------------------------------------------
+
+// A fixed-seed generator with its own arithmetic, so that the same seed gives the
+// same books with any standard library.
+class Rng
+{
+public:
+    explicit Rng(quint32 seed) : m_engine(seed) {}
+    double uniform() { return static_cast<double>(m_engine()) / 4294967296.0; } // [0, 1)
+    double between(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+    int between(int lo, int hi) // inclusive
+    {
+        return lo + static_cast<int>(m_engine() % static_cast<quint32>(hi - lo + 1));
+    }
+    bool chance(double p) { return uniform() < p; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+// One prepared insert kept for the whole run; the key comes from the table's
+// generator inside the statement, so a row costs one round trip.
+class Inserter
+{
+public:
+    Inserter(db::Transaction& t, const QString& table, const QStringList& columns, bool returnKey)
+        : m_query(t), m_columns(columns)
+    {
+        QStringList params;
+        for (const QString& c : columns)
+            params << QLatin1Char(':') + c;
+        QString sql =
+            QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (NEXT VALUE FOR GEN_%1_ID, %3)")
+                .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        if (returnKey)
+            sql += QStringLiteral(" RETURNING ID");
+        m_returnKey = returnKey;
+        m_query.prepare(sql);
+        m_set.fill(false, columns.size());
+    }
+
+    void set(const QString& column, const QVariant& value)
+    {
+        const int i = m_columns.indexOf(column);
+        if (i < 0)
+            throw db::DbError::usage(QStringLiteral("Bilinmeyen sütun: %1").arg(column));
+        m_set[i] = true;
+        m_query.setParam(column, value);
+    }
+
+    // Every column must have been set for this row: a value left over from the
+    // previous row would go in silently otherwise.
+    qint64 insert()
+    {
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!m_set[i])
+                throw db::DbError::usage(
+                    QStringLiteral("Sütuna değer verilmedi: %1").arg(m_columns[i]));
+        }
+        m_set.fill(false);
+        m_query.execute();
+        qint64 id = 0;
+        if (m_returnKey && m_query.next())
+            id = m_query.value(0).toLongLong();
+        m_query.close();
+        return id;
+    }
+
+private:
+    db::Query m_query;
+    QStringList m_columns;
+    QVector<bool> m_set;
+    bool m_returnKey = false;
+};
+
+struct Tanker
+{
+    qint64 id = 0;
+    double capacity = 0;
+    double stock = 0;
+    qint64 counter = 0;
+    double costPrice = 0;
+};
+
+struct Due
+{
+    int kind = -1;
+    double next = 0;
+};
+
+struct Vehicle
+{
+    QString plate;
+    const VehicleType* type = nullptr;
+    int site = 0;
+    QVariant subcontractorId;
+    QString driver;
+    double reading = 0;
+    bool first = true;
+    QVector<Due> dues;
+};
+
+QVariant nullValue()
+{
+    return QVariant();
+}
+
+class Generator
+{
+public:
+    Generator(db::Database& database, const DemoOptions& options)
+        : m_options(options), m_rng(options.seed),
+          m_t(database, db::Transaction::EndAction::Rollback)
+    {
+        m_end = options.endDate.isValid() ? options.endDate : QDate::currentDate();
+        m_start = m_end.addYears(-1).addDays(1);
+    }
+
+    DemoSummary run()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        insertMasters();
+        insertMovements();
+        m_t.commit();
+        m_summary.milliseconds = timer.elapsed();
+        return m_summary;
+    }
+
+private:
+    void say(const QString& text)
+    {
+        if (m_options.progress)
+            m_options.progress(text);
+    }
+
+    // Counts a written row and commits a slice when it is full.
+    void written()
+    {
+        if (++m_rowsInSlice >= m_options.rowsPerCommit) {
+            m_t.commit();
+            m_rowsInSlice = 0;
+        }
+    }
+
+    // Diesel pump price of a day of the year: rising through the year to about
+    // today's price, with a small wave.
+    double dieselPrice(const QDate& day) const
+    {
+        const double x = static_cast<double>(m_start.daysTo(day));
+        return round2(44.0 + 15.0 * x / 365.0 + 0.6 * std::sin(x / 17.0));
+    }
+
+    void insertMasters();
+    void insertMovements();
+    void refill(int tankerIndex, const QDate& day, const QTime& time);
+    void insertService(Vehicle& v, int kind, const QDate& day, bool periodic);
+
+    DemoOptions m_options;
+    Rng m_rng;
+    db::Transaction m_t;
+    QDate m_start, m_end;
+    DemoSummary m_summary;
+    int m_rowsInSlice = 0;
+
+    QString m_companyTitle;
+    QVector<Tanker> m_tankers;
+    QVector<Vehicle> m_vehicles;
+    QVector<qint64> m_stationIds, m_siteIds, m_subcontractorIds, m_partIds, m_kindIds;
+    QStringList m_fuelNames;
+
+    std::unique_ptr<Inserter> m_purchase, m_issue, m_transfer, m_service, m_servicePart;
+    int m_purchaseNo = 0, m_issueNo = 0, m_transferNo = 0;
+};
+
+void Generator::insertMasters()
+{
+    say(QStringLiteral("Örnek veri: tanımlar yazılıyor"));
+    const QString ownCompany =
+        m_options.companyTitle.isEmpty() ? QStringLiteral("FİRMA") : m_options.companyTitle;
+
+    Inserter fuel(m_t, QStringLiteral("AKARYAKIT_TURU"), {QStringLiteral("AKARYAKIT_TURU")}, false);
+    for (const char* name : kFuelTypes) {
+        const QString n = QString::fromUtf8(name);
+        m_fuelNames << n;
+        // The template may carry the common fuel types already.
+        const bool present = db::Query::scalar(m_t,
+                                               QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_TURU "
+                                                              "WHERE AKARYAKIT_TURU = :N"),
+                                               {{QStringLiteral("N"), n}})
+                                 .toInt() > 0;
+        if (!present) {
+            fuel.set(QStringLiteral("AKARYAKIT_TURU"), n);
+            fuel.insert();
+        }
+    }
+
+    Inserter tanker(m_t, QStringLiteral("AKARYAKIT_TANKERLER"),
+                    {QStringLiteral("TANKERADI"), QStringLiteral("KAPASITESI"),
+                     QStringLiteral("BASLANGICMIKTARI")},
+                    true);
+    for (const TankerDef& d : kTankers) {
+        Tanker t;
+        t.capacity = d.capacity;
+        t.stock = std::round(d.capacity * 0.6 / 100.0) * 100.0;
+        t.counter = d.counter;
+        t.costPrice = round2(dieselPrice(m_start) - 1.2);
+        tanker.set(QStringLiteral("TANKERADI"), QString::fromUtf8(d.name));
+        tanker.set(QStringLiteral("KAPASITESI"), d.capacity);
+        tanker.set(QStringLiteral("BASLANGICMIKTARI"), t.stock);
+        t.id = tanker.insert();
+        m_tankers << t;
+    }
+
+    Inserter station(m_t, QStringLiteral("AKARYAKIT_CARI"),
+                     {QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("ISTEL"),
+                      QStringLiteral("CEPTEL"), QStringLiteral("ADRES"),
+                      QStringLiteral("OZELALAN")},
+                     true);
+    for (const StationDef& d : kStations) {
+        station.set(QStringLiteral("CARIKODU"), QString::fromUtf8(d.code));
+        station.set(QStringLiteral("ADI"), QString::fromUtf8(d.name));
+        station.set(QStringLiteral("ISTEL"), QString::fromUtf8(d.phone));
+        station.set(QStringLiteral("CEPTEL"), QString::fromUtf8(d.mobile));
+        station.set(QStringLiteral("ADRES"), QString::fromUtf8(d.address));
+        station.set(QStringLiteral("OZELALAN"), nullValue());
+        m_stationIds << station.insert();
+    }
+
+    Inserter site(m_t, QStringLiteral("SANTIYE"), {QStringLiteral("SANTIYE_ADI")}, true);
+    for (const char* name : kSites) {
+        site.set(QStringLiteral("SANTIYE_ADI"), QString::fromUtf8(name));
+        m_siteIds << site.insert();
+    }
+
+    Inserter sub(m_t, QStringLiteral("TASERON"), {QStringLiteral("TASERON_ADI")}, true);
+    for (const char* name : kSubcontractors) {
+        sub.set(QStringLiteral("TASERON_ADI"), QString::fromUtf8(name));
+        m_subcontractorIds << sub.insert();
+    }
+
+    Inserter part(m_t, QStringLiteral("PARCALAR"),
+                  {QStringLiteral("PARCA_ADI"), QStringLiteral("TUTAR")}, true);
+    for (const PartDef& d : kParts) {
+        part.set(QStringLiteral("PARCA_ADI"), QString::fromUtf8(d.name));
+        part.set(QStringLiteral("TUTAR"), d.price);
+        m_partIds << part.insert();
+    }
+
+    Inserter kind(m_t, QStringLiteral("SERVIS_TANIM"),
+                  {QStringLiteral("BAKIM_ONARIM"), QStringLiteral("PERIYODIK"),
+                   QStringLiteral("KM_SAAT"), QStringLiteral("ACIKLAMA")},
+                  true);
+    for (const KindDef& d : kinds()) {
+        kind.set(QStringLiteral("BAKIM_ONARIM"), QString::fromUtf8(d.name));
+        kind.set(QStringLiteral("PERIYODIK"), d.period > 0 ? 1 : 0);
+        kind.set(QStringLiteral("KM_SAAT"), d.period);
+        kind.set(QStringLiteral("ACIKLAMA"),
+                 *d.description ? QVariant(QString::fromUtf8(d.description)) : nullValue());
+        m_kindIds << kind.insert();
+    }
+
+    Inserter vehicle(m_t, QStringLiteral("AKARYAKIT_ARACLAR"),
+                     {QStringLiteral("PLAKANO"), QStringLiteral("ARACSAHIBI"),
+                      QStringLiteral("ARACIKULLANAN"), QStringLiteral("KULLANANINTELEFONU"),
+                      QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("KAR_ORANI"),
+                      QStringLiteral("DEPO_KAPASITE"), QStringLiteral("KM_SAAT")},
+                     false);
+    int driver = 0;
+    for (const VehicleDef& d : kVehicles) {
+        Vehicle v;
+        v.plate = QString::fromUtf8(d.plate);
+        v.type = &kTypes[d.type];
+        v.site = m_rng.between(0, count(kSites) - 1);
+        v.driver = QString::fromUtf8(kDrivers[driver++ % count(kDrivers)]);
+        v.reading = m_rng.between(v.type->startMin, v.type->startMax);
+        if (d.subcontractor >= 0)
+            v.subcontractorId = m_subcontractorIds[d.subcontractor];
+        for (int k : v.type->periodic) {
+            if (k < 0)
+                continue;
+            const int period = kinds()[k].period;
+            v.dues << Due{k, (std::floor(v.reading / period) + 1) * period};
+        }
+        const QString phone = QStringLiteral("05%1 %2 %3 %4")
+                                  .arg(m_rng.between(30, 55))
+                                  .arg(m_rng.between(100, 999))
+                                  .arg(m_rng.between(10, 99))
+                                  .arg(m_rng.between(10, 99));
+        vehicle.set(QStringLiteral("PLAKANO"), v.plate);
+        vehicle.set(QStringLiteral("ARACSAHIBI"),
+                    d.subcontractor >= 0 ? QString::fromUtf8(kSubcontractors[d.subcontractor])
+                                         : ownCompany);
+        vehicle.set(QStringLiteral("ARACIKULLANAN"), v.driver);
+        vehicle.set(QStringLiteral("KULLANANINTELEFONU"), phone);
+        vehicle.set(QStringLiteral("ORTALAMA_TUKETIM"), v.type->rate);
+        vehicle.set(QStringLiteral("KAR_ORANI"), d.subcontractor >= 0 ? 10.0 : 0.0);
+        vehicle.set(QStringLiteral("DEPO_KAPASITE"), v.type->tank);
+        vehicle.set(QStringLiteral("KM_SAAT"), v.type->hours ? 1 : 0);
+        vehicle.insert();
+        m_vehicles << v;
+    }
+
+    m_summary.tankers = m_tankers.size();
+    m_summary.vehicles = m_vehicles.size();
+    m_summary.stations = m_stationIds.size();
+}
+
+void Generator::insertMovements()
+{
+    const auto cols = [](std::initializer_list<const char*> names) {
+        QStringList l;
+        for (const char* n : names)
+            l << QString::fromLatin1(n);
+        return l;
+    };
+    m_purchase = std::make_unique<Inserter>(
+        m_t, QStringLiteral("AKARYAKIT_ALIM"),
+        cols({"TARIH", "ALINDIGIYER", "AKARYAKITTURU", "LITREFIYATI", "ALINANLITRE", "TUTARI",
+              "DOKULENTANKER", "ACIKLAMALAR", "KAYITTARIHI", "BELGENO", "ISKONTO"}),
+        false);
+    m_issue = std::make_unique<Inserter>(
+        m_t, QStringLiteral("AKARYAKIT_CIKIS"),
+        cols({"TARIH",         "SAAT",        "ARACPLAKANO",        "ALINANLITRE",  "BELGENO",
+              "LITREFIYATI",   "TUTARI",      "CIKISYAPILANTANKER", "ALINANCARI",   "KAYITTARIHI",
+              "AKARYAKITTURU", "ACIKLAMALAR", "ONCEKIKM",           "ARACKM",       "KMFARK",
+              "ISKONTO",       "SOFOR",       "GUZERGAH",           "DEPO_FULL",    "ILK_SAAT",
+              "SON_SAAT",      "FARK_SAAT",   "SANTIYE_ID",         "SEFER_SAYISI", "TASERON_ID",
+              "SAYAC_ILK",     "SAYAC_SON",   "TANKER_MEVCUT",      "TANKER_KALAN"}),
+        false);
+    m_transfer = std::make_unique<Inserter>(
+        m_t, QStringLiteral("TANKER_AKTARIM"),
+        cols({"KAYNAK_TANKER", "HEDEF_TANKER", "MIKTAR", "TARIH", "BELGENO"}), false);
+    m_service = std::make_unique<Inserter>(
+        m_t, QStringLiteral("SERVIS"),
+        cols({"TARIH", "PLAKA", "SERVIS_TANIM_ID", "KM_SAAT", "PERIYOD_KM_SAAT", "TUTAR",
+              "ODEME_DURUMU", "ODEME_TARIHI", "ISLEM_YERI", "ACIKLAMA", "PERIYODIK", "GELIS_NEDENI",
+              "TESBIT_EDILEN_ARIZA", "AYNI_SIKAYET_SAYISI"}),
+        true);
+    m_servicePart = std::make_unique<Inserter>(
+        m_t, QStringLiteral("SERVIS_PARCA"),
+        cols({"SERVIS_ID", "PARCA_ID", "MIKTAR", "TUTAR", "PLAKA"}), false);
+
+    // Issues spread over the year: fewer on Saturdays, few on Sundays.
+    const int days = static_cast<int>(m_start.daysTo(m_end)) + 1;
+    QVector<double> cumulative(days);
+    double total = 0;
+    for (int d = 0; d < days; ++d) {
+        const int weekday = m_start.addDays(d).dayOfWeek();
+        total += weekday == 7 ? 0.25 : weekday == 6 ? 0.7 : 1.0;
+        cumulative[d] = total;
+    }
+    const int issues = m_options.issueCount;
+    QVector<int> perDay(days, 0);
+    for (int i = 0, d = 0; i < issues; ++i) {
+        const double target = (i + 0.5) / issues * total;
+        while (d < days - 1 && cumulative[d] < target)
+            ++d;
+        ++perDay[d];
+    }
+
+    QVector<double> vehicleWeights;
+    double weightSum = 0;
+    for (const Vehicle& v : qAsConst(m_vehicles)) {
+        weightSum += v.type->weight;
+        vehicleWeights << weightSum;
+    }
+
+    const QString dieselName = m_fuelNames[Diesel];
+    const QString petrolName = m_fuelNames[Petrol];
+    const int step = qMax(1, issues / 10);
+    int done = 0;
+    for (int d = 0; d < days; ++d) {
+        const QDate day = m_start.addDays(d);
+        const double dieselToday = dieselPrice(day);
+        for (int k = 0; k < perDay[d]; ++k) {
+            // Working hours 07:00 to 19:00, in order through the day.
+            const int secs =
+                7 * 3600 +
+                static_cast<int>(std::floor((k + m_rng.uniform()) * 12 * 3600 / perDay[d]));
+            const QTime time = QTime(0, 0).addSecs(secs);
+
+            const double pickAt = m_rng.uniform() * weightSum;
+            int vi = 0;
+            while (vi < m_vehicles.size() - 1 && vehicleWeights[vi] <= pickAt)
+                ++vi;
+            Vehicle& v = m_vehicles[vi];
+            const VehicleType& type = *v.type;
+
+            const bool atStation = m_rng.chance(type.stationShare);
+            const double fill = m_rng.between(0.35, 0.95);
+            // Tanker pumps count whole litres; station receipts show two decimals.
+            const double litres =
+                atStation ? round2(type.tank * fill) : std::round(type.tank * fill);
+
+            const double before = v.reading;
+            const double worked =
+                std::max(1.0, std::round(litres / type.rate * m_rng.between(0.9, 1.12)));
+            v.reading += worked;
+
+            m_issue->set(QStringLiteral("TARIH"), day);
+            m_issue->set(QStringLiteral("SAAT"), time);
+            m_issue->set(QStringLiteral("ARACPLAKANO"), v.plate);
+            m_issue->set(QStringLiteral("ALINANLITRE"), litres);
+            m_issue->set(QStringLiteral("KAYITTARIHI"),
+                         QDateTime(day, time.addSecs(m_rng.between(60, 900))));
+            m_issue->set(QStringLiteral("AKARYAKITTURU"), type.petrol ? petrolName : dieselName);
+            m_issue->set(QStringLiteral("ACIKLAMALAR"), nullValue());
+            m_issue->set(QStringLiteral("SOFOR"), v.driver);
+            m_issue->set(QStringLiteral("GUZERGAH"),
+                         type.trips   ? QVariant(QString::fromUtf8(
+                                            kRoutes[m_rng.between(0, count(kRoutes) - 1)]))
+                         : type.hours ? QVariant(QStringLiteral("ŞANTİYE İÇİ"))
+                                      : nullValue());
+            m_issue->set(QStringLiteral("DEPO_FULL"), fill >= 0.8 ? 1 : 0);
+            m_issue->set(QStringLiteral("SANTIYE_ID"), m_siteIds[v.site]);
+            m_issue->set(QStringLiteral("SEFER_SAYISI"),
+                         type.trips ? QVariant(m_rng.between(1, 8)) : nullValue());
+            m_issue->set(QStringLiteral("TASERON_ID"), v.subcontractorId);
+
+            if (type.hours) {
+                m_issue->set(QStringLiteral("ONCEKIKM"), nullValue());
+                m_issue->set(QStringLiteral("ARACKM"), nullValue());
+                m_issue->set(QStringLiteral("KMFARK"), nullValue());
+                m_issue->set(QStringLiteral("ILK_SAAT"), qint64(before));
+                m_issue->set(QStringLiteral("SON_SAAT"), qint64(v.reading));
+                m_issue->set(QStringLiteral("FARK_SAAT"), qint64(worked));
+            } else {
+                m_issue->set(QStringLiteral("ONCEKIKM"), before);
+                m_issue->set(QStringLiteral("ARACKM"), v.reading);
+                m_issue->set(QStringLiteral("KMFARK"), worked);
+                m_issue->set(QStringLiteral("ILK_SAAT"), nullValue());
+                m_issue->set(QStringLiteral("SON_SAAT"), nullValue());
+                m_issue->set(QStringLiteral("FARK_SAAT"), nullValue());
+            }
+
+            double price = 0;
+            double discount = 0;
+            if (atStation) {
+                price = type.petrol ? round2(dieselToday - 2.1) : dieselToday;
+                if (m_rng.chance(0.4))
+                    discount = m_rng.between(1, 6) * 0.5;
+                m_issue->set(QStringLiteral("BELGENO"),
+                             QStringLiteral("FİŞ %1").arg(m_rng.between(100000, 999999)));
+                m_issue->set(QStringLiteral("CIKISYAPILANTANKER"), nullValue());
+                m_issue->set(QStringLiteral("ALINANCARI"),
+                             m_stationIds[m_rng.between(0, m_stationIds.size() - 1)]);
+                m_issue->set(QStringLiteral("SAYAC_ILK"), nullValue());
+                m_issue->set(QStringLiteral("SAYAC_SON"), nullValue());
+                m_issue->set(QStringLiteral("TANKER_MEVCUT"), nullValue());
+                m_issue->set(QStringLiteral("TANKER_KALAN"), nullValue());
+                ++m_summary.stationIssues;
+            } else {
+                const int ti = v.site; // each site has its own tanker
+                Tanker& t = m_tankers[ti];
+                while (t.stock - litres < 0.15 * t.capacity)
+                    refill(ti, day, time);
+                price = t.costPrice;
+                m_issue->set(QStringLiteral("BELGENO"),
+                             QStringLiteral("ÇF-%1").arg(++m_issueNo, 6, 10, QLatin1Char('0')));
+                m_issue->set(QStringLiteral("CIKISYAPILANTANKER"), t.id);
+                m_issue->set(QStringLiteral("ALINANCARI"), nullValue());
+                m_issue->set(QStringLiteral("SAYAC_ILK"), t.counter);
+                t.counter += static_cast<qint64>(litres);
+                m_issue->set(QStringLiteral("SAYAC_SON"), t.counter);
+                m_issue->set(QStringLiteral("TANKER_MEVCUT"), t.stock);
+                t.stock -= litres;
+                m_issue->set(QStringLiteral("TANKER_KALAN"), t.stock);
+            }
+            m_issue->set(QStringLiteral("LITREFIYATI"), price);
+            m_issue->set(QStringLiteral("ISKONTO"), discount);
+            m_issue->set(QStringLiteral("TUTARI"),
+                         round2(price * litres * (1.0 - discount / 100.0)));
+            m_issue->insert();
+            ++m_summary.issues;
+            written();
+
+            for (Due& due : v.dues) {
+                if (v.reading < due.next)
+                    continue;
+                insertService(v, due.kind, day, true);
+                const int period = kinds()[due.kind].period;
+                while (due.next <= v.reading)
+                    due.next += period;
+            }
+            if (m_rng.chance(0.004)) {
+                const int kind =
+                    type.hours
+                        ? kMachineRepairKinds[m_rng.between(0, count(kMachineRepairKinds) - 1)]
+                        : kRepairKinds[m_rng.between(0, count(kRepairKinds) - 1)];
+                insertService(v, kind, day, false);
+            }
+
+            if (++done % step == 0)
+                say(QStringLiteral("Örnek veri: %1 / %2 yakıt çıkışı").arg(done).arg(issues));
+        }
+    }
+}
+
+// Brings a tanker's stock up: sometimes from a tanker with plenty to spare, else by
+// buying from a station.
+void Generator::refill(int tankerIndex, const QDate& day, const QTime& time)
+{
+    Tanker& t = m_tankers[tankerIndex];
+    if (m_rng.chance(0.3)) {
+        int source = -1;
+        double spare = 0;
+        for (int j = 0; j < m_tankers.size(); ++j) {
+            const double s = m_tankers[j].stock - 0.5 * m_tankers[j].capacity;
+            if (j != tankerIndex && s > spare) {
+                source = j;
+                spare = s;
+            }
+        }
+        const double amount = std::floor(std::min(spare, 0.9 * t.capacity - t.stock) / 500) * 500;
+        if (source >= 0 && amount >= 1000) {
+            m_transfer->set(QStringLiteral("KAYNAK_TANKER"), m_tankers[source].id);
+            m_transfer->set(QStringLiteral("HEDEF_TANKER"), t.id);
+            m_transfer->set(QStringLiteral("MIKTAR"), amount);
+            m_transfer->set(QStringLiteral("TARIH"), day);
+            m_transfer->set(QStringLiteral("BELGENO"),
+                            QStringLiteral("TRF-%1").arg(++m_transferNo, 5, 10, QLatin1Char('0')));
+            m_transfer->insert();
+            m_tankers[source].stock -= amount;
+            t.stock += amount;
+            ++m_summary.transfers;
+            written();
+            return;
+        }
+    }
+
+    const double litres = std::floor((0.95 * t.capacity - t.stock) / 100) * 100;
+    const double price = round2(dieselPrice(day) - m_rng.between(0.8, 1.6));
+    const double discount = m_rng.chance(0.5) ? m_rng.between(1, 4) * 0.5 : 0.0;
+    m_purchase->set(QStringLiteral("TARIH"), day);
+    m_purchase->set(QStringLiteral("ALINDIGIYER"),
+                    m_stationIds[m_rng.between(0, m_stationIds.size() - 1)]);
+    m_purchase->set(QStringLiteral("AKARYAKITTURU"), m_fuelNames[Diesel]);
+    m_purchase->set(QStringLiteral("LITREFIYATI"), price);
+    m_purchase->set(QStringLiteral("ALINANLITRE"), litres);
+    m_purchase->set(QStringLiteral("TUTARI"), round2(price * litres * (1.0 - discount / 100.0)));
+    m_purchase->set(QStringLiteral("DOKULENTANKER"), t.id);
+    m_purchase->set(QStringLiteral("ACIKLAMALAR"), nullValue());
+    m_purchase->set(QStringLiteral("KAYITTARIHI"), QDateTime(day, time.addSecs(-1800)));
+    m_purchase->set(QStringLiteral("BELGENO"),
+                    QStringLiteral("İRS-%1").arg(++m_purchaseNo, 6, 10, QLatin1Char('0')));
+    m_purchase->set(QStringLiteral("ISKONTO"), discount);
+    m_purchase->insert();
+    t.stock += litres;
+    t.costPrice = round2(price * (1.0 - discount / 100.0));
+    ++m_summary.purchases;
+    written();
+}
+
+void Generator::insertService(Vehicle& v, int kind, const QDate& day, bool periodic)
+{
+    const KindDef& k = kinds()[kind];
+    double partsTotal = 0;
+    for (const PartUse& p : k.parts)
+        partsTotal += kParts[p.part].price * p.quantity;
+    const bool paid = m_rng.chance(0.85);
+
+    m_service->set(QStringLiteral("TARIH"), day);
+    m_service->set(QStringLiteral("PLAKA"), v.plate);
+    m_service->set(QStringLiteral("SERVIS_TANIM_ID"), m_kindIds[kind]);
+    m_service->set(QStringLiteral("KM_SAAT"), qint64(v.reading));
+    m_service->set(QStringLiteral("PERIYOD_KM_SAAT"), periodic ? QVariant(k.period) : nullValue());
+    m_service->set(QStringLiteral("TUTAR"), round2(k.labour + partsTotal));
+    m_service->set(QStringLiteral("ODEME_DURUMU"), paid ? 1 : 0);
+    m_service->set(QStringLiteral("ODEME_TARIHI"),
+                   paid ? QVariant(std::min(day.addDays(m_rng.between(0, 30)), m_end))
+                        : nullValue());
+    m_service->set(QStringLiteral("ISLEM_YERI"),
+                   QString::fromUtf8(kWorkshops[m_rng.between(0, count(kWorkshops) - 1)]));
+    m_service->set(QStringLiteral("ACIKLAMA"),
+                   *k.description ? QVariant(QString::fromUtf8(k.description)) : nullValue());
+    m_service->set(QStringLiteral("PERIYODIK"), periodic ? 1 : 0);
+    m_service->set(QStringLiteral("GELIS_NEDENI"), QString::fromUtf8(k.reason));
+    m_service->set(QStringLiteral("TESBIT_EDILEN_ARIZA"),
+                   *k.finding ? QVariant(QString::fromUtf8(k.finding)) : nullValue());
+    m_service->set(QStringLiteral("AYNI_SIKAYET_SAYISI"), periodic ? 0 : m_rng.between(0, 2));
+    const qint64 id = m_service->insert();
+    ++m_summary.services;
+    written();
+
+    for (const PartUse& p : k.parts) {
+        m_servicePart->set(QStringLiteral("SERVIS_ID"), id);
+        m_servicePart->set(QStringLiteral("PARCA_ID"), m_partIds[p.part]);
+        m_servicePart->set(QStringLiteral("MIKTAR"), p.quantity);
+        m_servicePart->set(QStringLiteral("TUTAR"), kParts[p.part].price);
+        m_servicePart->set(QStringLiteral("PLAKA"), v.plate);
+        m_servicePart->insert();
+        ++m_summary.serviceParts;
+        written();
+    }
+}
+
+} // namespace
+
+DemoSummary DemoData::fill(db::Database& company, const DemoOptions& options)
+{
+    Generator g(company, options);
+    return g.run();
+}
+
+} // namespace setup
