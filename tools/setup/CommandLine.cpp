@@ -104,7 +104,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
             return fail(QStringLiteral("Bilinmeyen seçenek: %1")
-                            .arg(parser.unknownOptionNames().join(QStringLiteral(", "))));
+                            .arg(QStringLiteral("--") +
+                                 parser.unknownOptionNames().join(QStringLiteral(", --"))));
         return fail(QStringLiteral("Bir seçeneğin değeri eksik."));
     }
     if (parser.isSet(QStringLiteral("help"))) {

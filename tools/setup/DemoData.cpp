@@ -144,7 +144,7 @@ const char* const kSubcontractors[] = {
     "DEMİR İŞ MAKİNELERİ KİRALAMA",
 };
 
-const char* const kFuelTypes[] = {"MOTORİN", "KURŞUNSUZ BENZİN 95", "EURO DİZEL"};
+const char* const kFuelTypes[] = {"MOTORİN", "BENZİN"};
 enum
 {
     Diesel,
@@ -659,7 +659,7 @@ void Generator::insertMovements()
                                             kRoutes[m_rng.between(0, count(kRoutes) - 1)]))
                          : type.hours ? QVariant(QStringLiteral("ŞANTİYE İÇİ"))
                                       : nullValue());
-            m_issue->set(QStringLiteral("DEPO_FULL"), fill >= 0.8 ? 1 : 0);
+            m_issue->set(QStringLiteral("DEPO_FULL"), fill >= 0.8);
             m_issue->set(QStringLiteral("SANTIYE_ID"), m_siteIds[v.site]);
             m_issue->set(QStringLiteral("SEFER_SAYISI"),
                          type.trips ? QVariant(m_rng.between(1, 8)) : nullValue());

@@ -1,0 +1,551 @@
+// The set-up tool: the installation it makes, its refusal to overwrite, its command
+// line, and the consistency of its demo books. Real embedded databases throughout.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "CommandLine.h"
+#include "DemoData.h"
+#include "Installer.h"
+#include "data/DbSettings.h"
+#include "data/PasswordHash.h"
+#include "data/Schema.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/TempDb.h"
+
+using Rows = QVector<QVariantList>;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 6, 30), QTime(14, 5, 33));
+
+setup::InstallOptions optionsIn(const testsupport::TempFolder& tmp)
+{
+    setup::InstallOptions o;
+    o.programDir = tmp.path(QStringLiteral("bin"));
+    o.dataDir = tmp.path(QStringLiteral("veri"));
+    o.companyCode = QStringLiteral("DEMO");
+    o.companyTitle = QStringLiteral("DEMO İNŞAAT TAAHHÜT A.Ş.");
+    o.user = QStringLiteral("DEMO");
+    o.password = QStringLiteral("demo");
+    o.now = kNow;
+    return o;
+}
+
+Rows select(db::Database& database, const QString& sql, const QVariantMap& params = {})
+{
+    db::Transaction t(database, db::Transaction::EndAction::Rollback);
+    db::Query q(t, sql);
+    q.setParams(params);
+    q.execute();
+    Rows rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+QVariant scalar(db::Database& database, const QString& sql)
+{
+    db::Transaction t(database, db::Transaction::EndAction::Rollback);
+    return db::Query::scalar(t, sql);
+}
+
+db::ConnectionParams embedded(const QString& file)
+{
+    return testsupport::embeddedParams(file);
+}
+
+// Every file under a folder with its size and modification time.
+QStringList snapshot(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(fi.filePath())
+                   .arg(fi.isDir() ? -1 : fi.size())
+                   .arg(fi.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TstKurulum : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void writesSettingsAndFolders();
+    void directoryHoldsCompanyAndUser();
+    void userPassword_data();
+    void userPassword();
+    void companyDatabaseHoldsSchema_data();
+    void companyDatabaseHoldsSchema();
+    void companyDatabaseIsTheTemplate();
+
+    void secondRunRefusesAndChangesNothing();
+    void refusesAnyExistingTarget_data();
+    void refusesAnyExistingTarget();
+
+    void commandLine_data();
+    void commandLine();
+
+    void demoReadingsRise();
+    void demoPumpCountersAndStock();
+    void demoAmounts();
+    void demoTransfersHaveTheirRows();
+    void demoStationIssuesAndMaintenance();
+    void demoIsDeterministic();
+
+private:
+    testsupport::TempFolder m_tmp;
+    setup::InstallResult m_result;
+    testsupport::TempFolder m_demoTmp;
+    setup::InstallResult m_demo;
+    db::Database m_demoDb;
+};
+
+void TstKurulum::initTestCase()
+{
+    setup::Installer installer(optionsIn(m_tmp));
+    m_result = installer.run();
+
+    setup::InstallOptions demo = optionsIn(m_demoTmp);
+    demo.demo = true;
+    demo.issueCount = 400;
+    m_demo = setup::Installer(demo).run();
+    QVERIFY(m_demo.demoFilled);
+    m_demoDb.attach(embedded(m_demo.companyDatabase));
+}
+
+void TstKurulum::writesSettingsAndFolders()
+{
+    const setup::InstallOptions o = optionsIn(m_tmp);
+    QVERIFY(QFileInfo(o.programDir + QStringLiteral("/Ayarlar")).isDir());
+    QVERIFY(QFileInfo(o.programDir + QStringLiteral("/Rapor")).isDir());
+    QCOMPARE(m_result.settingsFile, o.programDir + QStringLiteral("/Ayarlar/Db_Ayar.ini"));
+
+    data::DbSettings s(m_result.settingsFile);
+    QVERIFY(s.load());
+    QCOMPARE(s.databaseFolder(), o.dataDir);
+    QCOMPARE(s.dbUser(), QStringLiteral("SYSDBA"));
+    QCOMPARE(s.dbPassword(), QStringLiteral("plovdunix"));
+
+    QCOMPARE(m_result.directoryDatabase, o.dataDir + QStringLiteral("/FIRMA.FDB"));
+    QCOMPARE(m_result.templateDatabase, o.dataDir + QStringLiteral("/Bos_Data/DATA.FDB"));
+    QCOMPARE(m_result.companyDatabase, o.dataDir + QStringLiteral("/2025_14_05_33.FDB"));
+    QVERIFY(QFileInfo::exists(m_result.companyDatabase));
+}
+
+void TstKurulum::directoryHoldsCompanyAndUser()
+{
+    db::Database directory;
+    directory.attach(embedded(m_result.directoryDatabase));
+
+    const Rows companies = select(
+        directory, QStringLiteral("SELECT ID, FIRMA_KODU, UNVANI, DATA_YOL FROM FIRMA_TANIM"));
+    QCOMPARE(companies.size(), 1);
+    QCOMPARE(companies[0][1].toString(), QStringLiteral("DEMO"));
+    QCOMPARE(companies[0][2].toString(), QStringLiteral("DEMO İNŞAAT TAAHHÜT A.Ş."));
+    const QString dataYol = companies[0][3].toString();
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}_\\d{2}_\\d{2}_\\d{2}$"))
+                .match(dataYol)
+                .hasMatch());
+    QCOMPARE(dataYol, QStringLiteral("2025_14_05_33"));
+    QCOMPARE(m_result.dataYol, dataYol);
+
+    const Rows users =
+        select(directory, QStringLiteral("SELECT ID, KULLANICI_ADI, EKLE, SIL, "
+                                         "DEGISTIR, INCELE, YONETICI FROM KULLANICI"));
+    QCOMPARE(users.size(), 1);
+    QCOMPARE(users[0][1].toString(), QStringLiteral("DEMO"));
+    for (int i = 2; i <= 6; ++i)
+        QCOMPARE(users[0][i].toString(), QStringLiteral("True"));
+    // Companies and users draw their keys from one sequence.
+    QVERIFY(users[0][0].toLongLong() != companies[0][0].toLongLong());
+}
+
+void TstKurulum::userPassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right") << "demo" << true;
+    QTest::newRow("wrong") << "demo1" << false;
+    QTest::newRow("other case") << "DEMO" << false;
+}
+
+void TstKurulum::userPassword()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    db::Database directory;
+    directory.attach(embedded(m_result.directoryDatabase));
+    const QString stored =
+        scalar(directory,
+               QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = 'DEMO'"))
+            .toString();
+    QVERIFY(data::PasswordHash::isHashed(stored));
+    QCOMPARE(data::PasswordHash::verify(typed, stored), accepted);
+}
+
+void TstKurulum::companyDatabaseHoldsSchema_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<bool>("procedure");
+    for (const char* t :
+         {"AKARYAKIT_TANKERLER", "AKARYAKIT_ARACLAR", "AKARYAKIT_CARI", "AKARYAKIT_TURU", "SANTIYE",
+          "TASERON", "AKARYAKIT_ALIM", "AKARYAKIT_CIKIS", "TANKER_AKTARIM", "SERVIS_TANIM",
+          "PARCALAR", "SERVIS", "SERVIS_PARCA", "TANIMLAR"})
+        QTest::newRow(t) << QString::fromLatin1(t) << false;
+    for (const char* p : {"SP_RAPOR1", "SP_RAPOR2", "SP_RAPOR3", "SP_RAPOR4", "SP_RAPOR5",
+                          "SP_RAPOR6", "SP_SERVIS", "SP_PARCA_DEGISIM"})
+        QTest::newRow(p) << QString::fromLatin1(p) << true;
+}
+
+void TstKurulum::companyDatabaseHoldsSchema()
+{
+    QFETCH(QString, object);
+    QFETCH(bool, procedure);
+    db::Database company;
+    company.attach(embedded(m_result.companyDatabase));
+    const QString sql =
+        procedure ? QStringLiteral(
+                        "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE TRIM(RDB$PROCEDURE_NAME) = :N")
+                  : QStringLiteral(
+                        "SELECT COUNT(*) FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = :N");
+    const Rows r = select(company, sql, {{QStringLiteral("N"), object}});
+    QCOMPARE(r[0][0].toInt(), 1);
+    if (!procedure) {
+        const Rows g =
+            select(company,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = :N"),
+                   {{QStringLiteral("N"), QStringLiteral("GEN_%1_ID").arg(object)}});
+        QCOMPARE(g[0][0].toInt(), 1);
+    }
+}
+
+void TstKurulum::companyDatabaseIsTheTemplate()
+{
+    // The company database is a copy of the template: the same objects, the same rows.
+    const QString census =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0), "
+                       "(SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0), "
+                       "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0), "
+                       "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0), "
+                       "(SELECT COUNT(*) FROM TANIMLAR), (SELECT COUNT(*) FROM AKARYAKIT_TURU) "
+                       "FROM RDB$DATABASE");
+    db::Database templ;
+    templ.attach(embedded(m_result.templateDatabase));
+    const Rows t = select(templ, census);
+    templ.detach();
+    db::Database company;
+    company.attach(embedded(m_result.companyDatabase));
+    const Rows c = select(company, census);
+    QCOMPARE(c, t);
+    QCOMPARE(c[0][1].toInt(), 8);
+    QCOMPARE(c[0][4].toInt(), 1);
+}
+
+void TstKurulum::secondRunRefusesAndChangesNothing()
+{
+    const QStringList before = snapshot(m_tmp.root());
+    setup::InstallOptions o = optionsIn(m_tmp);
+    o.now = kNow.addSecs(60); // a new company name, but the rest is there
+    setup::Installer again(o);
+    QCOMPARE(again.existingTargets().size(), 3);
+    try {
+        again.run();
+        QFAIL("a second run went ahead");
+    } catch (const setup::SetupError& e) {
+        QVERIFY(e.message().contains(QStringLiteral("zaten var")));
+        QVERIFY(e.message().contains(m_result.directoryDatabase));
+    }
+    QCOMPARE(snapshot(m_tmp.root()), before);
+}
+
+void TstKurulum::refusesAnyExistingTarget_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("settings file") << "bin/Ayarlar/Db_Ayar.ini";
+    QTest::newRow("directory database") << "veri/FIRMA.FDB";
+    QTest::newRow("template") << "veri/Bos_Data/DATA.FDB";
+    QTest::newRow("company database") << "veri/2025_14_05_33.FDB";
+    QTest::newRow("company database, mixed case") << "veri/2025_14_05_33.Fdb";
+}
+
+void TstKurulum::refusesAnyExistingTarget()
+{
+    QFETCH(QString, existing);
+    testsupport::TempFolder tmp;
+    const QString file = tmp.path(existing);
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("eski");
+    }
+    const QStringList before = snapshot(tmp.root());
+    QVERIFY_EXCEPTION_THROWN(setup::Installer(optionsIn(tmp)).run(), setup::SetupError);
+    QCOMPARE(snapshot(tmp.root()), before);
+}
+
+void TstKurulum::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<int>("issues");
+    using S = setup::CommandLine::Status;
+    const int run = int(S::Run), help = int(S::Help), error = int(S::Error);
+    QTest::newRow("least") << QStringList{"--veri-klasoru", "/v", "--sifre", "s"} << run << "/exe"
+                           << "/v"
+                           << "FIRMA" << false << -1;
+    QTest::newRow("everything") << QStringList{"--program-klasoru",
+                                               "/p",
+                                               "--veri-klasoru",
+                                               "srv:/v",
+                                               "--firma-kodu",
+                                               "DEMO",
+                                               "--firma-unvani",
+                                               "Ünvan",
+                                               "--kullanici",
+                                               "U",
+                                               "--sifre",
+                                               "s",
+                                               "--db-kullanici",
+                                               "DBU",
+                                               "--db-sifre",
+                                               "DBS",
+                                               "--demo"}
+                                << run << "/p"
+                                << "srv:/v"
+                                << "DEMO" << true << -1;
+    QTest::newRow("issue count brings demo")
+        << QStringList{"--veri-klasoru", "/v", "--sifre", "s", "--cikis-sayisi", "1000000"} << run
+        << "/exe"
+        << "/v"
+        << "FIRMA" << true << 1000000;
+    QTest::newRow("help") << QStringList{"--help"} << help << ""
+                          << ""
+                          << "" << false << -1;
+    QTest::newRow("bad count") << QStringList{"--veri-klasoru", "/v", "--sifre", "s",
+                                              "--cikis-sayisi", "çok"}
+                               << error << ""
+                               << ""
+                               << "" << false << -1;
+    QTest::newRow("unknown option")
+        << QStringList{"--veri-klasoru", "/v", "--sifre", "s", "--x"} << error << ""
+        << ""
+        << "" << false << -1;
+    QTest::newRow("no data folder") << QStringList{"--sifre", "s"} << error << ""
+                                    << ""
+                                    << "" << false << -1;
+    QTest::newRow("no password") << QStringList{"--veri-klasoru", "/v"} << error << ""
+                                 << ""
+                                 << "" << false << -1;
+}
+
+void TstKurulum::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    args.prepend(QStringLiteral("vek-kurulum"));
+    const setup::CommandLine cl = setup::parseCommandLine(args, QStringLiteral("/exe"));
+    QCOMPARE(int(cl.status), status);
+    if (cl.status == setup::CommandLine::Status::Error)
+        QVERIFY(!cl.error.isEmpty());
+    if (cl.status != setup::CommandLine::Status::Run)
+        return;
+    QFETCH(QString, programDir);
+    QFETCH(QString, dataDir);
+    QFETCH(QString, company);
+    QFETCH(bool, demo);
+    QFETCH(int, issues);
+    QCOMPARE(cl.options.programDir, programDir);
+    QCOMPARE(cl.options.dataDir, dataDir);
+    QCOMPARE(cl.options.companyCode, company);
+    QCOMPARE(cl.options.demo, demo);
+    QCOMPARE(cl.options.issueCount, issues);
+}
+
+void TstKurulum::demoReadingsRise()
+{
+    QCOMPARE(m_demo.demo.issues, 400);
+    QCOMPARE(scalar(m_demoDb,
+                    QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"))
+                 .toInt(),
+             400);
+
+    // Per vehicle, in the order of the day and time: each issue's previous reading is the
+    // reading of the issue before, the reading rises, the difference is the distance,
+    // and the database has derived the consumption figures of the vehicle's unit.
+    for (const bool hours : {false, true}) {
+        const QString cols =
+            hours ? QStringLiteral("C.ILK_SAAT, C.SON_SAAT, C.FARK_SAAT, C.LT_SAAT, C.LT_KM")
+                  : QStringLiteral("C.ONCEKIKM, C.ARACKM, C.KMFARK, C.LT_KM, C.LT_SAAT");
+        const Rows rows =
+            select(m_demoDb,
+                   QStringLiteral("SELECT C.ARACPLAKANO, %1 FROM AKARYAKIT_CIKIS C "
+                                  "JOIN AKARYAKIT_ARACLAR A ON A.PLAKANO = C.ARACPLAKANO "
+                                  "WHERE C.ISLEM_YERI = 0 AND A.KM_SAAT = :M "
+                                  "ORDER BY C.ARACPLAKANO, C.TARIH, C.SAAT, C.ID")
+                       .arg(cols),
+                   {{QStringLiteral("M"), hours ? 1 : 0}});
+        QVERIFY(rows.size() > 20);
+        QSet<QString> plates;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QVariantList& r = rows[i];
+            plates << r[0].toString();
+            const double before = r[1].toDouble(), now = r[2].toDouble(), diff = r[3].toDouble();
+            QVERIFY2(now > before, qPrintable(r[0].toString()));
+            QCOMPARE(diff, now - before);
+            QVERIFY(r[4].toDouble() > 0); // the figure of the vehicle's unit
+            QVERIFY(r[5].isNull());       // never the other unit's
+            if (i > 0 && rows[i - 1][0] == r[0])
+                QCOMPARE(before, rows[i - 1][2].toDouble());
+        }
+        QVERIFY(plates.size() >= 10);
+    }
+}
+
+void TstKurulum::demoPumpCountersAndStock()
+{
+    const Rows rows = select(
+        m_demoDb, QStringLiteral("SELECT CIKISYAPILANTANKER, SAYAC_ILK, SAYAC_SON, ALINANLITRE, "
+                                 "TANKER_MEVCUT, TANKER_KALAN FROM AKARYAKIT_CIKIS "
+                                 "WHERE ISLEM_YERI = 0 AND CIKISYAPILANTANKER IS NOT NULL "
+                                 "ORDER BY CIKISYAPILANTANKER, TARIH, SAAT, ID"));
+    QVERIFY(rows.size() > 100);
+    QSet<qint64> tankers;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantList& r = rows[i];
+        tankers << r[0].toLongLong();
+        QCOMPARE(r[2].toLongLong() - r[1].toLongLong(), qint64(r[3].toDouble()));
+        QCOMPARE(r[5].toDouble(), r[4].toDouble() - r[3].toDouble());
+        QVERIFY(r[5].toDouble() >= 0);
+        if (i > 0 && rows[i - 1][0] == r[0])
+            QCOMPARE(r[1].toLongLong(), rows[i - 1][2].toLongLong());
+    }
+    QVERIFY(tankers.size() >= 4);
+
+    // No tanker ends below empty, counting purchases, issues and both sides of transfers.
+    const Rows stock =
+        select(m_demoDb,
+               QStringLiteral("SELECT T.TANKERADI, T.BASLANGICMIKTARI "
+                              "+ (SELECT COALESCE(SUM(ALINANLITRE), 0) FROM AKARYAKIT_ALIM A "
+                              "   WHERE A.DOKULENTANKER = T.ID) "
+                              "- (SELECT COALESCE(SUM(ALINANLITRE), 0) FROM AKARYAKIT_CIKIS C "
+                              "   WHERE C.CIKISYAPILANTANKER = T.ID) FROM AKARYAKIT_TANKERLER T"));
+    QCOMPARE(stock.size(), m_demo.demo.tankers);
+    for (const QVariantList& r : stock)
+        QVERIFY2(r[1].toDouble() >= 0, qPrintable(r[0].toString()));
+}
+
+void TstKurulum::demoAmounts()
+{
+    // Amount = price x litres less the discount, to the kuruş, on issues and purchases.
+    for (const char* table : {"AKARYAKIT_CIKIS", "AKARYAKIT_ALIM"}) {
+        const QString sql =
+            QStringLiteral(
+                "SELECT COUNT(*), SUM(IIF(ABS(TUTARI - ROUND(LITREFIYATI * ALINANLITRE * "
+                "(1 - COALESCE(ISKONTO, 0) / 100), 2)) > 0.006, 1, 0)), MIN(LITREFIYATI), "
+                "MAX(LITREFIYATI) FROM %1 WHERE ISLEM_YERI = 0")
+                .arg(QLatin1String(table));
+        const Rows r = select(m_demoDb, sql);
+        QVERIFY(r[0][0].toInt() > 0);
+        QCOMPARE(r[0][1].toInt(), 0);
+        // Diesel and petrol prices of the last twelve months, in lira per litre.
+        QVERIFY(r[0][2].toDouble() > 35);
+        QVERIFY(r[0][3].toDouble() < 70);
+    }
+}
+
+void TstKurulum::demoTransfersHaveTheirRows()
+{
+    QVERIFY(m_demo.demo.transfers > 0);
+    QCOMPARE(scalar(m_demoDb, QStringLiteral("SELECT COUNT(*) FROM TANKER_AKTARIM")).toInt(),
+             m_demo.demo.transfers);
+    const QVariant broken = scalar(
+        m_demoDb,
+        QStringLiteral("SELECT COUNT(*) FROM TANKER_AKTARIM T WHERE "
+                       "(SELECT COUNT(*) FROM AKARYAKIT_ALIM A WHERE A.TA_ID = T.ID "
+                       "  AND A.ISLEM_YERI = 1 AND A.DOKULENTANKER = T.HEDEF_TANKER "
+                       "  AND A.ALINANLITRE = T.MIKTAR) <> 1 OR "
+                       "(SELECT COUNT(*) FROM AKARYAKIT_CIKIS C WHERE C.TA_ID = T.ID "
+                       "  AND C.ISLEM_YERI = 1 AND C.CIKISYAPILANTANKER = T.KAYNAK_TANKER "
+                       "  AND C.ALINANLITRE = T.MIKTAR) <> 1 OR T.KAYNAK_TANKER = T.HEDEF_TANKER"));
+    QCOMPARE(broken.toInt(), 0);
+}
+
+void TstKurulum::demoStationIssuesAndMaintenance()
+{
+    const Rows source =
+        select(m_demoDb,
+               QStringLiteral(
+                   "SELECT SUM(IIF(ALINANCARI IS NOT NULL AND CIKISYAPILANTANKER IS NULL, 1, 0)), "
+                   "SUM(IIF((ALINANCARI IS NULL) = (CIKISYAPILANTANKER IS NULL), 1, 0)), "
+                   "MIN(TARIH), MAX(TARIH) FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"));
+    QCOMPARE(source[0][0].toInt(), m_demo.demo.stationIssues);
+    QVERIFY(m_demo.demo.stationIssues > 0);
+    QCOMPARE(source[0][1].toInt(), 0); // a tanker or a station, never both or neither
+    QVERIFY(source[0][2].toDate() >= QDate(2024, 7, 1));
+    QCOMPARE(source[0][3].toDate(), QDate(2025, 6, 30));
+
+    QVERIFY(m_demo.demo.services > 0);
+    const Rows services = select(
+        m_demoDb,
+        QStringLiteral("SELECT COUNT(*), SUM(IIF(S.PERIYODIK = 1 AND S.SONRAKI_KM_SAAT <> "
+                       "S.KM_SAAT + S.PERIYOD_KM_SAAT, 1, 0)), SUM(IIF(S.PERIYODIK = 1, 1, 0)), "
+                       "(SELECT COUNT(*) FROM SERVIS_PARCA P JOIN SERVIS X ON X.ID = P.SERVIS_ID "
+                       " WHERE P.PLAKA = X.PLAKA) FROM SERVIS S"));
+    QCOMPARE(services[0][0].toInt(), m_demo.demo.services);
+    QCOMPARE(services[0][1].toInt(), 0);
+    QVERIFY(services[0][2].toInt() > 0);
+    QCOMPARE(services[0][3].toInt(), m_demo.demo.serviceParts);
+}
+
+void TstKurulum::demoIsDeterministic()
+{
+    // The same seed gives the same books, however the work is sliced into commits.
+    const auto fillAndRead = [](const QString& file, int rowsPerCommit) {
+        db::Database company;
+        data::createCompanyDatabase(company, embedded(file));
+        setup::DemoOptions o;
+        o.issueCount = 120;
+        o.endDate = QDate(2025, 6, 30);
+        o.rowsPerCommit = rowsPerCommit;
+        setup::DemoData::fill(company, o);
+        return select(company, QStringLiteral(
+                                   "SELECT ID, TARIH, SAAT, ARACPLAKANO, ALINANLITRE, LITREFIYATI, "
+                                   "TUTARI, CIKISYAPILANTANKER, ALINANCARI, ARACKM, SON_SAAT, "
+                                   "SAYAC_SON, TANKER_KALAN, KAYITTARIHI FROM AKARYAKIT_CIKIS "
+                                   "WHERE ISLEM_YERI = 0 ORDER BY ID"));
+    };
+    testsupport::TempFolder tmp;
+    const Rows a = fillAndRead(tmp.path(QStringLiteral("a.fdb")), 50000);
+    const Rows b = fillAndRead(tmp.path(QStringLiteral("b.fdb")), 7);
+    QCOMPARE(a.size(), 120);
+    QCOMPARE(a, b);
+}
+
+QTEST_GUILESS_MAIN(TstKurulum)
+#include "tst_kurulum.moc"
