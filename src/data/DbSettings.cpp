@@ -5,6 +5,7 @@
 
 // Values are kept as UTF-8 bytes, so no wide-character conversion is needed.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION // the packaged header keeps its member definitions behind this
 #include <SimpleIni.h>
 
 #include <string>
