@@ -39,6 +39,19 @@ void Dataset::setTransaction(Transaction* t)
     if (isOpen())
         throw DbError::usage(QStringLiteral("Açık bir veri kümesinin işlemi değiştirilemez."));
     m_transaction = t;
+    m_insertQuery.reset();
+    m_updateQuery.reset();
+    m_deleteQuery.reset();
+    m_refreshQuery.reset();
+}
+
+Query& Dataset::statement(std::unique_ptr<Query>& slot, const QString& sql)
+{
+    if (!slot || slot->sql() != sql)
+        slot = std::make_unique<Query>(*m_transaction, sql);
+    else
+        slot->clearParams();
+    return *slot;
 }
 
 void Dataset::requireOpen(const char* what) const
@@ -327,7 +340,7 @@ void Dataset::post()
             throw DbError::usage(
                 inserting ? QStringLiteral("Veri kümesinin ekleme cümlesi tanımlı değil.")
                           : QStringLiteral("Veri kümesinin değiştirme cümlesi tanımlı değil."));
-        Query q(*m_transaction, sql);
+        Query& q = statement(inserting ? m_insertQuery : m_updateQuery, sql);
         q.setParams(statementParams(q));
         q.execute();
         if (!inserting && sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
@@ -381,7 +394,7 @@ void Dataset::remove()
             throw DbError::usage(QStringLiteral("Veri kümesinin silme cümlesi tanımlı değil."));
         m_buffer = m_store.row(m_current);
         m_original = m_buffer;
-        Query q(*m_transaction, m_deleteSql);
+        Query& q = statement(m_deleteQuery, m_deleteSql);
         try {
             q.setParams(statementParams(q));
             q.execute();
@@ -402,7 +415,7 @@ void Dataset::remove()
 
 bool Dataset::readRowInto(int row, const QVariant& key)
 {
-    Query q(*m_transaction, m_refreshSql);
+    Query& q = statement(m_refreshQuery, m_refreshSql);
     QVariantMap values;
     const QVector<QVariant> current = m_store.row(row);
     for (const QString& name : q.paramNames()) {

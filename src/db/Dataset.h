@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <memory>
+
 #include "db/Query.h"
 #include "db/RowStore.h"
 
@@ -21,6 +23,9 @@ class Transaction;
 //
 // A dataset without statements and without a transaction is a memory table
 // (the one-row filter records of the report screens): createFields() opens it.
+//
+// A dataset must not outlive its transaction, nor the transaction its database:
+// declare them in that order in the owning module.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -142,6 +147,8 @@ private:
     QVariant paramFor(const QString& name) const;
     bool readRowInto(int row, const QVariant& key);
     void fetchAll(Query& q);
+    // The write and refresh statements, prepared once and kept while their text stays.
+    Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 
     Transaction* m_transaction = nullptr;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
@@ -154,6 +161,7 @@ private:
     QVector<QVariant> m_buffer;   // the row being edited
     QVector<QVariant> m_original; // the row as read, for :OLD_ parameters
     bool m_memoryTable = false;
+    std::unique_ptr<Query> m_insertQuery, m_updateQuery, m_deleteQuery, m_refreshQuery;
 };
 
 } // namespace db
