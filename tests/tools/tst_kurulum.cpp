@@ -98,6 +98,7 @@ private slots:
     void companyDatabaseHoldsSchema();
     void companyDatabaseIsTheTemplate();
 
+    void relativeFoldersAreWrittenAbsolute();
     void secondRunRefusesAndChangesNothing();
     void refusesAnyExistingTarget_data();
     void refusesAnyExistingTarget();
@@ -260,6 +261,30 @@ void TstKurulum::companyDatabaseIsTheTemplate()
     QCOMPARE(c, t);
     QCOMPARE(c[0][1].toInt(), 8);
     QCOMPARE(c[0][4].toInt(), 1);
+}
+
+void TstKurulum::relativeFoldersAreWrittenAbsolute()
+{
+    // The run command passes folders relative to the repository; the program starts elsewhere.
+    testsupport::TempFolder tmp;
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(tmp.root()));
+    setup::InstallOptions o = optionsIn(tmp);
+    o.programDir = QStringLiteral("bin");
+    o.dataDir = QStringLiteral("./demo/../veri/");
+    setup::InstallResult r;
+    try {
+        r = setup::Installer(o).run();
+    } catch (...) {
+        QDir::setCurrent(cwd);
+        throw;
+    }
+    QDir::setCurrent(cwd);
+    data::DbSettings s(tmp.path(QStringLiteral("bin/Ayarlar/Db_Ayar.ini")));
+    QVERIFY(s.load());
+    QCOMPARE(s.databaseFolder(), tmp.path(QStringLiteral("veri")));
+    QCOMPARE(r.companyDatabase, tmp.path(QStringLiteral("veri/2025_14_05_33.FDB")));
+    QVERIFY(QFileInfo::exists(r.companyDatabase));
 }
 
 void TstKurulum::secondRunRefusesAndChangesNothing()

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ibase.h>
+
 #include "data/DbSettings.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
@@ -24,8 +26,18 @@ static QString flag(bool on)
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A local folder as an absolute path: Db_Ayar.ini must name the databases wherever the
+// program is started from. A server's folder is taken as given.
+static QString absoluteFolder(const QString& folder)
+{
+    if (folder.trimmed().isEmpty() || db::Database::isRemoteName(folder))
+        return folder;
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
 Installer::Installer(const InstallOptions& options)
-    : m_options(options), m_paths(options.programDir, options.dataDir)
+    : m_options(options),
+      m_paths(absoluteFolder(options.programDir), absoluteFolder(options.dataDir))
 {
     if (!m_options.now.isValid())
         m_options.now = QDateTime::currentDateTime();
@@ -73,7 +85,8 @@ bool Installer::databaseExists(const QString& databaseName) const
         probe.detach();
         return true;
     } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::DatabaseNotFound)
+        // A file that is there but is no database must not be taken for a free name.
+        if (e.kind() == db::DbError::Kind::DatabaseNotFound && !e.hasCode(isc_bad_db_format))
             return false;
         throw SetupError(QStringLiteral("Sunucudaki veritabanı denetlenemedi: %1\n%2")
                              .arg(databaseName, db::describeError(e)));
