@@ -271,7 +271,7 @@ class Inserter
 {
 public:
     Inserter(db::Transaction& t, const QString& table, const QStringList& columns, bool returnKey)
-        : m_query(t), m_columns(columns)
+        : m_query(t), m_columns(columns), m_set(columns.size(), false), m_returnKey(returnKey)
     {
         QStringList params;
         for (const QString& c : columns)
@@ -281,9 +281,7 @@ public:
                 .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
         if (returnKey)
             sql += QStringLiteral(" RETURNING ID");
-        m_returnKey = returnKey;
         m_query.prepare(sql);
-        m_set.fill(false, columns.size());
     }
 
     void set(const QString& column, const QVariant& value)
@@ -317,7 +315,7 @@ private:
     db::Query m_query;
     QStringList m_columns;
     QVector<bool> m_set;
-    bool m_returnKey = false;
+    bool m_returnKey;
 };
 
 struct Tanker

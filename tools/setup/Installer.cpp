@@ -167,10 +167,10 @@ InstallResult Installer::run(const Progress& progress)
 void Installer::createDirectory(const Progress& say)
 {
     const QString file = m_paths.directoryDatabase();
+    if (!m_paths.isRemote())
+        m_createdFiles << file; // before the script runs: a failing script leaves the file
     db::Database directory;
     data::createDirectoryDatabase(directory, params(file));
-    if (!m_paths.isRemote())
-        m_createdFiles << file;
 
     db::Transaction t(directory, db::Transaction::EndAction::Rollback);
     db::TransactionGuard guard(t);
@@ -207,10 +207,10 @@ void Installer::createTemplateAndCompany(const Progress& say)
 {
     const QString templateFile = m_paths.templateDatabase();
     {
-        db::Database templ;
-        data::createCompanyDatabase(templ, params(templateFile));
         if (!m_paths.isRemote())
             m_createdFiles << templateFile;
+        db::Database templ;
+        data::createCompanyDatabase(templ, params(templateFile));
         templ.detach();
     }
     say(QStringLiteral("Boş şablon oluşturuldu: %1").arg(templateFile));
