@@ -1133,7 +1133,9 @@ BEGIN
              ORDER BY A.ID
               INTO :MODU;
             MODU = COALESCE(MODU, 0);
-            BIRIM = IIF(MODU = 1, 'saat', 'km');
+            BIRIM = 'km';
+            IF (MODU = 1) THEN
+                BIRIM = 'saat';
 
             YAKIT_OKUMA = NULL;
             IF (MODU = 0) THEN
