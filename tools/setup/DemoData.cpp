@@ -408,7 +408,6 @@ private:
     DemoSummary m_summary;
     int m_rowsInSlice = 0;
 
-    QString m_companyTitle;
     QVector<Tanker> m_tankers;
     QVector<Vehicle> m_vehicles;
     QVector<qint64> m_stationIds, m_siteIds, m_subcontractorIds, m_partIds, m_kindIds;
