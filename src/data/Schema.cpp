@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "db/ScriptRunner.h"
+#include "db/Transaction.h"
 
 static void initResources()
 {
@@ -46,6 +48,24 @@ void createDirectoryDatabase(db::Database& database, const db::ConnectionParams&
 void createCompanyDatabase(db::Database& database, const db::ConnectionParams& params)
 {
     createWith(database, params, companySchemaScript());
+}
+
+void recomputeIndexStatistics(db::Database& database)
+{
+    QStringList indexes;
+    {
+        db::Transaction t(database, db::Transaction::EndAction::Rollback);
+        db::Query q(t, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        q.execute();
+        while (q.next())
+            indexes << q.value(0).toString();
+    }
+    for (const QString& name : indexes) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        database.executeImmediate(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(quoted));
+    }
 }
 
 } // namespace data

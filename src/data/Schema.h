@@ -14,4 +14,8 @@ QString companySchemaScript();   // the template Bos_Data/DATA.FDB and every com
 void createDirectoryDatabase(db::Database& database, const db::ConnectionParams& params);
 void createCompanyDatabase(db::Database& database, const db::ConnectionParams& params);
 
+// Brings the index statistics up to date; the engine chooses its plans by them, so
+// after a bulk load (demo or benchmark data) the reports would otherwise go slow.
+void recomputeIndexStatistics(db::Database& database);
+
 } // namespace data

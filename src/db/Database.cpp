@@ -100,6 +100,25 @@ void Database::detach()
     }
 }
 
+void Database::drop()
+{
+    if (!m_attachment)
+        throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    const auto transactions = m_transactions;
+    for (Transaction* t : transactions) {
+        try {
+            t->finish();
+        } catch (const DbError&) {
+            // The database goes anyway.
+        }
+    }
+    const auto queries = m_queries;
+    for (Query* q : queries)
+        q->releaseHandles();
+    fb::call([&](auto* st) { m_attachment->dropDatabase(st); });
+    m_attachment = nullptr; // released by a successful drop
+}
+
 void Database::executeImmediate(const QString& sql)
 {
     if (!m_attachment)

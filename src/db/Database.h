@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 namespace Firebird {
 class IAttachment;
 }
@@ -36,6 +38,8 @@ public:
     void create(const ConnectionParams& params);
     // Ends every open transaction with its end action, releases every statement, detaches.
     void detach();
+    // Deletes the attached database (its file) and ends the connection.
+    void drop();
     bool isAttached() const { return m_attachment != nullptr; }
     const ConnectionParams& params() const { return m_params; }
 
@@ -46,6 +50,10 @@ public:
     static bool isRemoteName(const QString& databaseName);
 
     Firebird::IAttachment* handle() const { return m_attachment; }
+
+    // Expires when this object is destroyed; objects that refer to it check it first,
+    // so destroying things in any order is safe.
+    std::weak_ptr<void> lifetime() const { return m_lifetime; }
 
     // Bookkeeping for the objects that hold engine handles of this connection.
     void registerTransaction(Transaction* t) { m_transactions.insert(t); }
@@ -60,6 +68,7 @@ private:
     ConnectionParams m_params;
     QSet<Transaction*> m_transactions;
     QSet<Query*> m_queries;
+    std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
 };
 
 } // namespace db

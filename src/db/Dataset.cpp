@@ -29,6 +29,8 @@ bool isIdentifier(const QString& s)
 Dataset::Dataset(Transaction* transaction, QObject* parent)
     : QObject(parent), m_transaction(transaction)
 {
+    if (transaction)
+        m_transactionLifetime = transaction->lifetime();
     qRegisterMetaType<db::Dataset::State>();
 }
 
@@ -39,16 +41,24 @@ void Dataset::setTransaction(Transaction* t)
     if (isOpen())
         throw DbError::usage(QStringLiteral("Açık bir veri kümesinin işlemi değiştirilemez."));
     m_transaction = t;
+    m_transactionLifetime = t ? t->lifetime() : std::weak_ptr<void>();
     m_insertQuery.reset();
     m_updateQuery.reset();
     m_deleteQuery.reset();
     m_refreshQuery.reset();
 }
 
+Transaction& Dataset::transactionRef() const
+{
+    if (!m_transaction || m_transactionLifetime.expired())
+        throw DbError::usage(QStringLiteral("Veri kümesinin işlemi tanımlı değil."));
+    return *m_transaction;
+}
+
 Query& Dataset::statement(std::unique_ptr<Query>& slot, const QString& sql)
 {
     if (!slot || slot->sql() != sql)
-        slot = std::make_unique<Query>(*m_transaction, sql);
+        slot = std::make_unique<Query>(transactionRef(), sql);
     else
         slot->clearParams();
     return *slot;
@@ -113,7 +123,7 @@ void Dataset::open()
         return;
     if (!m_transaction || m_selectSql.trimmed().isEmpty())
         throw DbError::usage(QStringLiteral("Veri kümesinin sorgusu ya da işlemi tanımlı değil."));
-    Query q(*m_transaction, m_selectSql);
+    Query q(transactionRef(), m_selectSql);
     try {
         fetchAll(q);
     } catch (...) {
@@ -164,7 +174,7 @@ void Dataset::reopen()
         (keyCol >= 0 && m_current >= 0) ? m_store.value(m_current, keyCol) : QVariant();
     const int oldRow = m_current;
     // Read first, then swap, so a failing statement leaves the rows on screen.
-    Query q(*m_transaction, m_selectSql);
+    Query q(transactionRef(), m_selectSql);
     RowStore fresh;
     {
         for (const QString& name : q.paramNames())
@@ -276,7 +286,7 @@ void Dataset::append()
     if (!m_generator.isEmpty() && m_transaction) {
         const int keyCol = requireField(m_keyField);
         values[keyCol] = RowStore::normalise(m_store.fields()[keyCol],
-                                             nextGeneratorValue(*m_transaction, m_generator));
+                                             nextGeneratorValue(transactionRef(), m_generator));
     }
     const int row = m_store.rowCount();
     m_store.insertRow(row, values);

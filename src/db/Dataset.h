@@ -150,7 +150,10 @@ private:
     // The write and refresh statements, prepared once and kept while their text stays.
     Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 
+    Transaction& transactionRef() const;
+
     Transaction* m_transaction = nullptr;
+    std::weak_ptr<void> m_transactionLifetime;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
     QString m_keyField = QStringLiteral("ID");
     QString m_generator;

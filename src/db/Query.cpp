@@ -108,10 +108,25 @@ struct Query::Impl
 };
 
 Query::Query(Transaction& transaction)
-    : m_transaction(transaction), m_database(transaction.database()),
-      m_impl(std::make_unique<Impl>())
+    : m_transaction(&transaction), m_database(&transaction.database()),
+      m_transactionLifetime(transaction.lifetime()),
+      m_databaseLifetime(transaction.database().lifetime()), m_impl(std::make_unique<Impl>())
 {
-    m_database.registerQuery(this);
+    m_database->registerQuery(this);
+}
+
+Transaction& Query::transaction() const
+{
+    if (m_transactionLifetime.expired())
+        throw DbError::usage(QStringLiteral("Sorgunun işlemi artık yok."));
+    return *m_transaction;
+}
+
+Database& Query::database() const
+{
+    if (m_databaseLifetime.expired())
+        throw DbError::usage(QStringLiteral("Sorgunun veri tabanı bağlantısı artık yok."));
+    return *m_database;
 }
 
 Query::Query(Transaction& transaction, const QString& sql) : Query(transaction)
@@ -127,7 +142,8 @@ Query::~Query()
         // Closing a cursor at destruction has nobody left to tell.
     }
     m_impl.reset();
-    m_database.unregisterQuery(this);
+    if (!m_databaseLifetime.expired())
+        m_database->unregisterQuery(this);
 }
 
 void Query::releaseHandles()
@@ -152,10 +168,10 @@ void Query::prepare(const QString& sql)
     m_paramValues = QVector<QVariant>(m_paramNames.size());
     m_fields.clear();
 
-    Firebird::IAttachment* att = m_database.handle();
+    Firebird::IAttachment* att = database().handle();
     if (!att)
         throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));
-    Firebird::ITransaction* tra = m_transaction.handle();
+    Firebird::ITransaction* tra = transaction().handle();
     const QByteArray text = parsed.sql.toUtf8();
     Impl& d = *m_impl;
     d.stmt = fb::call([&](auto* st) {
@@ -259,10 +275,11 @@ bool Query::hasParam(const QString& name) const
 
 void Query::setParam(const QString& name, const QVariant& value)
 {
-    const QString key = name.toUpper();
+    // Bulk loads call this for every value of every row: no copies, no detaching.
     bool found = false;
-    for (int i = 0; i < m_paramNames.size(); ++i) {
-        if (m_paramNames[i] == key) {
+    const QStringList& names = m_paramNames;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             m_paramValues[i] = value;
             found = true;
         }
@@ -380,8 +397,8 @@ void Query::execute()
     close();
     ensurePrepared();
     Impl& d = *m_impl;
-    Firebird::ITransaction* tra = m_transaction.handle();
-    Firebird::IAttachment* att = m_database.handle();
+    Firebird::ITransaction* tra = transaction().handle();
+    Firebird::IAttachment* att = database().handle();
 
     const unsigned count = static_cast<unsigned>(d.declared.size());
     if (count != static_cast<unsigned>(m_paramNames.size()))
@@ -562,8 +579,8 @@ void Query::fetchBlobs()
             continue;
         ISC_QUAD id;
         std::memcpy(&id, d.outBuf.data() + o.offset, sizeof(id));
-        Firebird::IAttachment* att = m_database.handle();
-        Firebird::ITransaction* tra = m_transaction.handle();
+        Firebird::IAttachment* att = database().handle();
+        Firebird::ITransaction* tra = transaction().handle();
         fb::call([&](auto* st) {
             Firebird::IBlob* blob = att->openBlob(st, tra, &id, 0, nullptr);
             try {

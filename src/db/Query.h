@@ -57,7 +57,8 @@ public:
     void prepare(const QString& sql);
     bool isPrepared() const;
     const QString& sql() const { return m_sql; }
-    Transaction& transaction() const { return m_transaction; }
+    // The transaction it runs in; an error once that object is gone.
+    Transaction& transaction() const;
 
     // Unique parameter names, upper case, in order of first use.
     QStringList paramNames() const;
@@ -105,8 +106,12 @@ private:
     void ensurePrepared() const;
     void fetchBlobs();
 
-    Transaction& m_transaction;
-    Database& m_database;
+    Database& database() const;
+
+    Transaction* m_transaction;
+    Database* m_database;
+    std::weak_ptr<void> m_transactionLifetime;
+    std::weak_ptr<void> m_databaseLifetime;
     QString m_sql;
     QStringList m_paramNames;
     QVector<QVariant> m_paramValues;

@@ -9,7 +9,7 @@
 namespace db {
 
 Transaction::Transaction(Database& database, EndAction endAction)
-    : m_database(database), m_endAction(endAction)
+    : m_database(database), m_endAction(endAction), m_databaseLifetime(database.lifetime())
 {
     m_database.registerTransaction(this);
 }
@@ -23,13 +23,16 @@ Transaction::~Transaction()
     }
     if (m_handle)
         fb::release(m_handle);
-    m_database.unregisterTransaction(this);
+    if (!m_databaseLifetime.expired())
+        m_database.unregisterTransaction(this);
 }
 
 void Transaction::start()
 {
     if (m_handle)
         return;
+    if (m_databaseLifetime.expired())
+        throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı kapatılmış."));
     Firebird::IAttachment* att = m_database.handle();
     if (!att)
         throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -40,6 +42,8 @@ public:
     void finish();
 
     Database& database() const { return m_database; }
+    // Expires when this object is destroyed (see Database::lifetime()).
+    std::weak_ptr<void> lifetime() const { return m_lifetime; }
     // The engine handle, starting the transaction first if needed.
     Firebird::ITransaction* handle();
 
@@ -47,6 +51,8 @@ private:
     Database& m_database;
     EndAction m_endAction;
     Firebird::ITransaction* m_handle = nullptr;
+    std::weak_ptr<void> m_databaseLifetime;
+    std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
 };
 
 // Rolls back on scope exit unless commit() was called (for multi-statement work of the tools).

@@ -34,6 +34,7 @@ private slots:
     void signalsForViews();
     void memoryTable();
     void rowsAreCompact();
+    void objectsMayEndInAnyOrder();
 
 private:
     Dataset* makeDataset(const QString& select = QStringLiteral("select * from URUN order by ID"));
@@ -342,6 +343,30 @@ void TstDataset::rowsAreCompact()
     // (16 bytes plus a heap block for text) per cell, which would pass 1,000 bytes here.
     const double perRow = double(ds.memoryBytes()) / rows;
     QVERIFY2(perRow < 520, qPrintable(QString::number(perRow)));
+}
+
+void TstDataset::objectsMayEndInAnyOrder()
+{
+    // Screens keep datasets that may outlive the connection of a closing module.
+    auto* db = new Database;
+    db->attach(embeddedParams(m_dir->path("ds.fdb")));
+    auto* t = new Transaction(*db);
+    auto* ds = new Dataset(t);
+    ds->setSelectSql("select * from URUN");
+    ds->open();
+    ds->generateStatements("URUN");
+    ds->first();
+    ds->setValue("AD", "X");
+    ds->post(); // prepares and keeps the update and refresh statements
+    auto* q = new Query(*t, "select count(*) from URUN");
+    delete db;
+    QVERIFY_EXCEPTION_THROWN(q->execute(), DbError);
+    delete t;
+    ds->setValue("AD", "Y");
+    QVERIFY_EXCEPTION_THROWN(ds->post(), DbError);
+    QVERIFY_EXCEPTION_THROWN(ds->reopen(), DbError);
+    delete ds;
+    delete q;
 }
 
 QTEST_GUILESS_MAIN(TstDataset)

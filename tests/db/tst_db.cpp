@@ -183,6 +183,10 @@ void TstDb::createAttachDetach()
     QCOMPARE(
         Query::scalar(t, "select rdb$character_set_name from rdb$database").toString().trimmed(),
         QStringLiteral("UTF8"));
+
+    db.drop();
+    QVERIFY(!db.isAttached());
+    QVERIFY(!QFile::exists(file));
 }
 
 void TstDb::missingDatabaseIsReported()

@@ -48,8 +48,7 @@ void TstServer::initTestCase()
         QFAIL("VEK_FB_SERVER is not set: run through CTest, which starts the server");
     // The server process opens the file itself: the folder must be open to it.
     QFile::setPermissions(m_dir.root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                            QFile::ReadOther | QFile::WriteOther |
-                                            QFile::ExeOther);
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     m_file = m_dir.path(QStringLiteral("2026_10_00_00.FDB"));
     Database db;
     data::createCompanyDatabase(db, remote(m_file));

@@ -118,6 +118,7 @@ InstallResult Installer::run(const Progress& progress)
     }
 
     m_createdFiles.clear();
+    m_createdRemote.clear();
     try {
         for (const QString& dir : {m_paths.settingsDir(), m_paths.reportDir()}) {
             if (!QDir().mkpath(dir))
@@ -144,6 +145,7 @@ InstallResult Installer::run(const Progress& progress)
             demo.progress = say;
             result.demo = DemoData::fill(company, demo);
             result.demoFilled = true;
+            data::recomputeIndexStatistics(company);
             company.detach();
         }
 
@@ -160,6 +162,15 @@ InstallResult Installer::run(const Progress& progress)
     } catch (...) {
         for (const QString& f : qAsConst(m_createdFiles))
             QFile::remove(f);
+        for (const QString& name : qAsConst(m_createdRemote)) {
+            try {
+                db::Database doomed;
+                doomed.attach(params(name));
+                doomed.drop();
+            } catch (const db::DbError&) {
+                // Not made after all, or out of reach: nothing more to undo from here.
+            }
+        }
         throw;
     }
 }
@@ -167,8 +178,8 @@ InstallResult Installer::run(const Progress& progress)
 void Installer::createDirectory(const Progress& say)
 {
     const QString file = m_paths.directoryDatabase();
-    if (!m_paths.isRemote())
-        m_createdFiles << file; // before the script runs: a failing script leaves the file
+    // Noted before the script runs: a failing script leaves the database behind.
+    (m_paths.isRemote() ? m_createdRemote : m_createdFiles) << file;
     db::Database directory;
     data::createDirectoryDatabase(directory, params(file));
 
@@ -207,8 +218,7 @@ void Installer::createTemplateAndCompany(const Progress& say)
 {
     const QString templateFile = m_paths.templateDatabase();
     {
-        if (!m_paths.isRemote())
-            m_createdFiles << templateFile;
+        (m_paths.isRemote() ? m_createdRemote : m_createdFiles) << templateFile;
         db::Database templ;
         data::createCompanyDatabase(templ, params(templateFile));
         templ.detach();
@@ -218,6 +228,7 @@ void Installer::createTemplateAndCompany(const Progress& say)
     if (m_paths.isRemote()) {
         // A server's files cannot be copied from here; the same script gives the same database.
         db::Database company;
+        m_createdRemote << m_companyDatabase;
         data::createCompanyDatabase(company, params(m_companyDatabase));
         company.detach();
     } else {

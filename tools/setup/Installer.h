@@ -86,7 +86,8 @@ private:
     QString m_companyDatabase;
     QString m_dbUser;
     QString m_dbPassword;
-    QStringList m_createdFiles; // local files of this run, removed if it fails
+    QStringList m_createdFiles;  // local files of this run, removed if it fails
+    QStringList m_createdRemote; // databases made over a server, dropped if it fails
 };
 
 } // namespace setup
