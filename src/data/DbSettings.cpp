@@ -69,7 +69,9 @@ bool DbSettings::save(QString* error) const
     }
     std::string text;
     QSaveFile f(m_filePath);
+    // The file holds the database password: readable by its owner only.
     if (ini.Save(text) < 0 || !f.open(QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         f.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size()) ||
         !f.commit()) {

@@ -252,6 +252,10 @@ void TstDataFiles::settingsKeepOtherKeys()
     QVERIFY(text.contains("Anahtar Adi=deger"));
     QVERIFY(text.contains("Veri Tabani Yol=/yeni"));
     QVERIFY(!text.contains("/eski"));
+    // It carries the database password: nobody but its owner reads it.
+    QCOMPARE(QFile::permissions(file) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFileDevice::Permissions());
 }
 
 void TstDataFiles::passwordVerify_data()
