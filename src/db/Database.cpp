@@ -74,10 +74,8 @@ void Database::open(const ConnectionParams& params, bool create)
     m_params = params;
 }
 
-void Database::detach()
+void Database::endWork()
 {
-    if (!m_attachment)
-        return;
     // Copies: finishing or releasing may unregister while we iterate.
     const auto transactions = m_transactions;
     for (Transaction* t : transactions) {
@@ -90,6 +88,13 @@ void Database::detach()
     const auto queries = m_queries;
     for (Query* q : queries)
         q->releaseHandles();
+}
+
+void Database::detach()
+{
+    if (!m_attachment)
+        return;
+    endWork();
     Firebird::IAttachment* att = m_attachment;
     m_attachment = nullptr;
     try {
@@ -104,17 +109,7 @@ void Database::drop()
 {
     if (!m_attachment)
         throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));
-    const auto transactions = m_transactions;
-    for (Transaction* t : transactions) {
-        try {
-            t->finish();
-        } catch (const DbError&) {
-            // The database goes anyway.
-        }
-    }
-    const auto queries = m_queries;
-    for (Query* q : queries)
-        q->releaseHandles();
+    endWork();
     fb::call([&](auto* st) { m_attachment->dropDatabase(st); });
     m_attachment = nullptr; // released by a successful drop
 }

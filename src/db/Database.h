@@ -63,6 +63,8 @@ public:
 
 private:
     void open(const ConnectionParams& params, bool create);
+    // Ends every open transaction with its end action and releases every statement.
+    void endWork();
 
     Firebird::IAttachment* m_attachment = nullptr;
     ConnectionParams m_params;

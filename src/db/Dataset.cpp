@@ -106,15 +106,18 @@ int Dataset::requireField(const QString& name) const
     return i;
 }
 
-void Dataset::fetchAll(Query& q)
+RowStore Dataset::fetchAll() const
 {
+    Query q(transactionRef(), m_selectSql);
     for (const QString& name : q.paramNames())
         q.setParam(name, paramFor(name));
     q.execute();
-    m_store.setFields(q.fields());
+    RowStore rows;
+    rows.setFields(q.fields());
     while (q.next())
-        m_store.appendFromQuery(q);
-    m_store.squeeze();
+        rows.appendFromQuery(q);
+    rows.squeeze();
+    return rows;
 }
 
 void Dataset::open()
@@ -123,13 +126,7 @@ void Dataset::open()
         return;
     if (!m_transaction || m_selectSql.trimmed().isEmpty())
         throw DbError::usage(QStringLiteral("Veri kümesinin sorgusu ya da işlemi tanımlı değil."));
-    Query q(transactionRef(), m_selectSql);
-    try {
-        fetchAll(q);
-    } catch (...) {
-        m_store.setFields({});
-        throw;
-    }
+    m_store = fetchAll();
     m_memoryTable = false;
     m_current = m_store.rowCount() > 0 ? 0 : -1;
     setState(State::Browse);
@@ -174,18 +171,7 @@ void Dataset::reopen()
         (keyCol >= 0 && m_current >= 0) ? m_store.value(m_current, keyCol) : QVariant();
     const int oldRow = m_current;
     // Read first, then swap, so a failing statement leaves the rows on screen.
-    Query q(transactionRef(), m_selectSql);
-    RowStore fresh;
-    {
-        for (const QString& name : q.paramNames())
-            q.setParam(name, paramFor(name));
-        q.execute();
-        fresh.setFields(q.fields());
-        while (q.next())
-            fresh.appendFromQuery(q);
-        fresh.squeeze();
-    }
-    m_store = std::move(fresh);
+    m_store = fetchAll();
     int row = key.isValid() ? findKey(key) : -1;
     if (row < 0)
         row = qMin(oldRow, m_store.rowCount() - 1);

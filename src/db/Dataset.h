@@ -146,7 +146,7 @@ private:
     QVariantMap statementParams(const Query& q) const;
     QVariant paramFor(const QString& name) const;
     bool readRowInto(int row, const QVariant& key);
-    void fetchAll(Query& q);
+    RowStore fetchAll() const;
     // The write and refresh statements, prepared once and kept while their text stays.
     Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 

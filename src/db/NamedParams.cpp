@@ -14,6 +14,38 @@ static bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+int skipLiteralOrComment(const QString& sql, int i)
+{
+    const int n = sql.size();
+    if (i >= n)
+        return i;
+    const QChar c = sql[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        // To the matching quote; a doubled quote stands for one quote inside.
+        int j = i + 1;
+        while (j < n) {
+            if (sql[j] == c) {
+                if (j + 1 < n && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        return qMin(j + 1, n);
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+        const int j = sql.indexOf(QLatin1Char('\n'), i);
+        return j < 0 ? n : j;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+        const int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+        return j < 0 ? n : j + 2;
+    }
+    return i;
+}
+
 // Blocks of procedural SQL use ":name" for their own variables; only the part
 // before the body's "AS" can hold parameters (EXECUTE BLOCK (X INT = :X) AS ...).
 static bool isProceduralBlock(const QString& sql)
@@ -40,38 +72,10 @@ NamedSql parseNamedParams(const QString& sql)
             out.sql += sql.mid(i);
             break;
         }
-        // String literal or quoted identifier: copy through to the matching quote
-        // (a doubled quote stands for one quote inside).
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const int end = qMin(j + 1, n);
-            out.sql += sql.mid(i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
-            out.sql += sql.mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out.sql += sql.mid(i, j - i);
-            i = j;
+        const int skipped = skipLiteralOrComment(sql, i);
+        if (skipped != i) {
+            out.sql += sql.midRef(i, skipped - i);
+            i = skipped;
             continue;
         }
         if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1])) {

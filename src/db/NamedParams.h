@@ -12,6 +12,10 @@ struct NamedSql
     QStringList names; // one entry per "?", upper case; a name used twice appears twice
 };
 
+// If a string literal, a quoted identifier or a comment starts at position i,
+// the position just after it; otherwise i.
+int skipLiteralOrComment(const QString& sql, int i);
+
 // Scans the statement; string literals, quoted identifiers and comments are left alone.
 NamedSql parseNamedParams(const QString& sql);
 

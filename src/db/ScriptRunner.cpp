@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "db/DbError.h"
+#include "db/NamedParams.h"
 
 namespace db {
 
@@ -13,19 +14,15 @@ namespace {
 QString withoutLeadingComments(const QString& s)
 {
     int i = 0;
-    const int n = s.size();
     for (;;) {
-        while (i < n && s[i].isSpace())
+        while (i < s.size() && s[i].isSpace())
             ++i;
-        if (s.midRef(i, 2) == QLatin1String("--")) {
-            const int j = s.indexOf(QLatin1Char('\n'), i);
-            i = j < 0 ? n : j + 1;
-        } else if (s.midRef(i, 2) == QLatin1String("/*")) {
-            const int j = s.indexOf(QLatin1String("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
-        } else {
+        if (i >= s.size() || s[i] == QLatin1Char('\'') || s[i] == QLatin1Char('"'))
             break;
-        }
+        const int j = skipLiteralOrComment(s, i);
+        if (j == i)
+            break;
+        i = j;
     }
     return s.mid(i).trimmed();
 }
@@ -68,35 +65,10 @@ QStringList splitScript(const QString& script)
 
     while (i < n) {
         const QChar c = script[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const int end = qMin(j + 1, n);
-            current += script.midRef(i, end - i);
-            i = end;
-            continue;
-        }
-        if (script.midRef(i, 2) == QLatin1String("--")) {
-            int j = script.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? n : j;
-            current += script.midRef(i, j - i);
-            i = j;
-            continue;
-        }
-        if (script.midRef(i, 2) == QLatin1String("/*")) {
-            int j = script.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            current += script.midRef(i, j - i);
-            i = j;
+        const int skipped = skipLiteralOrComment(script, i);
+        if (skipped != i) {
+            current += script.midRef(i, skipped - i);
+            i = skipped;
             continue;
         }
         if (script.midRef(i, terminator.size()) == terminator) {
