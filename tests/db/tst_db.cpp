@@ -27,6 +27,7 @@ private slots:
     void remoteNames();
 
     void createAttachDetach();
+    void databaseFromScriptFile();
     void missingDatabaseIsReported();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
@@ -187,6 +188,26 @@ void TstDb::createAttachDetach()
     db.drop();
     QVERIFY(!db.isAttached());
     QVERIFY(!QFile::exists(file));
+}
+
+void TstDb::databaseFromScriptFile()
+{
+    const QString script = m_dir.path("sema.sql");
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE A (ID INTEGER);\nSET TERM ^ ;\n"
+            "CREATE TRIGGER A_BI FOR A BEFORE INSERT AS BEGIN NEW.ID = COALESCE(NEW.ID, 7); END^\n"
+            "SET TERM ; ^\nINSERT INTO A (ID) VALUES (NULL);\n");
+    f.close();
+    Database db;
+    createDatabaseFromScript(db, embeddedParams(newFile()), script);
+    Transaction t(db);
+    QCOMPARE(Query::scalar(t, "select ID from A").toInt(), 7);
+
+    Database other;
+    QVERIFY_EXCEPTION_THROWN(
+        createDatabaseFromScript(other, embeddedParams(newFile()), m_dir.path("yok.sql")), DbError);
+    QVERIFY(!other.isAttached());
 }
 
 void TstDb::missingDatabaseIsReported()
