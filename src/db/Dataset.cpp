@@ -128,6 +128,17 @@ void Dataset::open()
         throw DbError::usage(QStringLiteral("Veri kümesinin sorgusu ya da işlemi tanımlı değil."));
     m_store = fetchAll();
     m_memoryTable = false;
+    m_state = State::Browse; // for the statement builder; announced below
+    if (!m_updateTable.isEmpty()) {
+        try {
+            generateStatements(m_updateTable);
+        } catch (...) {
+            m_state = State::Inactive;
+            m_store.clear();
+            throw;
+        }
+    }
+    m_state = State::Inactive;
     m_current = m_store.rowCount() > 0 ? 0 : -1;
     setState(State::Browse);
     emit rowsReset();
@@ -527,12 +538,18 @@ void Dataset::generateStatements(const QString& table)
         throw DbError::usage(
             QStringLiteral("\"%1\" tablosunun anahtar alanı sorguda yok.").arg(table));
     const QString where = QStringLiteral(" WHERE %1 = :OLD_%2").arg(keyColumn, m_keyField);
-    m_insertSql =
+    // Built for the update table at open: statements set by hand stay as they are.
+    const bool keepGiven = !m_updateTable.isEmpty();
+    auto put = [keepGiven](QString& sql, const QString& generated) {
+        if (!keepGiven || sql.trimmed().isEmpty())
+            sql = generated;
+    };
+    put(m_insertSql,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-    m_updateSql =
-        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where;
-    m_deleteSql = QStringLiteral("DELETE FROM %1").arg(table) + where;
+            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    put(m_updateSql,
+        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where);
+    put(m_deleteSql, QStringLiteral("DELETE FROM %1").arg(table) + where);
     if (m_refreshSql.trimmed().isEmpty())
         m_refreshSql = QStringLiteral("SELECT * FROM %1").arg(table) + where;
 }

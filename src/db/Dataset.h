@@ -66,6 +66,10 @@ public:
     // Builds insert, update, delete and (when none is set) refresh statements for the
     // columns of the select that come from this table. Needs the dataset open.
     void generateStatements(const QString& table);
+    // The table whose statements open() builds (with generateStatements) for any of
+    // insert, update, delete and refresh left empty.
+    void setUpdateTable(const QString& table) { m_updateTable = table; }
+    const QString& updateTable() const { return m_updateTable; }
 
     void setKeyField(const QString& name) { m_keyField = name.toUpper(); }
     const QString& keyField() const { return m_keyField; }
@@ -155,6 +159,7 @@ private:
     Transaction* m_transaction = nullptr;
     std::weak_ptr<void> m_transactionLifetime;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
+    QString m_updateTable;
     QString m_keyField = QStringLiteral("ID");
     QString m_generator;
     QVariantMap m_params; // upper-case names

@@ -35,6 +35,7 @@ private slots:
     void memoryTable();
     void rowsAreCompact();
     void objectsMayEndInAnyOrder();
+    void updateTableBuildsMissingStatements();
 
 private:
     Dataset* makeDataset(const QString& select = QStringLiteral("select * from URUN order by ID"));
@@ -367,6 +368,28 @@ void TstDataset::objectsMayEndInAnyOrder()
     QVERIFY_EXCEPTION_THROWN(ds->reopen(), DbError);
     delete ds;
     delete q;
+}
+
+void TstDataset::updateTableBuildsMissingStatements()
+{
+    // A list with a joined name column, written back to its own table only.
+    Dataset ds(m_edit);
+    ds.setSelectSql("select u.*, (select count(*) from URUN) as ADET from URUN u order by u.ID");
+    ds.setUpdateTable("URUN");
+    ds.setGenerator("GEN_URUN_ID");
+    ds.setDeleteSql("delete from URUN where ID = :OLD_ID and 1 = 1");
+    ds.open();
+    QVERIFY(ds.insertSql().startsWith("INSERT INTO URUN ("));
+    QVERIFY(!ds.insertSql().contains("ADET"));
+    QCOMPARE(ds.deleteSql(), QStringLiteral("delete from URUN where ID = :OLD_ID and 1 = 1"));
+    ds.append();
+    ds.setValue("AD", "YENİ");
+    ds.setValue("FIYAT", 3);
+    ds.setValue("MIKTAR", 3);
+    ds.post();
+    QCOMPARE(ds.value("TUTAR").toDouble(), 9.0);
+    ds.remove();
+    QCOMPARE(Query::scalar(*m_edit, "select count(*) from URUN").toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TstDataset)
