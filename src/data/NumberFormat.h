@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace data {
+
+// The program-wide picture formats (",0.00 ;-,0.00", ",0 LT ;-,0 ", ",0 Km;-,0", ...):
+// "," asks for thousands grouping, each "0" a digit shown even when zero, "#" a digit
+// shown only when needed, "." the place of the decimal separator, the part after ";"
+// is for negative values (with no minus sign of its own unless written there), and
+// every other character is shown as it stands. The separators are "." for thousands
+// and "," for decimals. Values are rounded half away from zero to the decimals the
+// picture shows.
+QString formatNumber(double value, const QString& picture);
+// An empty or invalid value gives the empty text.
+QString formatNumber(const QVariant& value, const QString& picture);
+
+// Reads a number typed the Turkish way ("1.234,5", "1234,5", "-12", " 3 "), and also
+// with a "." as the decimal point when no "," is present and the dots cannot be
+// thousands groups ("12.5"). False for anything else; an empty text is not a number.
+bool parseNumber(const QString& text, double* value);
+
+// Dates and times as the program shows them: dd.MM.yyyy and HH:mm.
+QString formatDate(const QVariant& value);
+QString formatTime(const QVariant& value);
+
+} // namespace data

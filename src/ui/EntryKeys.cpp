@@ -1,0 +1,67 @@
+#include "ui/EntryKeys.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace ui {
+
+EntryKeys::EntryKeys(QWidget* window) : QObject(window), m_window(window)
+{
+}
+
+EntryKeys* EntryKeys::install(QWidget* window)
+{
+    auto* keys = new EntryKeys(window);
+    // Application-wide, filtered down to this window: child widgets see keys first otherwise.
+    qApp->installEventFilter(keys);
+    return keys;
+}
+
+bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != m_window || !m_window->isActiveWindow())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    // Fields that use these keys themselves.
+    const bool multiLine = qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())
+        return false;
+    if (qobject_cast<QAbstractItemView*>(w))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (multiLine)
+            return false;
+        m_window->focusNextChild();
+        return true;
+    case Qt::Key_Down:
+        if (multiLine || qobject_cast<QAbstractSpinBox*>(w))
+            return false;
+        m_window->focusNextChild();
+        return true;
+    case Qt::Key_Up:
+        if (multiLine || qobject_cast<QAbstractSpinBox*>(w))
+            return false;
+        m_window->focusPreviousChild();
+        return true;
+    case Qt::Key_Escape:
+        m_window->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace ui {
+
+// The keys every entry window shares: Enter and Down move to the next field in
+// tab order, Up to the previous one, Esc closes the window (no commit, no rollback).
+// Install once on the window; fields that need a key themselves (a multi-line box,
+// an open drop-down list) keep it.
+class EntryKeys : public QObject
+{
+    Q_OBJECT
+public:
+    static EntryKeys* install(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit EntryKeys(QWidget* window);
+    QWidget* m_window;
+};
+
+} // namespace ui
