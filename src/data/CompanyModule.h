@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include "data/DbSettings.h"
 #include "data/FormatItem.h"
@@ -29,6 +30,9 @@ public:
     void connect(const QString& databaseName, const DbSettings& settings);
     // Closes every dataset and the connection; open work ends as each transaction says.
     void disconnect();
+
+    // Every shared dataset, in the order of the members below.
+    QVector<db::Dataset*> datasets();
 
     // Apply the settings row of Tbl_Tanimlar (current row; none reads as 0) to the items.
     void Para_Ondalik();
@@ -61,6 +65,8 @@ public:
     db::Dataset Tbl_Cikis;
     db::Dataset Tbl_Tanker_Aktar;
     db::Dataset Tbl_BakimEkle;
+    // The parts of the current Tbl_BakimEkle record: its parameter id follows the
+    // record's ID, and an open parts list is read again when the current record changes.
     db::Dataset Tbl_Bakim_Parca;
     db::Dataset Tbl_BakimListesi;
     db::Dataset Tbl_BakimUyari;
@@ -70,6 +76,14 @@ public:
     FormatItem miktar_ondalik_format; // quantity editors: 0 decimals
     FormatItem para_liste_format;     // money list display
     FormatItem miktar_liste_format;   // quantity list display
+
+private:
+    void followBakimEkle();
+    // A column of the current Tbl_Tanimlar row as a whole number; 0 when there is
+    // no row or the value is empty.
+    int setting(const QString& column) const;
+    static void applyEditor(FormatItem& item, int setting);
+    static void applyList(FormatItem& item, int setting);
 };
 
 } // namespace data

@@ -2,8 +2,21 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace data {
+
+// What a setting of 0 to 6 decimals (PARA_ONDALIK, MIKTAR_ONDALIK) stands for.
+struct DecimalFormats
+{
+    int decimals;
+    QString displayFormat; // ",0.00 ;-,0.00 " for 2
+    QString editFormat;    // the same, except ",0;-,0" for 0
+};
+// Nothing for a setting outside 0 to 6: the item is then left as it was.
+std::optional<DecimalFormats> decimalFormats(int setting);
 
 // A shared number-format setting that editors and grid columns attach to
 // (para_ondalik_format, miktar_ondalik_format, para_liste_format, miktar_liste_format).
@@ -28,7 +41,12 @@ public:
     const QString& editFormat() const { return m_editFormat; }
     bool readOnly() const { return m_kind == Kind::ListDisplay; }
 
+    // Emits changed() when any of the three differs from before.
     void set(int decimals, const QString& displayFormat, const QString& editFormat);
+
+    // The picture display() and edit() fall back on while no format is set:
+    // thousands grouping and the item's decimals (",0.000" for 3).
+    QString defaultPicture() const;
 
     // The value as the item shows it (display format; decimals when no format is set).
     QString display(const QVariant& value) const;
