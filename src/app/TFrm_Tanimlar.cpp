@@ -1,0 +1,258 @@
+#include "app/TFrm_Tanimlar.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "data/AppContext.h"
+#include "data/NumberFormat.h"
+#include "db/DbError.h"
+#include "ui/MessageBox.h"
+
+namespace app {
+
+namespace {
+
+// The two thresholds are whole numbers shown and typed with thousands grouping.
+const QString kWholeNumber = QStringLiteral(",0 ;-,0");
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QComboBox* decimalsCombo(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 0; i <= 6; ++i)
+        combo->addItem(QString::number(i));
+    combo->lineEdit()->setAlignment(Qt::AlignLeft);
+    combo->lineEdit()->setValidator(new QIntValidator(0, 99, combo));
+    combo->setFixedWidth(60);
+    return combo;
+}
+
+QLineEdit* wholeNumberBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignRight);
+    // Digits, the thousands dots, a minus sign in front and the blank the format leaves.
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^ *-?[0-9.]{0,14} *$")), box));
+    box->setFixedWidth(80);
+    return box;
+}
+
+// A typed whole number, or null for an empty box or text that is no number.
+QVariant wholeNumber(const QString& text)
+{
+    double v = 0;
+    if (!data::parseNumber(text, &v))
+        return QVariant();
+    return QVariant(static_cast<int>(std::lround(v)));
+}
+
+QVariant decimalsOf(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+QString decimalsText(const QVariant& v)
+{
+    return v.isNull() ? QString() : QString::number(v.toInt());
+}
+
+} // namespace
+
+TFrm_Tanimlar::TFrm_Tanimlar(data::AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+{
+    buildWindow();
+    try {
+        // The main window opened it when it was shown; a window made without one opens it here.
+        if (!m_ctx.dm.Tbl_Tanimlar.isOpen())
+            m_ctx.dm.Tbl_Tanimlar.open();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+    }
+    loadRow();
+
+    connect(m_miktar, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { store("MIKTAR_ONDALIK", decimalsOf(t)); });
+    connect(m_para, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { store("PARA_ONDALIK", decimalsOf(t)); });
+    connect(m_kmSaat, &QLineEdit::textEdited, this,
+            [this](const QString& t) { store("KM_SAAT_UYARI", wholeNumber(t)); });
+    connect(m_tanker, &QLineEdit::textEdited, this,
+            [this](const QString& t) { store("TANKER_UYARI", wholeNumber(t)); });
+    for (QLineEdit* box : {m_kmSaat, m_tanker}) {
+        connect(box, &QLineEdit::editingFinished, this, [box] {
+            const QVariant v = wholeNumber(box->text());
+            box->setText(data::formatNumber(v, kWholeNumber));
+        });
+    }
+    connect(m_kaydet, &QPushButton::clicked, this, &TFrm_Tanimlar::kaydet);
+    connect(m_iptal, &QPushButton::clicked, this, &TFrm_Tanimlar::iptal);
+
+    m_miktar->setFocus();
+}
+
+void TFrm_Tanimlar::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Ayarlar"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    grid->setColumnMinimumWidth(0, 16);
+    int row = 0;
+    grid->addWidget(heading(QStringLiteral("Genel Ayarlar :"), this), row++, 0, 1, 4);
+
+    m_miktar = decimalsCombo(this);
+    grid->addWidget(new QLabel(QStringLiteral("Miktar Ondalık Hane :"), this), row, 1);
+    grid->addWidget(m_miktar, row++, 2, Qt::AlignLeft);
+    m_para = decimalsCombo(this);
+    grid->addWidget(new QLabel(QStringLiteral("Fiyat Ondalık Hane :"), this), row, 1);
+    grid->addWidget(m_para, row++, 2, Qt::AlignLeft);
+
+    grid->addWidget(heading(QStringLiteral("Periyodik Bakım : "), this), row++, 0, 1, 4);
+    m_kmSaat = wholeNumberBox(this);
+    grid->addWidget(new QLabel(QStringLiteral("Km/Saat Uyarı "), this), row, 1);
+    grid->addWidget(m_kmSaat, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("önceden verilsin."), this), row++, 3);
+
+    grid->addWidget(heading(QStringLiteral("Tanker Uyarı :"), this), row++, 0, 1, 4);
+    m_tanker = wholeNumberBox(this);
+    grid->addWidget(new QLabel(QStringLiteral("Tanker Uyarı"), this), row, 1);
+    grid->addWidget(m_tanker, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Lt düşünçe versin."), this), row++, 3);
+    grid->setColumnStretch(3, 1);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_iptal = new QPushButton(QStringLiteral("İptal"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_kaydet);
+    buttons->addWidget(m_iptal);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addSpacing(4);
+    outer->addWidget(line);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(m_miktar, m_para);
+    setTabOrder(m_para, m_kmSaat);
+    setTabOrder(m_kmSaat, m_tanker);
+    setTabOrder(m_tanker, m_kaydet);
+    setTabOrder(m_kaydet, m_iptal);
+}
+
+void TFrm_Tanimlar::loadRow()
+{
+    db::Dataset& t = m_ctx.dm.Tbl_Tanimlar;
+    const bool hasRow = t.isOpen() && !t.isEmpty();
+    auto field = [&](const char* name) {
+        return hasRow ? t.value(QString::fromLatin1(name)) : QVariant();
+    };
+    m_loading = true;
+    for (auto [combo, name] :
+         {std::pair{m_miktar, "MIKTAR_ONDALIK"}, std::pair{m_para, "PARA_ONDALIK"}}) {
+        const QString text = decimalsText(field(name));
+        combo->setCurrentIndex(combo->findText(text));
+        combo->setEditText(text);
+    }
+    m_kmSaat->setText(data::formatNumber(field("KM_SAAT_UYARI"), kWholeNumber));
+    m_tanker->setText(data::formatNumber(field("TANKER_UYARI"), kWholeNumber));
+    m_loading = false;
+}
+
+void TFrm_Tanimlar::store(const char* field, const QVariant& value)
+{
+    if (m_loading)
+        return;
+    db::Dataset& t = m_ctx.dm.Tbl_Tanimlar;
+    try {
+        if (!t.isOpen())
+            return;
+        if (t.isEmpty() && t.state() != db::Dataset::State::Insert)
+            t.append();
+        t.setValue(QString::fromLatin1(field), value);
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+    }
+}
+
+bool TFrm_Tanimlar::kaydet()
+{
+    data::CompanyModule& dm = m_ctx.dm;
+    try {
+        if (dm.Tbl_Tanimlar.isEditing())
+            dm.Tbl_Tanimlar.post();
+        dm.Tr_Edit1.commitRetaining();
+        dm.Tbl_Tanimlar.reopen();
+        dm.applyFormats();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+bool TFrm_Tanimlar::iptal()
+{
+    data::CompanyModule& dm = m_ctx.dm;
+    try {
+        if (dm.Tbl_Tanimlar.isEditing())
+            dm.Tbl_Tanimlar.cancel();
+        dm.Tr_Edit1.rollbackRetaining();
+        dm.Tbl_Tanimlar.reopen();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    reject();
+    return true;
+}
+
+void TFrm_Tanimlar::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no default button and does not close on Esc: it ends through
+    // its two buttons only, so an edit is never left half-way.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace app

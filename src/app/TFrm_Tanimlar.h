@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class AppContext;
+}
+
+namespace app {
+
+// General settings: the company's one TANIMLAR row (decimals of money and
+// quantities, the maintenance and tanker warning thresholds), edited on the
+// shared Tbl_Tanimlar inside Tr_Edit1. Created for each visit.
+class TFrm_Tanimlar : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrm_Tanimlar(data::AppContext& ctx, QWidget* parent = nullptr);
+
+    // "Kaydet": post, commit, re-read, apply the four formats, close. False when the
+    // database refused (the message is shown and the window stays open).
+    bool kaydet();
+    // "İptal": cancel, roll back, re-read, close.
+    bool iptal();
+
+    QComboBox* miktarOndalik() const { return m_miktar; }
+    QComboBox* paraOndalik() const { return m_para; }
+    QLineEdit* kmSaatUyari() const { return m_kmSaat; }
+    QLineEdit* tankerUyari() const { return m_tanker; }
+    QPushButton* kaydetButton() const { return m_kaydet; }
+    QPushButton* iptalButton() const { return m_iptal; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildWindow();
+    void loadRow();
+    // Writes a typed value into the settings row; the first edit of an empty table
+    // starts the row (its key comes from GEN_TANIMLAR_ID).
+    void store(const char* field, const QVariant& value);
+
+    data::AppContext& m_ctx;
+    bool m_loading = false;
+    QComboBox* m_miktar = nullptr;
+    QComboBox* m_para = nullptr;
+    QLineEdit* m_kmSaat = nullptr;
+    QLineEdit* m_tanker = nullptr;
+    QPushButton* m_kaydet = nullptr;
+    QPushButton* m_iptal = nullptr;
+};
+
+} // namespace app
