@@ -1,0 +1,595 @@
+// The login window over a real temporary installation, driven offscreen.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/MakerInfo.h"
+#include "app/TFrm_Giris.h"
+#include "data/AcilisSettings.h"
+#include "data/AppContext.h"
+#include "data/DbSettings.h"
+#include "data/PasswordHash.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
+
+using testsupport::TempInstallation;
+
+namespace {
+
+// How Db_Ayar.ini and Acilis.ini look before the window opens.
+enum class Files
+{
+    FirstStart,     // Db_Ayar.ini as installed, no Acilis.ini
+    Remembered,     // Acilis.ini of a remembered login
+    NotRemembered,  // Acilis.ini of a login without remembering
+    UnknownAnimsa,  // "ANIMSA" neither True nor False, the other keys filled
+    NoFolderKey,    // Db_Ayar.ini without "Veri Tabani Yol"
+    EmptyDataFolder // Db_Ayar.ini naming a folder without FIRMA.FDB
+};
+
+enum class Trigger
+{
+    OkButton,      // a click on "&Tamam"
+    PasswordEnter, // Enter in the password box
+    OkEnter        // Enter on the focused OK button
+};
+
+// Receives the links the footer opens instead of a browser or a mail program.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// One start of the program: the context over the installation and its login window.
+class Start
+{
+public:
+    explicit Start(const TempInstallation& inst)
+    {
+        ctx = std::make_unique<data::AppContext>(inst.programDir());
+        window = std::make_unique<app::TFrm_Giris>(*ctx);
+        window->setShowMainWindow([this] { ++mainWindows; });
+        window->show();
+    }
+    ~Start()
+    {
+        window.reset();
+        ctx.reset();
+    }
+
+    // Which box has the focus: "firma", "kullanici", "sifre", "tamam" or another name.
+    QString focus() const
+    {
+        const QWidget* w = window->focusWidget();
+        if (w == window->firmaKodu() || w == window->firmaKodu()->lineEdit())
+            return QStringLiteral("firma");
+        if (w == window->kullaniciAdi())
+            return QStringLiteral("kullanici");
+        if (w == window->sifre())
+            return QStringLiteral("sifre");
+        if (w == window->tamamButton())
+            return QStringLiteral("tamam");
+        return w ? w->objectName() + QStringLiteral("?") : QStringLiteral("none");
+    }
+
+    QWidget* focusWidget() const
+    {
+        QWidget* w = window->focusWidget();
+        return w == window->firmaKodu()->lineEdit() ? window->firmaKodu() : w;
+    }
+
+    std::unique_ptr<data::AppContext> ctx;
+    std::unique_ptr<app::TFrm_Giris> window;
+    int mainWindows = 0;
+};
+
+QString acilisPath(const TempInstallation& inst)
+{
+    return QDir(inst.programDir()).filePath(QStringLiteral("Ayarlar/Acilis.ini"));
+}
+
+QString dbAyarPath(const TempInstallation& inst)
+{
+    return QDir(inst.programDir()).filePath(QStringLiteral("Ayarlar/Db_Ayar.ini"));
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+// Db_Ayar.ini naming the given folder, or without the folder key when folder is null.
+void writeDbAyar(const TempInstallation& inst, const QString& folder)
+{
+    data::DbSettings s(dbAyarPath(inst));
+    s.load();
+    QByteArray text = "[DB_YOL]\r\n";
+    if (!folder.isNull())
+        text += "Veri Tabani Yol=" + folder.toUtf8() + "\r\n";
+    text += "Kullanici=" + s.dbUser().toUtf8() + "\r\nSifre=" + s.dbPassword().toUtf8() + "\r\n";
+    writeFile(dbAyarPath(inst), text);
+}
+
+void prepareFiles(const TempInstallation& inst, Files files, const QTemporaryDir& emptyDir)
+{
+    data::AcilisSettings acilis(acilisPath(inst));
+    switch (files) {
+    case Files::FirstStart:
+        break;
+    case Files::Remembered:
+        acilis.setLogin(true, inst.companyCode(), inst.user(), inst.password());
+        QVERIFY(acilis.save());
+        break;
+    case Files::NotRemembered:
+        acilis.setLogin(false, inst.companyCode(), inst.user(), inst.password());
+        QVERIFY(acilis.save());
+        break;
+    case Files::UnknownAnimsa:
+        writeFile(acilisPath(inst),
+                  "[ACILIS]\r\nANIMSA=Evet\r\nFIRMA=TEST\r\nKULLANICI=YONETICI\r\n");
+        break;
+    case Files::NoFolderKey:
+        writeDbAyar(inst, QString());
+        break;
+    case Files::EmptyDataFolder:
+        writeDbAyar(inst, emptyDir.path());
+        break;
+    }
+}
+
+// A statement of its own on the directory database (the window's context not involved).
+QVariant directoryValue(const TempInstallation& inst, const QString& sql,
+                        const QVariantMap& params = {})
+{
+    data::DbSettings s(dbAyarPath(inst));
+    s.load();
+    db::Database database;
+    db::ConnectionParams p;
+    p.databaseName = QDir(inst.dataDir()).filePath(QStringLiteral("FIRMA.FDB"));
+    p.user = s.dbUser();
+    p.password = s.dbPassword();
+    database.attach(p);
+    db::Transaction t(database);
+    db::Query q(t, sql);
+    q.setParams(params);
+    q.execute();
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.close();
+    t.commit();
+    database.detach();
+    return v;
+}
+
+QString storedPassword(const TempInstallation& inst)
+{
+    return directoryValue(inst,
+                          QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = :U"),
+                          {{QStringLiteral("U"), inst.user()}})
+        .toString();
+}
+
+void typeInto(QWidget* w, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->lineEdit()->clear();
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->clear();
+    QTest::keyClicks(w, text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Files)
+Q_DECLARE_METATYPE(Trigger)
+
+class TestGiris : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ui::MessageBox::setTestMode(true); }
+    void cleanup() { ui::MessageBox::setTestMode(false); }
+
+    void opening_data();
+    void opening();
+    void login_data();
+    void login();
+    void keys_data();
+    void keys();
+    void plainPasswordBecomesHash_data();
+    void plainPasswordBecomesHash();
+    void correctedSettingsTriedAgain();
+    void footerLinks_data();
+    void footerLinks();
+};
+
+// What the window shows when it opens, and what Enter on the focused box does then.
+void TestGiris::opening_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<bool>("databaseError");
+    QTest::addColumn<QString>("firma");
+    QTest::addColumn<QString>("kullanici");
+    QTest::addColumn<QString>("sifre");
+    QTest::addColumn<bool>("animsa");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("enterLogsIn");
+
+    QTest::newRow("first start without Acilis.ini") << Files::FirstStart << false << ""
+                                                    << ""
+                                                    << "" << false << "firma" << false;
+    QTest::newRow("remembered: filled, focus on OK, Enter logs in")
+        << Files::Remembered << false << "TEST"
+        << "YONETICI"
+        << "sifre" << true << "tamam" << true;
+    QTest::newRow("not remembered: empty boxes") << Files::NotRemembered << false << ""
+                                                 << ""
+                                                 << "" << false << "firma" << false;
+    QTest::newRow("unknown ANIMSA: values in, box cleared")
+        << Files::UnknownAnimsa << false << "TEST"
+        << "YONETICI"
+        << "" << false << "firma" << false;
+    QTest::newRow("Db_Ayar.ini without the folder key") << Files::NoFolderKey << true << ""
+                                                        << ""
+                                                        << "" << false << "firma" << false;
+    QTest::newRow("database folder without FIRMA.FDB") << Files::EmptyDataFolder << true << ""
+                                                       << ""
+                                                       << "" << false << "firma" << false;
+}
+
+void TestGiris::opening()
+{
+    QFETCH(Files, files);
+    QFETCH(bool, databaseError);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    QTemporaryDir emptyDir;
+    prepareFiles(inst, files, emptyDir);
+
+    Start start(inst);
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    if (databaseError) {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+        QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Error);
+        QVERIFY(!start.ctx->firma.IBDatabase.isAttached());
+        QCOMPARE(start.window->firmaKodu()->count(), 0);
+    } else {
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(start.window->firmaKodu()->count(), 1);
+        QCOMPARE(start.window->firmaKodu()->itemText(0), inst.companyCode());
+    }
+    QTEST(start.window->firmaKodu()->currentText(), "firma");
+    QTEST(start.window->kullaniciAdi()->text(), "kullanici");
+    QTEST(start.window->sifre()->text(), "sifre");
+    QTEST(start.window->animsa()->isChecked(), "animsa");
+    QTEST(start.focus(), "focus");
+
+    QTest::keyClick(start.focusWidget(), Qt::Key_Return);
+    QFETCH(bool, enterLogsIn);
+    QCOMPARE(start.window->loggedIn(), enterLogsIn);
+    QCOMPARE(start.mainWindows, enterLogsIn ? 1 : 0);
+    QCOMPARE(start.ctx->dm.IBDatabase.isAttached(), enterLogsIn);
+    QCOMPARE(start.window->result(), enterLogsIn ? int(QDialog::Accepted) : 0);
+    if (!enterLogsIn)
+        QVERIFY(start.window->isVisible());
+}
+
+// One login attempt from a first start: what is typed, how OK is given, what follows.
+void TestGiris::login_data()
+{
+    QTest::addColumn<QString>("firma");
+    QTest::addColumn<QString>("kullanici");
+    QTest::addColumn<QString>("sifre");
+    QTest::addColumn<bool>("animsa");
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<bool>("removeCompanyDatabase");
+    QTest::addColumn<QString>("message"); // "", a text, or "*" for the database error
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<bool>("loggedIn");
+
+    QTest::newRow("good, remembered, OK button")
+        << "TEST"
+        << "YONETICI"
+        << "sifre" << true << Trigger::OkButton << false << ""
+        << "tamam" << true;
+    QTest::newRow("good, not remembered, Enter in the password box")
+        << "TEST"
+        << "YONETICI"
+        << "sifre" << false << Trigger::PasswordEnter << false << ""
+        << "sifre" << true;
+    QTest::newRow("good, Enter on the OK button")
+        << "TEST"
+        << "YONETICI"
+        << "sifre" << false << Trigger::OkEnter << false << ""
+        << "tamam" << true;
+    QTest::newRow("company in another letter case: nothing")
+        << "test"
+        << "YONETICI"
+        << "sifre" << true << Trigger::OkButton << false << ""
+        << "tamam" << false;
+    QTest::newRow("unknown company: nothing")
+        << "YOK"
+        << "YONETICI"
+        << "sifre" << true << Trigger::PasswordEnter << false << ""
+        << "sifre" << false;
+    QTest::newRow("empty user name: nothing")
+        << "TEST"
+        << ""
+        << "sifre" << false << Trigger::PasswordEnter << false << ""
+        << "sifre" << false;
+    QTest::newRow("empty password: nothing") << "TEST"
+                                             << "YONETICI"
+                                             << "" << false << Trigger::PasswordEnter << false << ""
+                                             << "sifre" << false;
+    QTest::newRow("user name in another letter case")
+        << "TEST"
+        << "yonetici"
+        << "sifre" << false << Trigger::OkButton << false << "Yanlış Kullanıcı Adı"
+        << "kullanici" << false;
+    QTest::newRow("password differing in letter case")
+        << "TEST"
+        << "YONETICI"
+        << "Sifre" << false << Trigger::PasswordEnter << false << "Yanlış Şifre"
+        << "sifre" << false;
+    QTest::newRow("company database missing") << "TEST"
+                                              << "YONETICI"
+                                              << "sifre" << true << Trigger::OkButton << true << "*"
+                                              << "tamam" << false;
+}
+
+void TestGiris::login()
+{
+    QFETCH(QString, firma);
+    QFETCH(QString, kullanici);
+    QFETCH(QString, sifre);
+    QFETCH(bool, animsa);
+    QFETCH(Trigger, trigger);
+    QFETCH(QString, message);
+    QFETCH(bool, loggedIn);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    QFETCH(bool, removeCompanyDatabase);
+    if (removeCompanyDatabase)
+        QVERIFY(QFile::remove(inst.companyDatabase()));
+
+    Start start(inst);
+    app::TFrm_Giris& w = *start.window;
+    typeInto(w.firmaKodu(), firma);
+    QCOMPARE(w.firmaKodu()->currentText(), firma);
+    typeInto(w.kullaniciAdi(), kullanici);
+    typeInto(w.sifre(), sifre);
+    w.animsa()->setChecked(animsa);
+    switch (trigger) {
+    case Trigger::OkButton:
+        w.tamamButton()->setFocus();
+        QTest::mouseClick(w.tamamButton(), Qt::LeftButton);
+        break;
+    case Trigger::PasswordEnter:
+        w.sifre()->setFocus();
+        QTest::keyClick(w.sifre(), Qt::Key_Return);
+        break;
+    case Trigger::OkEnter:
+        w.tamamButton()->setFocus();
+        QTest::keyClick(w.tamamButton(), Qt::Key_Return);
+        break;
+    }
+
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    if (message.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+        QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Error);
+        if (message != QLatin1String("*"))
+            QCOMPARE(shown[0].text, message);
+    }
+    QCOMPARE(w.loggedIn(), loggedIn);
+    QCOMPARE(start.mainWindows, loggedIn ? 1 : 0); // the main window shown once, or never
+    QCOMPARE(start.ctx->dm.IBDatabase.isAttached(), loggedIn);
+    QCOMPARE(QFile::exists(acilisPath(inst)), loggedIn);
+    if (!loggedIn) {
+        QVERIFY(w.isVisible());
+        QTEST(start.focus(), "focusAfter");
+        return;
+    }
+    QCOMPARE(start.ctx->companyCode, firma);
+
+    data::AcilisSettings acilis(acilisPath(inst));
+    QVERIFY(acilis.load());
+    QCOMPARE(acilis.animsa(), animsa ? QStringLiteral("True") : QStringLiteral("False"));
+    QCOMPARE(acilis.company(), animsa ? firma : QString());
+    QCOMPARE(acilis.user(), animsa ? kullanici : QString());
+    QCOMPARE(acilis.password(), animsa ? sifre : QString());
+    QVERIFY(!acilis.encodedPassword().contains(sifre));
+    if (!animsa) {
+        // The keys are there, with empty values.
+        QFile f(acilisPath(inst));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const char* key : {"FIRMA", "KULLANICI", "SIFRE"})
+            QVERIFY2(text.contains(QRegularExpression(
+                         QStringLiteral("(^|\\n)%1 *= *\\r?\\n").arg(QLatin1String(key)))),
+                     key);
+    }
+    // The next start shows what was remembered.
+    start.window.reset();
+    start.ctx.reset();
+    Start next(inst);
+    QCOMPARE(next.window->firmaKodu()->currentText(), animsa ? firma : QString());
+    QCOMPARE(next.window->sifre()->text(), animsa ? sifre : QString());
+    QCOMPARE(next.focus(), animsa ? QStringLiteral("tamam") : QStringLiteral("firma"));
+}
+
+void TestGiris::keys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("company box, Enter") << "firma" << int(Qt::Key_Return) << "kullanici";
+    QTest::newRow("company box, keypad Enter") << "firma" << int(Qt::Key_Enter) << "kullanici";
+    QTest::newRow("user box, Enter") << "kullanici" << int(Qt::Key_Return) << "sifre";
+    QTest::newRow("user box, Down") << "kullanici" << int(Qt::Key_Down) << "sifre";
+    QTest::newRow("user box, Up") << "kullanici" << int(Qt::Key_Up) << "firma";
+    QTest::newRow("password box, Up") << "sifre" << int(Qt::Key_Up) << "kullanici";
+    QTest::newRow("Esc closes nothing") << "kullanici" << int(Qt::Key_Escape) << "kullanici";
+}
+
+void TestGiris::keys()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    Start start(inst);
+    app::TFrm_Giris& w = *start.window;
+    QWidget* source = from == QLatin1String("firma")       ? static_cast<QWidget*>(w.firmaKodu())
+                      : from == QLatin1String("kullanici") ? static_cast<QWidget*>(w.kullaniciAdi())
+                                                           : static_cast<QWidget*>(w.sifre());
+    source->setFocus();
+    QCOMPARE(start.focus(), from);
+    QTest::keyClick(source, Qt::Key(key));
+    QTEST(start.focus(), "to");
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.loggedIn());
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+}
+
+// A directory database of an older installation holds passwords as typed: the first
+// login accepts such a row once and stores a hash in its place.
+void TestGiris::plainPasswordBecomesHash_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("Latin letters") << "eski123";
+    QTest::newRow("Turkish letters") << "şğıİüö Ç";
+}
+
+void TestGiris::plainPasswordBecomesHash()
+{
+    QFETCH(QString, plain);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    directoryValue(inst, QStringLiteral("UPDATE KULLANICI SET SIFRE = :S WHERE KULLANICI_ADI = :U"),
+                   {{QStringLiteral("S"), plain}, {QStringLiteral("U"), inst.user()}});
+    QCOMPARE(storedPassword(inst), plain);
+
+    {
+        Start start(inst);
+        app::TFrm_Giris& w = *start.window;
+        typeInto(w.firmaKodu(), inst.companyCode());
+        typeInto(w.kullaniciAdi(), inst.user());
+        w.sifre()->setText(plain.toUpper()); // a plain value is compared exactly too
+        QVERIFY(!w.tamam());
+        QCOMPARE(ui::MessageBox::takeShown().value(0).text, QStringLiteral("Yanlış Şifre"));
+        QCOMPARE(storedPassword(inst), plain);
+
+        w.sifre()->setText(plain);
+        w.animsa()->setChecked(true);
+        QVERIFY(w.tamam());
+    }
+    const QString stored = storedPassword(inst);
+    QVERIFY(data::PasswordHash::isHashed(stored));
+    QVERIFY(data::PasswordHash::verify(plain, stored));
+
+    // The remembered password comes back and logs in against the hash.
+    Start again(inst);
+    QCOMPARE(again.window->sifre()->text(), plain);
+    QCOMPARE(again.focus(), QStringLiteral("tamam"));
+    QTest::keyClick(again.focusWidget(), Qt::Key_Return);
+    QVERIFY(again.window->loggedIn());
+    QCOMPARE(storedPassword(inst), stored);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+}
+
+// A directory database that cannot be opened is reported; once Db_Ayar.ini is
+// corrected, OK reads it again, connects and logs in.
+void TestGiris::correctedSettingsTriedAgain()
+{
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    writeDbAyar(inst, QString());
+    Start start(inst);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    app::TFrm_Giris& w = *start.window;
+    typeInto(w.firmaKodu(), inst.companyCode());
+    typeInto(w.kullaniciAdi(), inst.user());
+    typeInto(w.sifre(), inst.password());
+
+    QVERIFY(!w.tamam()); // still wrong: the same message again, nothing else
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QCOMPARE(start.mainWindows, 0);
+
+    writeDbAyar(inst, inst.dataDir());
+    QVERIFY(w.tamam());
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QCOMPARE(w.firmaKodu()->count(), 1);
+    QCOMPARE(start.mainWindows, 1);
+    QVERIFY(start.ctx->firma.IBDatabase.isAttached());
+    QVERIFY(start.ctx->dm.IBDatabase.isAttached());
+}
+
+void TestGiris::footerLinks_data()
+{
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("web site") << false << "https" << app::maker::web();
+    QTest::newRow("mail") << true << "mailto" << app::maker::mail();
+}
+
+void TestGiris::footerLinks()
+{
+    QFETCH(bool, mail);
+    QFETCH(QString, scheme);
+    QFETCH(QString, address);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    Start start(inst);
+    QLabel* link = mail ? start.window->mailLink() : start.window->webLink();
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(link->font().bold());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(scheme);
+
+    QCOMPARE(catcher.urls.size(), 1);
+    const QUrl url = catcher.urls.first();
+    if (mail) {
+        QCOMPARE(url.path(), address);
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("VEK Akaryakıt Programı"));
+        QVERIFY(query.hasQueryItem(QStringLiteral("body")));
+        QVERIFY(query.queryItemValue(QStringLiteral("body")).isEmpty());
+    } else {
+        QCOMPARE(url.toString(), address);
+    }
+}
+
+QTEST_MAIN(TestGiris)
+#include "tst_giris.moc"
