@@ -53,10 +53,11 @@ public:
     // Opens className's screen modally; nothing when it has none.
     void openCommand(const QString& className);
 
+    // The toolbar cannot be hidden or customised: no context menu for it.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
     void showEvent(QShowEvent* event) override;
-    // The toolbar cannot be hidden or customised.
-    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     void buildActions();
