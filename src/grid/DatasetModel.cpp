@@ -116,6 +116,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return displayText(index.column(), value(index.row(), index.column()));
     case Qt::EditRole:
         return value(index.row(), index.column());
+    case Qt::DecorationRole:
+        if (!m_columns[index.column()].icon.isNull())
+            return m_columns[index.column()].icon;
+        return QVariant();
     case Qt::TextAlignmentRole:
         return static_cast<int>(m_columns[index.column()].alignment);
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +29,7 @@ public:
         QString picture; // number picture format (",0.00 ;-,0.00"), or empty
         const data::FormatItem* format = nullptr; // shared format item, wins over picture
         bool masked = false;                      // shows "******" instead of the value (passwords)
+        QIcon icon; // a picture in every row (a picture column has no field)
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
 

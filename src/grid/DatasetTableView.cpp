@@ -1,0 +1,86 @@
+#include "grid/DatasetTableView.h"
+
+#include <QHeaderView>
+
+namespace grid {
+
+namespace {
+const int kPictureColumnWidth = 24;
+}
+
+DatasetTableView::DatasetTableView(db::Dataset* dataset, QWidget* parent)
+    : QTableView(parent), m_model(new DatasetModel(dataset, this)), m_dataset(dataset)
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setIconSize(QSize(16, 16));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncing || !m_dataset || !m_dataset->isOpen() || !current.isValid())
+                    return;
+                m_syncing = true;
+                m_dataset->setCurrentRow(current.row());
+                m_syncing = false;
+            });
+    connect(dataset, &db::Dataset::currentRowChanged, this, &DatasetTableView::followDataset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_dataset)
+            followDataset(m_dataset->currentRow());
+    });
+    followDataset(dataset->currentRow());
+}
+
+void DatasetTableView::setColumns(const QVector<DatasetModel::Column>& columns)
+{
+    m_model->setColumns(columns);
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].field.isEmpty() && !columns[c].icon.isNull()) {
+            header->setSectionResizeMode(c, QHeaderView::Fixed);
+            header->resizeSection(c, kPictureColumnWidth);
+        } else {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
+    if (m_dataset)
+        followDataset(m_dataset->currentRow());
+}
+
+void DatasetTableView::setHeaderHeight(int pixels)
+{
+    horizontalHeader()->setFixedHeight(pixels);
+}
+
+void DatasetTableView::setAlternateRowColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::AlternateBase, color);
+    setPalette(p);
+}
+
+void DatasetTableView::followDataset(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else if (currentIndex().row() != row) {
+        const int column = qMax(0, currentIndex().column());
+        setCurrentIndex(m_model->index(row, column));
+        scrollTo(currentIndex());
+    }
+    m_syncing = false;
+}
+
+} // namespace grid
