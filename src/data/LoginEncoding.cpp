@@ -1,6 +1,8 @@
 #include "data/LoginEncoding.h"
 
+#include <QHash>
 #include <QTextCodec>
+#include <QVector>
 
 namespace data {
 
@@ -8,12 +10,53 @@ namespace {
 
 const char kUtf8Mark = '\0';
 
-bool fitsLatin1(const QString& s)
+// The characters of the 256 codes of the Windows Turkish code page; the few codes
+// it leaves undefined stand for the character of the same number.
+const QVector<QChar>& codePage()
 {
-    for (const QChar c : s)
-        if (c.unicode() == 0 || c.unicode() > 255)
+    static const QVector<QChar> table = [] {
+        QVector<QChar> t(256);
+        QTextCodec* codec = QTextCodec::codecForName("windows-1254");
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const QString s = codec ? codec->toUnicode(&c, 1) : QString();
+            t[b] = s.size() == 1 && s.at(0) != QChar::ReplacementCharacter
+                       ? s.at(0)
+                       : QChar(static_cast<ushort>(b));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The password in the code page; false when a character has no code there (or is zero).
+bool toCodePage(const QString& password, QByteArray* bytes)
+{
+    static const QHash<QChar, char> codes = [] {
+        QHash<QChar, char> h;
+        const QVector<QChar>& t = codePage();
+        for (int b = 1; b < 256; ++b)
+            h.insert(t.at(b), static_cast<char>(b));
+        return h;
+    }();
+    bytes->clear();
+    for (const QChar c : password) {
+        const auto it = codes.constFind(c);
+        if (it == codes.constEnd())
             return false;
+        bytes->append(it.value());
+    }
     return true;
+}
+
+QString fromCodePage(const QByteArray& bytes)
+{
+    const QVector<QChar>& t = codePage();
+    QString s;
+    s.reserve(bytes.size());
+    for (const char b : bytes)
+        s += t.at(static_cast<uchar>(b));
+    return s;
 }
 
 // Drops a UTF-8 sequence cut off at the end (decoding may stop half-way).
@@ -87,8 +130,9 @@ QByteArray LoginEncoding::decodeBytes(const QString& text)
 
 QString LoginEncoding::encode(const QString& password)
 {
-    if (fitsLatin1(password))
-        return encodeBytes(password.toLatin1());
+    QByteArray bytes;
+    if (toCodePage(password, &bytes))
+        return encodeBytes(bytes);
     return encodeBytes(QByteArray(1, kUtf8Mark) + password.toUtf8());
 }
 
@@ -96,7 +140,7 @@ QString LoginEncoding::decode(const QString& text)
 {
     const QByteArray bytes = decodeBytes(text);
     if (!bytes.startsWith(kUtf8Mark))
-        return QString::fromLatin1(bytes);
+        return fromCodePage(bytes);
     const QByteArray utf8 = withoutCutCharacter(bytes.mid(1));
     QTextCodec::ConverterState state;
     const QString s =

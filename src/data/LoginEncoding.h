@@ -15,17 +15,18 @@ namespace data {
 // character outside the table and keeps what it has produced; bits left over at
 // the end are dropped.
 //
-// Which bytes a password becomes:
-// - a password of characters 1 to 255 only is encoded one byte per character
-//   (its Latin-1 codes), exactly as the remembered passwords of older
-//   installations were;
-// - any other password (Turkish ş, ğ, ı, İ lie above 255) is encoded as a zero
-//   byte followed by its UTF-8 bytes. A typed password never holds a zero
-//   character, so the leading zero byte marks the form without doubt.
-// Decoding reads bytes that begin with the zero byte as UTF-8 (an incomplete
-// character cut off at the end is dropped; bytes that are no UTF-8 at all are
-// read as Latin-1), and every other value as Latin-1, which is how old files
-// read.
+// Which bytes a password becomes. Older installations stored each character's
+// 8-bit code in the Windows Turkish code page (windows-1254, where ş, ğ, ı, İ,
+// Ş, Ğ have codes of their own), so:
+// - a password whose characters all have a code there is encoded one byte per
+//   character in that code page, exactly as older installations did;
+// - any other password is encoded as a zero byte followed by its UTF-8 bytes.
+//   A typed password never holds a zero character, so the leading zero byte
+//   marks this form without doubt (a password that does hold one takes it too).
+// Decoding reads bytes that begin with the zero byte as UTF-8 (a character cut
+// off at the end is dropped; bytes that are no UTF-8 at all read as Latin-1),
+// and every other value in the Windows Turkish code page, so files written by
+// older installations read as they were meant.
 class LoginEncoding
 {
 public:
