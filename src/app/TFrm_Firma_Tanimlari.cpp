@@ -63,6 +63,8 @@ QVector<ui::PropertyGrid::Row> propertyRows()
 
 } // namespace
 
+namespace app {
+
 TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(data::AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_tbl(ctx.firma.Tbl_Firma_Tanim),
       m_settings(ctx.paths.dbSettingsFile()), m_paths(ctx.paths.programDir()),
@@ -229,7 +231,7 @@ QStringList TFrm_Firma_Tanimlari::takenNames() const
 
 void TFrm_Firma_Tanimlari::kaydet()
 {
-    app::NewCompanyDatabase database(m_paths, m_settings);
+    NewCompanyDatabase database(m_paths, m_settings);
     try {
         m_props->commitEditors();
         if (m_tbl.value(kKodu).toString().trimmed().isEmpty()) {
@@ -291,3 +293,5 @@ void TFrm_Firma_Tanimlari::done(int result)
     m_tbl.close();
     QDialog::done(result);
 }
+
+} // namespace app

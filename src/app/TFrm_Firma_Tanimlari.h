@@ -24,6 +24,8 @@ namespace ui {
 class PropertyGrid;
 }
 
+namespace app {
+
 // The companies of the installation (FIRMA_TANIM of the directory database): a list
 // page and an edit page over Tbl_Firma_Tanim, saved on the directory transaction.
 // Adding a company makes its database in the database folder (NewCompanyDatabase);
@@ -77,3 +79,5 @@ private:
     QPushButton* m_vazgec = nullptr;
     QPushButton* m_kapat = nullptr;
 };
+
+} // namespace app

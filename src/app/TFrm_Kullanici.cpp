@@ -24,6 +24,8 @@ const int kRowSifre = 1;
 
 } // namespace
 
+namespace app {
+
 TFrm_Kullanici::TFrm_Kullanici(data::AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_tbl(ctx.firma.Tbl_Kullanici)
 {
@@ -277,3 +279,5 @@ void TFrm_Kullanici::done(int result)
     m_tbl.close();
     QDialog::done(result);
 }
+
+} // namespace app

@@ -18,6 +18,8 @@ namespace ui {
 class PropertyGrid;
 }
 
+namespace app {
+
 // The users who may log in (KULLANICI of the directory database): a list page and
 // an edit page over Tbl_Kullanici, saved on the directory transaction. Passwords are
 // stored as salted hashes: the password row takes a new password and is otherwise
@@ -66,3 +68,5 @@ private:
     QPushButton* m_vazgec = nullptr;
     QPushButton* m_kapat = nullptr;
 };
+
+} // namespace app
