@@ -123,7 +123,7 @@ CompanyModule::CompanyModule()
     tblAkaryakit_Cikis.setDeleteSql(
         QStringLiteral("DELETE FROM AKARYAKIT_CIKIS WHERE ID = :OLD_ID"));
 
-    Tbl_BakimListesi.setSelectSql(sql(kBakimListeSelect) + QStringLiteral(" ORDER BY SERVIS.ID"));
+    Tbl_BakimListesi.setSelectSql(sql(kBakimListeSelect) + QStringLiteral(" ORDER BY ID"));
     Tbl_BakimListesi.setRefreshSql(sql(kBakimListeSelect) +
                                    QStringLiteral(" WHERE SERVIS.ID = :OLD_ID"));
     Tbl_BakimListesi.setDeleteSql(QStringLiteral("DELETE FROM SERVIS WHERE ID = :OLD_ID"));
