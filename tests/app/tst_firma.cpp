@@ -1,0 +1,315 @@
+// The company screen over a temporary installation, offscreen: adding and cancelling,
+// the refusal without a code, the database a new company gets (named after the
+// moment, never over an existing file), a missing template, a server's folder, and
+// changing a company.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/TFrm_Firma_Tanimlari.h"
+#include "data/AppContext.h"
+#include "data/DbSettings.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
+#include "ui/PropertyGrid.h"
+
+using ui::MessageBox;
+
+namespace {
+
+struct StoredCompany
+{
+    QString code;
+    QString dataYol;
+};
+
+// 09:07:05 on a day of 2025.
+QDateTime addedAt()
+{
+    return QDateTime(QDate(2025, 3, 14), QTime(9, 7, 5));
+}
+
+} // namespace
+
+class TestFirma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addThenCancelLeavesNothing();
+    void saveWithoutCodeRefused();
+    void newCompanyGetsItsDatabase_data();
+    void newCompanyGetsItsDatabase();
+    void missingTemplateSavesNothing();
+    void serverFolderThatCannotBeReachedSavesNothing();
+    void changingCodeKeepsDatabase();
+
+private:
+    QPushButton* button(const QString& text) const;
+    ui::PropertyGrid* props() const { return m_form->findChild<ui::PropertyGrid*>(); }
+    void typeInto(int row, const QString& text);
+    QStringList databaseFiles() const;
+    QVector<StoredCompany> committedCompanies() const;
+    // After a refused "Kaydet": nothing saved, no database made, the edit still open.
+    void verifyNothingSaved(const QStringList& filesBefore);
+
+    std::unique_ptr<testsupport::TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+    std::unique_ptr<app::TFrm_Firma_Tanimlari> m_form;
+};
+
+void TestFirma::initTestCase()
+{
+    MessageBox::setTestMode(true);
+}
+
+void TestFirma::init()
+{
+    m_inst = std::make_unique<testsupport::TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
+    m_ctx->loadDbSettings();
+    m_ctx->firma.connect(m_ctx->paths, m_ctx->dbSettings);
+    m_form = std::make_unique<app::TFrm_Firma_Tanimlari>(*m_ctx, nullptr);
+    m_form->setClock(addedAt);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    MessageBox::takeShown();
+}
+
+void TestFirma::cleanup()
+{
+    MessageBox::takeShown();
+    m_form.reset();
+    m_ctx.reset();
+    m_inst.reset();
+}
+
+QPushButton* TestFirma::button(const QString& text) const
+{
+    for (QPushButton* b : m_form->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    qFatal("no button %s", qPrintable(text));
+}
+
+void TestFirma::typeInto(int row, const QString& text)
+{
+    QWidget* editor = props()->editorWidget(row);
+    editor->setFocus();
+    // Key by key, as typed; QTest::keyClicks knows only ASCII.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+        QApplication::sendEvent(editor, &release);
+    }
+    QTest::keyClick(editor, Qt::Key_Enter);
+}
+
+QStringList TestFirma::databaseFiles() const
+{
+    return QDir(m_inst->dataDir())
+        .entryList({QStringLiteral("*.FDB"), QStringLiteral("*.Fdb")}, QDir::Files, QDir::Name);
+}
+
+QVector<StoredCompany> TestFirma::committedCompanies() const
+{
+    db::Database database;
+    db::ConnectionParams p;
+    p.databaseName = m_ctx->paths.directoryDatabase();
+    p.user = m_ctx->dbSettings.dbUser();
+    p.password = m_ctx->dbSettings.dbPassword();
+    database.attach(p);
+    db::Transaction t(database);
+    db::TransactionGuard guard(t);
+    db::Query q(t, QStringLiteral("SELECT FIRMA_KODU, DATA_YOL FROM FIRMA_TANIM ORDER BY ID"));
+    q.execute();
+    QVector<StoredCompany> companies;
+    while (q.next())
+        companies.append({q.value(0).toString(), q.value(1).toString()});
+    return companies;
+}
+
+void TestFirma::verifyNothingSaved(const QStringList& filesBefore)
+{
+    QCOMPARE(databaseFiles(), filesBefore);
+    QVERIFY(button(QStringLiteral("Kaydet"))->isEnabled());
+    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 1);
+    QCOMPARE(committedCompanies().size(), 1);
+    // And "Vazgeç" takes the unsaved row away.
+    QTest::mouseClick(button(QStringLiteral("Vazgeç")), Qt::LeftButton);
+    QCOMPARE(m_ctx->firma.Tbl_Firma_Tanim.rowCount(), 1);
+    QCOMPARE(committedCompanies().size(), 1);
+}
+
+void TestFirma::addThenCancelLeavesNothing()
+{
+    const QStringList files = databaseFiles();
+    QTest::mouseClick(button(QStringLiteral("Firma Ekle")), Qt::LeftButton);
+    QVERIFY(!button(QStringLiteral("Kapat"))->isEnabled());
+    QCOMPARE(props()->focusedRow(), 0);
+    typeInto(0, QStringLiteral("YENİ"));
+    QTest::mouseClick(button(QStringLiteral("Vazgeç")), Qt::LeftButton);
+
+    QCOMPARE(m_ctx->firma.Tbl_Firma_Tanim.rowCount(), 1);
+    QCOMPARE(committedCompanies().size(), 1);
+    QCOMPARE(databaseFiles(), files);
+    QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
+    QVERIFY(!props()->isEnabled());
+    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 0);
+}
+
+void TestFirma::saveWithoutCodeRefused()
+{
+    const QStringList files = databaseFiles();
+    QTest::mouseClick(button(QStringLiteral("Firma Ekle")), Qt::LeftButton);
+    typeInto(1, QStringLiteral("ÜNVANI OLAN FİRMA"));
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, QStringLiteral("Firma Kodu boş bırakılamaz "));
+    verifyNothingSaved(files);
+}
+
+void TestFirma::newCompanyGetsItsDatabase_data()
+{
+    QTest::addColumn<QStringList>("existingFiles");
+    QTest::addColumn<QString>("takenByCompany");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free") << QStringList() << QString() << "2025_09_07_05";
+    QTest::newRow("file there") << QStringList{"2025_09_07_05.FDB"} << QString()
+                                << "2025_09_07_05_2";
+    QTest::newRow("older spelling there")
+        << QStringList{"2025_09_07_05.Fdb"} << QString() << "2025_09_07_05_2";
+    QTest::newRow("two taken") << QStringList{"2025_09_07_05.FDB", "2025_09_07_05_2.FDB"}
+                               << QString() << "2025_09_07_05_3";
+    QTest::newRow("named by a company without a file") << QStringList() << "2025_09_07_05"
+                                                       << "2025_09_07_05_2";
+}
+
+void TestFirma::newCompanyGetsItsDatabase()
+{
+    QFETCH(QStringList, existingFiles);
+    QFETCH(QString, takenByCompany);
+    QFETCH(QString, expected);
+    const QByteArray keep = "not to be overwritten";
+    for (const QString& name : existingFiles) {
+        QFile f(QDir(m_inst->dataDir()).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(keep);
+    }
+    if (!takenByCompany.isEmpty()) {
+        db::Query::exec(m_ctx->firma.IBTransaction,
+                        QStringLiteral("UPDATE FIRMA_TANIM SET DATA_YOL = :d"),
+                        {{QStringLiteral("d"), takenByCompany}});
+        m_ctx->firma.IBTransaction.commitRetaining();
+        m_ctx->firma.Tbl_Firma_Tanim.reopen();
+    }
+
+    QTest::mouseClick(button(QStringLiteral("Firma Ekle")), Qt::LeftButton);
+    typeInto(0, QStringLiteral("İKİNCİ"));
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+    QCOMPARE(MessageBox::takeShown().size(), 0);
+    QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
+
+    const QVector<StoredCompany> companies = committedCompanies();
+    QCOMPARE(companies.size(), 2);
+    QCOMPARE(companies.last().code, QStringLiteral("İKİNCİ"));
+    QCOMPARE(companies.last().dataYol, expected);
+    QCOMPARE(m_ctx->firma.Tbl_Firma_Tanim.value(QStringLiteral("DATA_YOL")).toString(), expected);
+
+    for (const QString& name : existingFiles) {
+        QFile f(QDir(m_inst->dataDir()).filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), keep);
+    }
+    // A company database the login can open.
+    const QString made = m_ctx->paths.companyDatabase(expected);
+    QVERIFY(made.endsWith(expected + QStringLiteral(".FDB")));
+    db::Database company;
+    db::ConnectionParams p;
+    p.databaseName = made;
+    p.user = m_ctx->dbSettings.dbUser();
+    p.password = m_ctx->dbSettings.dbPassword();
+    company.attach(p);
+    db::Transaction t(company);
+    db::TransactionGuard guard(t);
+    db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM TANIMLAR"));
+    q.execute();
+    QVERIFY(q.next());
+}
+
+void TestFirma::missingTemplateSavesNothing()
+{
+    QVERIFY(QFile::remove(m_ctx->paths.templateDatabase()));
+    const QStringList files = databaseFiles();
+    QTest::mouseClick(button(QStringLiteral("Firma Ekle")), Qt::LeftButton);
+    typeInto(0, QStringLiteral("ŞABLONSUZ"));
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().caption, QStringLiteral("Uyarı"));
+    QVERIFY2(shown.first().text.contains(QStringLiteral("şablonu bulunamadı")),
+             qPrintable(shown.first().text));
+    QVERIFY(shown.first().text.contains(QStringLiteral("kaydedilmedi")));
+    verifyNothingSaved(files);
+}
+
+void TestFirma::serverFolderThatCannotBeReachedSavesNothing()
+{
+    // The folder is read again each time the window is shown; nothing listens on port 1.
+    data::DbSettings settings(m_ctx->paths.dbSettingsFile());
+    settings.load();
+    settings.setValue(data::DbSetting::DatabaseFolder, QStringLiteral("127.0.0.1/1:/srv/vek"));
+    QVERIFY(settings.save());
+    m_form->hide();
+    m_form->show();
+
+    const QStringList files = databaseFiles();
+    QTest::mouseClick(button(QStringLiteral("Firma Ekle")), Qt::LeftButton);
+    typeInto(0, QStringLiteral("SUNUCU"));
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().text.contains(QStringLiteral("sunucuda oluşturulamadı")),
+             qPrintable(shown.first().text));
+    QVERIFY(shown.first().text.contains(QStringLiteral("kaydedilmedi")));
+    verifyNothingSaved(files);
+}
+
+void TestFirma::changingCodeKeepsDatabase()
+{
+    const QStringList files = databaseFiles();
+    QTest::mouseClick(button(QStringLiteral("Firma Değiştir")), Qt::LeftButton);
+    auto* code = qobject_cast<QLineEdit*>(props()->editorWidget(0));
+    QCOMPARE(code->text(), testsupport::TempInstallation::companyCode());
+    code->selectAll();
+    typeInto(0, QStringLiteral("YENİ KOD"));
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+    QCOMPARE(MessageBox::takeShown().size(), 0);
+
+    const QVector<StoredCompany> companies = committedCompanies();
+    QCOMPARE(companies.size(), 1);
+    QCOMPARE(companies.first().code, QStringLiteral("YENİ KOD"));
+    QCOMPARE(companies.first().dataYol, m_inst->dataYol());
+    QCOMPARE(databaseFiles(), files);
+}
+
+QTEST_MAIN(TestFirma)
+#include "tst_firma.moc"
