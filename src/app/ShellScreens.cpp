@@ -1,4 +1,6 @@
 #include "app/Commands.h"
+#include "app/TFrm_Firma_Tanimlari.h"
+#include "app/TFrm_Kullanici.h"
 
 namespace app {
 
@@ -6,6 +8,13 @@ namespace app {
 // once they exist; until then their commands stay disabled.
 void registerShellScreens()
 {
+    registerScreen(QStringLiteral("TFrm_Kullanici"), [](data::AppContext& ctx, QWidget* parent) {
+        return new TFrm_Kullanici(ctx, parent);
+    });
+    registerScreen(QStringLiteral("TFrm_Firma_Tanimlari"),
+                   [](data::AppContext& ctx, QWidget* parent) {
+                       return new TFrm_Firma_Tanimlari(ctx, parent);
+                   });
 }
 
 } // namespace app
