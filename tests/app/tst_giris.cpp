@@ -68,6 +68,8 @@ public:
         window = std::make_unique<app::TFrm_Giris>(*ctx);
         window->setShowMainWindow([this] { ++mainWindows; });
         window->show();
+        // Focus moves as for a user: leaving a box ends its editing.
+        QApplication::setActiveWindow(window.get());
     }
     ~Start()
     {
@@ -377,9 +379,13 @@ void TestGiris::login()
 
     Start start(inst);
     app::TFrm_Giris& w = *start.window;
+    // Typed as a user does: each box left with Enter.
     typeInto(w.firmaKodu(), firma);
-    QCOMPARE(w.firmaKodu()->currentText(), firma);
+    QTest::keyClick(w.firmaKodu(), Qt::Key_Return);
     typeInto(w.kullaniciAdi(), kullanici);
+    QTest::keyClick(w.kullaniciAdi(), Qt::Key_Return);
+    QCOMPARE(start.focus(), QStringLiteral("sifre"));
+    QCOMPARE(w.firmaKodu()->currentText(), firma);
     typeInto(w.sifre(), sifre);
     w.animsa()->setChecked(animsa);
     switch (trigger) {
