@@ -1,0 +1,193 @@
+// The general settings window over a real company database, driven offscreen.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/TFrm_Tanimlar.h"
+#include "data/AppContext.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
+
+using testsupport::TempInstallation;
+
+namespace {
+
+struct SettingsRow
+{
+    QVariant id, para, miktar, kmSaat, tanker;
+};
+
+// The TANIMLAR rows as another connection sees them: only committed work shows.
+QVector<SettingsRow> storedRows(const data::AppContext& ctx, const QString& database)
+{
+    db::Database other;
+    db::ConnectionParams p;
+    p.databaseName = database;
+    p.user = ctx.dbSettings.dbUser();
+    p.password = ctx.dbSettings.dbPassword();
+    other.attach(p);
+    QVector<SettingsRow> rows;
+    {
+        db::Transaction t(other);
+        db::Query q(t, QStringLiteral("SELECT ID, PARA_ONDALIK, MIKTAR_ONDALIK, KM_SAAT_UYARI, "
+                                      "TANKER_UYARI FROM TANIMLAR ORDER BY ID"));
+        q.execute();
+        while (q.next())
+            rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+        q.close();
+        t.commit();
+    }
+    other.detach();
+    return rows;
+}
+
+// Clears a box and types into it as a user does, then leaves it with Tab.
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->lineEdit()->selectAll();
+    else
+        static_cast<QLineEdit*>(box)->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+class TestTanimlar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ui::MessageBox::setTestMode(true); }
+    void cleanup() { ui::MessageBox::setTestMode(false); }
+
+    void saveAndCancel_data();
+    void saveAndCancel();
+};
+
+// Each row: the table as found, what is typed (null: left alone), the button, then the
+// row as stored and the money and quantity formats afterwards. The installed row is
+// 2 / 2 decimals, 500 km or hours, 1000 litres.
+void TestTanimlar::saveAndCancel_data()
+{
+    QTest::addColumn<bool>("emptyTable");
+    QTest::addColumn<QString>("miktar");
+    QTest::addColumn<QString>("para");
+    QTest::addColumn<QString>("kmSaat");
+    QTest::addColumn<bool>("kaydet");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QVariant>("storedMiktar");
+    QTest::addColumn<QVariant>("storedPara");
+    QTest::addColumn<QVariant>("storedKmSaat");
+    QTest::addColumn<QString>("kmSaatShown");
+    QTest::addColumn<QString>("paraFormat");
+    QTest::addColumn<QString>("miktarFormat");
+
+    const QString d0 = QStringLiteral(",0 ;-,0 ");
+    const QString d2 = QStringLiteral(",0.00 ;-,0.00 ");
+    const QString d3 = QStringLiteral(",0.000 ;-,0.000 ");
+    const QString d4 = QStringLiteral(",0.0000 ;-,0.0000 ");
+    const QString none;
+
+    QTest::newRow("price decimals 2 to 4 apply at once")
+        << false << none << "4" << none << true << 1 << QVariant(2) << QVariant(4) << QVariant(500)
+        << "500 " << d4 << d2;
+    QTest::newRow("7 is saved, the formats keep their settings")
+        << false << "7"
+        << "7" << none << true << 1 << QVariant(7) << QVariant(7) << QVariant(500) << "500 " << d2
+        << d2;
+    QTest::newRow("0 decimals") << false << "0" << none << none << true << 1 << QVariant(0)
+                                << QVariant(2) << QVariant(500) << "500 " << d2 << d0;
+    QTest::newRow("threshold typed without grouping, shown with it")
+        << false << none << none << "12500" << true << 1 << QVariant(2) << QVariant(2)
+        << QVariant(12500) << "12.500 " << d2 << d2;
+    QTest::newRow("threshold typed with grouping")
+        << false << none << none << "1.250.000" << true << 1 << QVariant(2) << QVariant(2)
+        << QVariant(1250000) << "1.250.000 " << d2 << d2;
+    QTest::newRow("İptal after changing both leaves row and formats")
+        << false << "4"
+        << "0"
+        << "9" << false << 1 << QVariant(2) << QVariant(2) << QVariant(500) << "9 " << d2 << d2;
+    QTest::newRow("first save on an empty table creates the row")
+        << true << "3" << none << none << true << 1 << QVariant(3) << QVariant() << QVariant() << ""
+        << d0 << d3;
+    QTest::newRow("İptal on an empty table leaves it empty")
+        << true << "3"
+        << "4"
+        << "100" << false << 0 << QVariant() << QVariant() << QVariant() << "100 " << d0 << d0;
+}
+
+void TestTanimlar::saveAndCancel()
+{
+    QFETCH(bool, emptyTable);
+    QFETCH(QString, miktar);
+    QFETCH(QString, para);
+    QFETCH(QString, kmSaat);
+    QFETCH(bool, kaydet);
+
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    data::AppContext ctx(inst.programDir());
+    ctx.loadDbSettings();
+    const QString database = ctx.paths.companyDatabase(inst.dataYol());
+    ctx.dm.connect(database, ctx.dbSettings);
+    if (emptyTable) {
+        db::Query q(ctx.dm.Tr_Edit1, QStringLiteral("DELETE FROM TANIMLAR"));
+        q.execute();
+        ctx.dm.Tr_Edit1.commitRetaining();
+    }
+    // As the main window does when it is shown.
+    ctx.dm.Tbl_Tanimlar.open();
+    ctx.dm.applyFormats();
+
+    {
+        app::TFrm_Tanimlar window(ctx);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QWidget* focus = window.focusWidget();
+        QVERIFY(focus == window.miktarOndalik() || focus == window.miktarOndalik()->lineEdit());
+
+        if (!miktar.isNull())
+            typeInto(window.miktarOndalik(), miktar);
+        if (!para.isNull())
+            typeInto(window.paraOndalik(), para);
+        if (!kmSaat.isNull())
+            typeInto(window.kmSaatUyari(), kmSaat);
+        QTEST(window.kmSaatUyari()->text(), "kmSaatShown");
+
+        QTest::mouseClick(kaydet ? window.kaydetButton() : window.iptalButton(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), kaydet ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QCOMPARE(ctx.dm.Tbl_Tanimlar.state(), db::Dataset::State::Browse);
+
+    const QVector<SettingsRow> rows = storedRows(ctx, database);
+    QTEST(rows.size(), "rows");
+    QCOMPARE(ctx.dm.Tbl_Tanimlar.rowCount(), rows.size());
+    if (!rows.isEmpty()) {
+        QVERIFY(rows[0].id.toInt() > 0);
+        QTEST(rows[0].miktar, "storedMiktar");
+        QTEST(rows[0].para, "storedPara");
+        QTEST(rows[0].kmSaat, "storedKmSaat");
+    }
+    QFETCH(QString, paraFormat);
+    QFETCH(QString, miktarFormat);
+    QCOMPARE(ctx.dm.para_ondalik_format.displayFormat(), paraFormat);
+    QCOMPARE(ctx.dm.para_liste_format.displayFormat(), paraFormat);
+    QCOMPARE(ctx.dm.miktar_ondalik_format.displayFormat(), miktarFormat);
+    QCOMPARE(ctx.dm.miktar_liste_format.displayFormat(), miktarFormat);
+}
+
+QTEST_MAIN(TestTanimlar)
+#include "tst_tanimlar.moc"
