@@ -49,6 +49,7 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(QStringLiteral("QTreeWidget::item { padding: 2px 0px; }"));
     const QList<QStringList> rows = {
         {QStringLiteral("Ürün Adı"), QStringLiteral(": VEK Akaryakıt Programı")},
         {QStringLiteral("Ürün Sürümü"), QStringLiteral(": 1.1.0")},
@@ -77,7 +78,10 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     inner->setContentsMargins(1, 1, 1, 1);
     inner->setSpacing(0);
     inner->addWidget(bannerLabel);
-    inner->addWidget(m_list, 1);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(14, 10, 14, 4);
+    body->addWidget(m_list);
+    inner->addLayout(body, 1);
     auto* footer = new QFrame(edge);
     footer->setLayout(buttons);
     buttons->setContentsMargins(8, 6, 8, 8);
@@ -112,8 +116,7 @@ QPixmap TFRMHAKKINDA::banner(int width)
     QFont subtitle(QStringLiteral("Tahoma"));
     subtitle.setPixelSize(13);
     painter.setFont(subtitle);
-    painter.drawText(textRect.translated(0, 34), Qt::AlignLeft | Qt::AlignVCenter,
-                     maker::name());
+    painter.drawText(textRect.translated(0, 34), Qt::AlignLeft | Qt::AlignVCenter, maker::name());
     return pixmap;
 }
 

@@ -1,7 +1,11 @@
 #include "app/TFrm_Ana_Form.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -41,6 +45,17 @@ QString pictureOf(const QString& className)
         {QStringLiteral("TFRMHAKKINDA"), QStringLiteral("hakkinda")},
     };
     return pictures.value(className);
+}
+
+// Tahoma where it is installed; else a narrow face of about its width.
+QString tileFamily()
+{
+    const QStringList installed = QFontDatabase().families();
+    for (const char* family : {"Tahoma", "DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
+        if (installed.contains(QLatin1String(family)))
+            return QLatin1String(family);
+    }
+    return QStringLiteral("Tahoma");
 }
 
 } // namespace
@@ -204,8 +219,19 @@ QToolButton* TFrm_Ana_Form::makeTile(const QString& lines, const QString& pictur
     tile->setIconSize(QSize(32, 32));
     tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tile->setFixedSize(TileWidth, TileHeight);
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(tileFamily());
     font.setPixelSize(TileFontPixels);
+    // A substitute wider than Tahoma would cut the longest line short: shrink it to fit.
+    const int room = TileWidth - 10;
+    for (;;) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (widest <= room || font.pixelSize() <= 10)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
     tile->setFont(font);
     m_tiles.append(tile);
     return tile;
