@@ -132,7 +132,7 @@ TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(data::AppContext& ctx, QWidget* paren
     box->setContentsMargins(6, 6, 6, 6);
     box->addWidget(m_pages);
     box->addLayout(bottom);
-    setFixedSize(560, 470);
+    setFixedSize(560, 480);
 
     connect(m_ekle, &QPushButton::clicked, this, &TFrm_Firma_Tanimlari::firmaEkle);
     connect(m_degistir, &QPushButton::clicked, this, &TFrm_Firma_Tanimlari::firmaDegistir);

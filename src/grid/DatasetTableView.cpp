@@ -1,5 +1,6 @@
 #include "grid/DatasetTableView.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 namespace grid {
@@ -53,6 +54,14 @@ void DatasetTableView::setColumns(const QVector<DatasetModel::Column>& columns)
     }
     if (m_dataset)
         followDataset(m_dataset->currentRow());
+}
+
+void DatasetTableView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // The header in the window's own font, not the larger one the style gives headers.
+    if (event->type() == QEvent::FontChange)
+        horizontalHeader()->setFont(font());
 }
 
 void DatasetTableView::setHeaderHeight(int pixels)

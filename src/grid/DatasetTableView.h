@@ -22,6 +22,9 @@ public:
     void setHeaderHeight(int pixels);
     void setAlternateRowColor(const QColor& color);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void followDataset(int row);
 

@@ -59,11 +59,22 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent)
     lines.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     m_body->setPalette(lines);
     m_body->setAutoFillBackground(true);
-    m_layout = new QGridLayout(m_body);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_layout = new QGridLayout;
     m_layout->setContentsMargins(0, 0, 0, 1);
     m_layout->setHorizontalSpacing(1);
     m_layout->setVerticalSpacing(1);
     m_layout->setColumnStretch(1, 1);
+    column->addLayout(m_layout);
+    // Rows keep their height; the space left over stays below the last one, empty.
+    auto* rest = new QWidget(m_body);
+    rest->setAutoFillBackground(true);
+    QPalette empty = rest->palette();
+    empty.setColor(QPalette::Window, palette().color(QPalette::Base));
+    rest->setPalette(empty);
+    column->addWidget(rest, 1);
     m_scroll->setWidget(m_body);
 }
 
@@ -126,10 +137,11 @@ void PropertyGrid::setRows(const QVector<Row>& rows)
             caption->setFont(f);
         }
         QWidget* editor = makeEditor(r);
+        // The editor's height (of the font it ends up with) makes the row's.
+        caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         caption->setBuddy(editor);
         m_layout->addWidget(caption, r, 0);
         m_layout->addWidget(editor, r, 1);
-        m_layout->setRowMinimumHeight(r, editor->sizeHint().height());
         m_widgets[r] = {caption, editor};
         if (editable(r)) {
             if (previous)
@@ -137,7 +149,6 @@ void PropertyGrid::setRows(const QVector<Row>& rows)
             previous = editor;
         }
     }
-    m_layout->setRowStretch(rows.size(), 1);
     reload();
 }
 

@@ -55,6 +55,8 @@ private slots:
     void missingTemplateSavesNothing();
     void serverFolderThatCannotBeReachedSavesNothing();
     void changingCodeKeepsDatabase();
+    void gsmRow_data();
+    void gsmRow();
 
 private:
     QPushButton* button(const QString& text) const;
@@ -309,6 +311,37 @@ void TestFirma::changingCodeKeepsDatabase()
     QCOMPARE(companies.first().code, QStringLiteral("YENİ KOD"));
     QCOMPARE(companies.first().dataYol, m_inst->dataYol());
     QCOMPARE(databaseFiles(), files);
+}
+
+void TestFirma::gsmRow_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("pressDelete");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("with area code") << "2125551234" << false << "(212)555-1234";
+    QTest::newRow("Delete clears") << "2125551234" << true << QString();
+}
+
+void TestFirma::gsmRow()
+{
+    QFETCH(QString, digits);
+    QFETCH(bool, pressDelete);
+    QFETCH(QString, stored);
+    const int gsm = props()->rowOfField(QStringLiteral("GSM"));
+    QTest::mouseClick(button(QStringLiteral("Firma Değiştir")), Qt::LeftButton);
+    auto* edit = qobject_cast<QLineEdit*>(props()->editorWidget(gsm));
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, digits);
+    if (pressDelete)
+        QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Enter);
+    // Enter moves on to the next row.
+    QCOMPARE(props()->focusedRow(), gsm + 1);
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+    QCOMPARE(MessageBox::takeShown().size(), 0);
+    const QVariant value = m_ctx->firma.Tbl_Firma_Tanim.value(QStringLiteral("GSM"));
+    QCOMPARE(value.isNull() ? QString() : value.toString(), stored);
 }
 
 QTEST_MAIN(TestFirma)
