@@ -18,7 +18,7 @@ namespace app {
 
 namespace {
 
-constexpr int BoxWidth = 420;
+constexpr int BoxWidth = 460;
 constexpr int BannerHeight = 96;
 
 } // namespace
@@ -50,6 +50,9 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setStyleSheet(QStringLiteral("QTreeWidget::item { padding: 2px 0px; }"));
+    QPalette palette = m_list->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    m_list->setPalette(palette);
     const QList<QStringList> rows = {
         {QStringLiteral("Ürün Adı"), QStringLiteral(": VEK Akaryakıt Programı")},
         {QStringLiteral("Ürün Sürümü"), QStringLiteral(": 1.1.0")},

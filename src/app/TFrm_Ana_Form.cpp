@@ -47,15 +47,15 @@ QString pictureOf(const QString& className)
     return pictures.value(className);
 }
 
-// Tahoma where it is installed; else a narrow face of about its width.
-QString tileFamily()
+// Tahoma where it is installed; else the condensed face of the substitute, which
+// comes closer to Tahoma's width.
+QFont tileFont()
 {
-    const QStringList installed = QFontDatabase().families();
-    for (const char* family : {"Tahoma", "DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
-        if (installed.contains(QLatin1String(family)))
-            return QLatin1String(family);
-    }
-    return QStringLiteral("Tahoma");
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(TileFontPixels);
+    if (!QFontDatabase().families().contains(QStringLiteral("Tahoma")))
+        font.setStretch(QFont::Condensed);
+    return font;
 }
 
 } // namespace
@@ -219,8 +219,7 @@ QToolButton* TFrm_Ana_Form::makeTile(const QString& lines, const QString& pictur
     tile->setIconSize(QSize(32, 32));
     tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tile->setFixedSize(TileWidth, TileHeight);
-    QFont font(tileFamily());
-    font.setPixelSize(TileFontPixels);
+    QFont font = tileFont();
     // A substitute wider than Tahoma would cut the longest line short: shrink it to fit.
     const int room = TileWidth - 10;
     for (;;) {

@@ -169,6 +169,8 @@ void TstAnaForm::initTestCase()
     QVERIFY(m_inst->isValid());
     m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
     m_ctx->loadDbSettings();
+    // What the first main window does, done before any test puts a stand-in in place.
+    app::registerScreens();
 }
 
 void TstAnaForm::init()
