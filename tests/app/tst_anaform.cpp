@@ -731,12 +731,14 @@ void TstAnaForm::aboutCloses()
 void TstAnaForm::capsLock()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("Caps Lock is read only on X11");
-    app::ensureCapsLockOn();
-    QVERIFY(app::capsLockOn());
-    // Already on: stays on.
-    app::ensureCapsLockOn();
-    QVERIFY(app::capsLockOn());
+        QSKIP(
+            "Caps Lock is read only on X11 (run under an X server, e.g. Xvfb, with -platform xcb)");
+    // Creating the main window switches it on (a new X server starts with it off);
+    // a second window finds it on and leaves it so.
+    for (int window = 0; window < 2; ++window) {
+        TFrm_Ana_Form anaForm(*m_ctx);
+        QVERIFY(app::capsLockOn());
+    }
 }
 
 void TstAnaForm::screenshots()
