@@ -236,8 +236,13 @@ bool TFrm_Tanimlar::iptal()
         ui::MessageBox::databaseError(this, e);
         return false;
     }
-    reject();
+    QDialog::reject();
     return true;
+}
+
+void TFrm_Tanimlar::reject()
+{
+    iptal();
 }
 
 void TFrm_Tanimlar::keyPressEvent(QKeyEvent* event)

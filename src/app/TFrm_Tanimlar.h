@@ -34,6 +34,10 @@ public:
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* iptalButton() const { return m_iptal; }
 
+    // Closing the window by other means (the window manager's close) ends as "İptal" does,
+    // so no edit stays pending in Tr_Edit1.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
