@@ -11,6 +11,25 @@
 
 namespace ui {
 
+namespace {
+
+// The next (or previous) field of the window in tab order that can take the focus.
+void moveFocus(QWidget* window, QWidget* from, bool next)
+{
+    QWidget* w = from;
+    for (;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(window) && !w->focusProxy())
+            break;
+    }
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+} // namespace
+
 EntryKeys::EntryKeys(QWidget* window) : QObject(window), m_window(window)
 {
 }
@@ -44,17 +63,17 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Enter:
         if (multiLine)
             return false;
-        m_window->focusNextChild();
+        moveFocus(m_window, w, true);
         return true;
     case Qt::Key_Down:
         if (multiLine || qobject_cast<QAbstractSpinBox*>(w))
             return false;
-        m_window->focusNextChild();
+        moveFocus(m_window, w, true);
         return true;
     case Qt::Key_Up:
         if (multiLine || qobject_cast<QAbstractSpinBox*>(w))
             return false;
-        m_window->focusPreviousChild();
+        moveFocus(m_window, w, false);
         return true;
     case Qt::Key_Escape:
         m_window->close();
