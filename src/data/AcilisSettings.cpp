@@ -1,16 +1,8 @@
 #include "data/AcilisSettings.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QTextCodec>
 
-// Values are kept as UTF-8 bytes, so no wide-character conversion is needed.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION // the packaged header keeps its member definitions behind this
-#include <SimpleIni.h>
-
-#include <string>
-
+#include "data/IniFile.h"
 #include "data/InstallPaths.h"
 #include "data/LoginEncoding.h"
 
@@ -25,11 +17,10 @@ const char* const kKullanici = "KULLANICI";
 const char* const kSifre = "SIFRE";
 
 // UTF-8 when the bytes are UTF-8; otherwise the Windows Turkish code page.
-QString textOf(const char* bytes)
+QString textOf(const QByteArray& b)
 {
-    if (!bytes)
+    if (b.isNull())
         return QString();
-    const QByteArray b(bytes);
     QTextCodec::ConverterState state;
     const QString s = QTextCodec::codecForName("UTF-8")->toUnicode(b.constData(), b.size(), &state);
     if (state.invalidChars == 0)
@@ -37,15 +28,6 @@ QString textOf(const char* bytes)
     if (QTextCodec* cp1254 = QTextCodec::codecForName("windows-1254"))
         return cp1254->toUnicode(b);
     return QString::fromLatin1(b);
-}
-
-bool readIni(const QString& path, CSimpleIniA& ini)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
 }
 
 } // namespace
@@ -65,40 +47,26 @@ bool AcilisSettings::load()
     m_company.clear();
     m_user.clear();
     m_encodedPassword.clear();
-    // Without conversion the reader keeps the bytes as they are, whatever the code page.
-    CSimpleIniA ini(true);
-    if (!readIni(m_filePath, ini))
+    IniFile ini(m_filePath);
+    if (!ini.load())
         return false;
-    m_animsa = textOf(ini.GetValue(kSection, kAnimsa, nullptr));
-    m_company = textOf(ini.GetValue(kSection, kFirma, nullptr));
-    m_user = textOf(ini.GetValue(kSection, kKullanici, nullptr));
-    m_encodedPassword = textOf(ini.GetValue(kSection, kSifre, nullptr));
+    m_animsa = textOf(ini.value(kSection, kAnimsa));
+    m_company = textOf(ini.value(kSection, kFirma));
+    m_user = textOf(ini.value(kSection, kKullanici));
+    m_encodedPassword = textOf(ini.value(kSection, kSifre));
     return true;
 }
 
 bool AcilisSettings::save(QString* error) const
 {
-    CSimpleIniA ini(true);
-    ini.SetSpaces(false);     // "ANIMSA=True" as Windows writes it
-    readIni(m_filePath, ini); // keeps keys of others; a missing file starts empty
-    ini.SetValue(kSection, kAnimsa, m_animsa.toUtf8().constData());
-    ini.SetValue(kSection, kFirma, m_company.toUtf8().constData());
-    ini.SetValue(kSection, kKullanici, m_user.toUtf8().constData());
-    ini.SetValue(kSection, kSifre, m_encodedPassword.toUtf8().constData());
-    std::string text;
-    QSaveFile f(m_filePath);
-    // The file holds a password, however lightly hidden: readable by its owner only.
-    if (ini.Save(text) < 0 || !f.open(QIODevice::WriteOnly) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !f.commit()) {
-        if (error)
-            *error =
-                QStringLiteral("Ayar dosyası yazılamadı: %1 (%2)").arg(m_filePath, f.errorString());
-        return false;
-    }
-    return true;
+    IniFile ini(m_filePath);
+    ini.load(); // keeps keys of others; a missing file starts empty
+    ini.setValue(kSection, kAnimsa, m_animsa.toUtf8());
+    ini.setValue(kSection, kFirma, m_company.toUtf8());
+    ini.setValue(kSection, kKullanici, m_user.toUtf8());
+    ini.setValue(kSection, kSifre, m_encodedPassword.toUtf8());
+    // The file holds a password, however lightly hidden: IniFile writes it for its owner only.
+    return ini.save(error);
 }
 
 void AcilisSettings::setRemember(bool remember)

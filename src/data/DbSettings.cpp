@@ -1,14 +1,6 @@
 #include "data/DbSettings.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-// Values are kept as UTF-8 bytes, so no wide-character conversion is needed.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION // the packaged header keeps its member definitions behind this
-#include <SimpleIni.h>
-
-#include <string>
+#include "data/IniFile.h"
 
 namespace data {
 
@@ -36,24 +28,15 @@ DbSettings::DbSettings(const QString& filePath) : m_filePath(filePath)
 {
 }
 
-static bool readIni(const QString& path, CSimpleIniA& ini)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
-}
-
 bool DbSettings::load()
 {
     m_values.clear();
-    CSimpleIniA ini(true /* UTF-8 */);
-    if (!readIni(m_filePath, ini))
+    IniFile ini(m_filePath);
+    if (!ini.load())
         return false;
     for (const DbSettingInfo& i : table()) {
-        const char* v = ini.GetValue(i.section, i.key, nullptr);
-        if (v)
+        const QByteArray v = ini.value(i.section, i.key);
+        if (!v.isNull())
             m_values.insert(i.setting, QString::fromUtf8(v));
     }
     return true;
@@ -61,26 +44,12 @@ bool DbSettings::load()
 
 bool DbSettings::save(QString* error) const
 {
-    CSimpleIniA ini(true /* UTF-8 */);
-    ini.SetSpaces(false);     // "Veri Tabani Yol=..." as Windows writes it
-    readIni(m_filePath, ini); // keeps keys of others; a missing file starts empty
-    for (const DbSettingInfo& i : table()) {
-        ini.SetValue(i.section, i.key, value(i.setting).toUtf8().constData());
-    }
-    std::string text;
-    QSaveFile f(m_filePath);
-    // The file holds the database password: readable by its owner only.
-    if (ini.Save(text) < 0 || !f.open(QIODevice::WriteOnly) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !f.commit()) {
-        if (error)
-            *error =
-                QStringLiteral("Ayar dosyası yazılamadı: %1 (%2)").arg(m_filePath, f.errorString());
-        return false;
-    }
-    return true;
+    IniFile ini(m_filePath);
+    ini.load(); // keeps keys of others; a missing file starts empty
+    for (const DbSettingInfo& i : table())
+        ini.setValue(i.section, i.key, value(i.setting).toUtf8());
+    // The file holds the database password: IniFile writes it for its owner only.
+    return ini.save(error);
 }
 
 QString DbSettings::value(DbSetting setting) const
