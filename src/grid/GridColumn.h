@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace data {
+class FormatItem;
+}
+
+namespace grid {
+
+// How a column shows its field.
+enum class ColumnKind
+{
+    Text,
+    Number,      // format item, else picture, else plain number text
+    Date,        // dd.MM.yyyy
+    DateTime,    // dd.MM.yyyy HH:mm
+    Time,        // HH:mm
+    Check,       // a check box over the stored flag values
+    PictureText, // value to picture and caption (pictures)
+    Memo         // long text, shown on one line
+};
+
+// Where a column sits in a banded grid: fixed at the left, scrolling, fixed at the right.
+enum class Band
+{
+    Left,
+    Middle,
+    Right
+};
+
+enum class FooterKind
+{
+    None,
+    Count, // number of rows that pass the filter
+    Sum    // sum of the rows that pass the filter, in the column's format
+};
+
+// One stored value of a picture-with-text column and what it shows.
+struct PictureValue
+{
+    QVariant value;
+    QIcon icon;
+    QString caption;
+};
+
+// A column of a data grid as a screen declares it.
+struct GridColumn
+{
+    QString field;   // dataset field name; the stable name of the column
+    QString caption; // header text; "\n" breaks it onto two lines
+    ColumnKind kind = ColumnKind::Text;
+    const data::FormatItem* format = nullptr; // shared number format, wins over picture
+    QString picture;                          // number picture (",0.00 ;-,0.00") or empty
+    QVariant checkedValue = 1;                // Check: the stored values of a ticked box
+    QVariant uncheckedValue = 0;              // and of a cleared one
+    QVector<PictureValue> pictures;           // PictureText
+    bool mergeEqual = false;                  // equal values of consecutive rows in one cell
+    bool masked = false;                      // "******" instead of the value (passwords)
+    bool readOnly = false;                    // not editable even in an editable grid
+    QIcon icon;                               // a picture in every row (a column without field)
+    Band band = Band::Middle;
+    FooterKind footer = FooterKind::None;
+    int width = 0;                // designed width in pixels; 0 lets the grid choose
+    bool visible = true;          // designed visibility
+    Qt::Alignment alignment = {}; // empty: numbers right, the rest left
+};
+
+} // namespace grid
