@@ -762,6 +762,14 @@ void TstSchema::tankerStock()
     CHECK_ROW(ra.first(), a);
     const QList<QVariantMap> rb = w.rows(sql, {{"p1", Null}, {"p2", Null}, {"tanker", tb}});
     CHECK_ROW(rb.value(0), (QVariantMap{{"MEVCUTLT", stockOfB}}));
+
+    // Naming the tanker in the call gives the same row without summing every other tanker.
+    const QList<QVariantMap> one =
+        w.rows("Select * from SP_RAPOR4(:p1,:p2,:tanker) where 1=1 and OP_ID=:tanker",
+               {{"p1", from}, {"p2", to}, {"tanker", ta}});
+    QCOMPARE(one.size(), 1);
+    CHECK_ROW(one.first(), a);
+    QCOMPARE(w.rows("Select * from SP_RAPOR4(null,null,:tanker)", {{"tanker", tb}}).size(), 1);
 }
 
 void TstSchema::maintenanceWarnings_data()

@@ -790,8 +790,10 @@ END^
     KALANLT    fill level, 0 to 100 = MEVCUTLT / KAPASITESI x 100, kept within
                0 and 100; 0 when the capacity is not above 0
   An empty opening stock or capacity counts as 0.
+  A third input, the tanker's ID, keeps to that one tanker: the issue entry asks
+  for one tanker's stock and need not wait for every other tanker's sums.
 */
-CREATE PROCEDURE SP_RAPOR4 (P1 DATE, P2 DATE)
+CREATE PROCEDURE SP_RAPOR4 (P1 DATE, P2 DATE, P_TANKER INTEGER = NULL)
 RETURNS (
     OP_ID             INTEGER,
     TANKERADI         VARCHAR(100),
@@ -808,6 +810,7 @@ AS
 BEGIN
     FOR SELECT T.ID, T.TANKERADI, COALESCE(T.KAPASITESI, 0), COALESCE(T.BASLANGICMIKTARI, 0)
           FROM AKARYAKIT_TANKERLER T
+         WHERE :P_TANKER IS NULL OR T.ID = :P_TANKER
          ORDER BY T.TANKERADI, T.ID
           INTO :OP_ID, :TANKERADI, :KAPASITESI, :BASLANGICMIKTARI
     DO
