@@ -139,10 +139,15 @@ signals:
     void layoutChanged();
     void columnVisibilityChanged(int logical, bool visible);
     void filterChanged();
+    // Posting a row failed (the row stays current and in edit); the text says why.
+    void errorOccurred(const QString& message);
 
 private:
     friend class GridView;
     friend class GroupPanel;
+    friend class FilterHeader;
+    friend class FilterStrip;
+    friend class FooterBar;
     struct Private;
     Private* d;
     DatasetModel* m_model = nullptr;

@@ -29,7 +29,9 @@ DatasetTableView::DatasetTableView(db::Dataset* dataset, QWidget* parent)
                 if (m_syncing || !m_dataset || !m_dataset->isOpen() || !current.isValid())
                     return;
                 m_syncing = true;
-                m_dataset->setCurrentRow(current.row());
+                const int row = m_model->datasetRow(current.row());
+                if (row >= 0 && row != m_dataset->currentRow())
+                    m_dataset->setCurrentRow(row);
                 m_syncing = false;
             });
     connect(dataset, &db::Dataset::currentRowChanged, this, &DatasetTableView::followDataset);
@@ -81,6 +83,7 @@ void DatasetTableView::followDataset(int row)
     if (m_syncing)
         return;
     m_syncing = true;
+    row = m_model->viewRow(row);
     if (row < 0 || row >= m_model->rowCount()) {
         selectionModel()->clearCurrentIndex();
         clearSelection();

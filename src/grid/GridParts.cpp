@@ -1,0 +1,583 @@
+#include "grid/GridParts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "data/FormatItem.h"
+#include "data/NumberFormat.h"
+#include "grid/GridPrivate.h"
+
+namespace grid {
+
+// --- FilterHeader -------------------------------------------------------------------
+
+FilterHeader::FilterHeader(DataGrid* grid, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_grid(grid), m_strip(new FilterStrip(grid, this))
+{
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+    setSortIndicatorShown(true);
+    setSortIndicator(-1, Qt::AscendingOrder);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionResized, m_strip, &FilterStrip::placeEditor);
+    connect(this, &QHeaderView::sectionMoved, m_strip, &FilterStrip::placeEditor);
+    connect(this, &QHeaderView::geometriesChanged, m_strip, &FilterStrip::placeEditor);
+}
+
+void FilterHeader::setSectionHeight(int pixels)
+{
+    m_sectionHeight = pixels;
+    updateGeometry();
+    if (auto* view = qobject_cast<QAbstractItemView*>(parentWidget()))
+        QMetaObject::invokeMethod(view, "updateGeometries");
+}
+
+void FilterHeader::setFilterVisible(bool visible)
+{
+    m_filterVisible = visible;
+    m_strip->setVisible(visible);
+    setSectionHeight(m_sectionHeight);
+}
+
+int FilterHeader::filterHeight() const
+{
+    return m_filterVisible ? fontMetrics().height() + 8 : 0;
+}
+
+QSize FilterHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    if (m_sectionHeight > 0)
+        s.setHeight(m_sectionHeight);
+    s.setHeight(s.height() + filterHeight());
+    return s;
+}
+
+void FilterHeader::updateGeometries()
+{
+    setViewportMargins(0, 0, 0, filterHeight());
+    QHeaderView::updateGeometries();
+    m_strip->setGeometry(0, height() - filterHeight(), width(), filterHeight());
+    m_strip->placeEditor();
+}
+
+void FilterHeader::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = logicalIndexAt(event->pos());
+    m_pressPos = event->pos();
+    QHeaderView::mousePressEvent(event);
+}
+
+void FilterHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void FilterHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    GroupPanel* panel = m_grid->d->groupPanel;
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (pressed >= 0 && !panel->isHidden() &&
+        panel->rect().contains(panel->mapFromGlobal(event->globalPos()))) {
+        // Dropped on the group-by panel: no move within the header.
+        QMouseEvent back(QEvent::MouseButtonRelease, m_pressPos, mapToGlobal(m_pressPos),
+                         event->button(), event->buttons(), event->modifiers());
+        QHeaderView::mouseReleaseEvent(&back);
+        emit sectionDraggedOut(pressed);
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
+}
+
+// --- FilterStrip --------------------------------------------------------------------
+
+FilterStrip::FilterStrip(DataGrid* grid, FilterHeader* header)
+    : QWidget(header), m_grid(grid), m_header(header), m_editor(new QLineEdit(this))
+{
+    setCursor(Qt::IBeamCursor);
+    m_editor->setFrame(false);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_column >= 0)
+            m_grid->setFilterText(m_column, text);
+    });
+}
+
+void FilterStrip::openEditor(int logical)
+{
+    if (logical < 0)
+        return;
+    m_column = logical;
+    {
+        const QSignalBlocker block(m_editor);
+        m_editor->setText(m_grid->filterText(logical));
+    }
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocus();
+    m_editor->end(false);
+    update();
+}
+
+void FilterStrip::placeEditor()
+{
+    if (m_column < 0 || m_column >= m_header->count())
+        return;
+    const int x = m_header->sectionViewportPosition(m_column);
+    m_editor->setGeometry(x + 1, 1, m_header->sectionSize(m_column) - 2, height() - 2);
+    update();
+}
+
+QRect FilterStrip::clearButtonRect() const
+{
+    return QRect(width() - height(), 0, height(), height());
+}
+
+bool FilterStrip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !m_editor->text().isEmpty()) {
+            m_editor->clear();
+            m_grid->setFilterText(m_column, QString());
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Down) {
+            if (auto* view = qobject_cast<QWidget*>(m_header->parent()))
+                view->setFocus();
+            return true;
+        }
+    } else if (watched == m_editor && event->type() == QEvent::FocusOut) {
+        m_editor->hide();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilterStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+    bool any = false;
+    for (int i = 0; i < m_header->count(); ++i) {
+        const int logical = m_header->logicalIndex(i);
+        if (m_header->isSectionHidden(logical))
+            continue;
+        const QRect cell(m_header->sectionViewportPosition(logical), 0,
+                         m_header->sectionSize(logical), height());
+        p.setPen(palette().color(QPalette::Midlight));
+        p.drawLine(cell.right(), 0, cell.right(), height());
+        const QString text = m_grid->filterText(logical);
+        if (!text.isEmpty()) {
+            any = true;
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+    const bool filtered = m_grid->model()->isFiltered();
+    if (!filtered && m_showsHint && !m_editor->isVisible()) {
+        QFont f = font();
+        f.setItalic(true);
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_grid->filterHint());
+    }
+    if (filtered && (any || m_showsHint)) {
+        const QRect r = clearButtonRect().adjusted(4, 4, -4, -4);
+        p.fillRect(clearButtonRect(), palette().base());
+        p.setPen(QPen(palette().color(QPalette::Text), 1.5));
+        p.drawLine(r.topLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomLeft());
+    }
+}
+
+void FilterStrip::mousePressEvent(QMouseEvent* event)
+{
+    if (m_grid->model()->isFiltered() && clearButtonRect().contains(event->pos())) {
+        m_grid->clearFilter();
+        return;
+    }
+    openEditor(m_header->logicalIndexAt(event->pos().x()));
+}
+
+// --- FooterBar ----------------------------------------------------------------------
+
+FooterBar::FooterBar(DataGrid* grid, QHeaderView* header, QWidget* parent)
+    : QWidget(parent), m_grid(grid), m_header(header)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize FooterBar::sizeHint() const
+{
+    return QSize(100, fontMetrics().height() + 8);
+}
+
+void FooterBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(0, 0, width(), 0);
+    const int offset = m_header->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint()).x();
+    for (int i = 0; i < m_header->count(); ++i) {
+        const int logical = m_header->logicalIndex(i);
+        if (m_header->isSectionHidden(logical))
+            continue;
+        const QString text = m_grid->footerText(logical);
+        if (text.isEmpty())
+            continue;
+        const QRect cell(offset + m_header->sectionViewportPosition(logical), 2,
+                         m_header->sectionSize(logical), height() - 4);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(cell.adjusted(1, 0, -2, -1));
+        p.setPen(palette().color(QPalette::WindowText));
+        const bool sum = m_grid->column(logical).footer == FooterKind::Sum;
+        p.drawText(cell.adjusted(4, 0, -5, 0),
+                   (sum ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+    }
+}
+
+// --- GridDelegate -------------------------------------------------------------------
+
+GridDelegate::GridDelegate(DatasetModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    if (!index.data(DatasetModel::MergedRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style)
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        return;
+    const GridColumn& c = m_model->columns().at(index.column());
+    const QVariant v = index.data(Qt::EditRole);
+    QString text;
+    switch (c.kind) {
+    case ColumnKind::Number:
+        text = c.format ? c.format->edit(v)
+                        : data::formatNumber(v, m_model->numberPicture(index.column()));
+        break;
+    case ColumnKind::Date:
+        text = data::formatDate(v);
+        break;
+    case ColumnKind::DateTime:
+        text =
+            v.isNull() ? QString() : data::formatDate(v) + QLatin1Char(' ') + data::formatTime(v);
+        break;
+    case ColumnKind::Time:
+        text = data::formatTime(v);
+        break;
+    default:
+        text = v.toString();
+        break;
+    }
+    line->setText(text);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        return;
+    const GridColumn& c = m_model->columns().at(index.column());
+    const QString text = line->text().trimmed();
+    QVariant v;
+    if (!text.isEmpty()) {
+        switch (c.kind) {
+        case ColumnKind::Number: {
+            double number = 0;
+            if (!data::parseNumber(text, &number))
+                return; // not a number: the cell keeps its value
+            v = number;
+            break;
+        }
+        case ColumnKind::Date:
+            v = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+            if (!v.toDate().isValid())
+                return;
+            break;
+        case ColumnKind::DateTime:
+            v = QDateTime::fromString(text, QStringLiteral("d.M.yyyy H:mm"));
+            if (!v.toDateTime().isValid())
+                return;
+            break;
+        case ColumnKind::Time:
+            v = QTime::fromString(text, QStringLiteral("H:mm"));
+            if (!v.toTime().isValid())
+                return;
+            break;
+        default:
+            v = line->text();
+            break;
+        }
+    }
+    model->setData(index, v, Qt::EditRole);
+}
+
+// --- GridView -----------------------------------------------------------------------
+
+GridView::GridView(DataGrid* grid, int band)
+    : QTableView(grid), m_grid(grid), m_header(new FilterHeader(grid, this)), m_band(band)
+{
+    setHorizontalHeader(m_header);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setIconSize(QSize(16, 16));
+    m_header->strip()->setShowsHint(band == int(Band::Middle));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_header->strip(),
+            &FilterStrip::placeEditor);
+}
+
+int GridView::contentWidth() const
+{
+    return m_header->length();
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    auto* model = m_grid->model();
+    const int first = rowAt(0);
+    if (first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    QPainter p(viewport());
+    for (int r = first; r <= last; ++r) {
+        if (!model->isGroupRow(r))
+            continue;
+        const QModelIndex index = model->index(r, 0);
+        const QRect row(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+        p.fillRect(row, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(row.bottomLeft(), row.bottomRight());
+        if (!m_groupCaptions)
+            continue;
+        const int level = index.data(DatasetModel::GroupLevelRole).toInt();
+        const bool expanded = index.data(DatasetModel::GroupExpandedRole).toBool();
+        const QRect box(4 + level * 16, row.center().y() - 4, 9, 9);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(box);
+        p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
+        if (!expanded)
+            p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(row.adjusted(box.right() + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   index.data(DatasetModel::GroupCaptionRole).toString());
+        p.setFont(font());
+    }
+}
+
+bool GridView::toggleGroupAt(const QPoint& pos, bool anywhere)
+{
+    auto* model = m_grid->model();
+    const int row = rowAt(pos.y());
+    if (!model->isGroupRow(row))
+        return false;
+    const QModelIndex index = model->index(row, 0);
+    const int level = index.data(DatasetModel::GroupLevelRole).toInt();
+    if (!anywhere && !(m_groupCaptions && pos.x() < 4 + level * 16 + 14))
+        return false;
+    model->setGroupExpanded(row, !index.data(DatasetModel::GroupExpandedRole).toBool());
+    return true;
+}
+
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && toggleGroupAt(event->pos(), false))
+        return;
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && toggleGroupAt(event->pos(), true))
+        return;
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    auto* model = m_grid->model();
+    DataGrid::Private* d = m_grid->d;
+    const int row = currentIndex().row();
+    if (model->isGroupRow(row)) {
+        const bool expanded = model->index(row, 0).data(DatasetModel::GroupExpandedRole).toBool();
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Right:
+        case Qt::Key_Minus:
+        case Qt::Key_Left:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const bool open =
+                event->key() == Qt::Key_Plus || event->key() == Qt::Key_Right ||
+                ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !expanded);
+            model->setGroupExpanded(row, open);
+            d->selectViewRow(row, qMax(0, currentIndex().column()));
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (d->readOnly) {
+            const int datasetRow = model->datasetRow(row);
+            if (datasetRow >= 0)
+                emit m_grid->enterPressed(datasetRow);
+        } else {
+            d->moveCursor(true);
+        }
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!d->readOnly && !(event->modifiers() & Qt::ControlModifier)) {
+            d->moveCursor(event->key() == Qt::Key_Tab);
+            return;
+        }
+        event->ignore();
+        return;
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+        event->ignore(); // the screen's, not the grid's
+        return;
+    default:
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hint == QAbstractItemDelegate::EditNextItem ||
+        hint == QAbstractItemDelegate::SubmitModelCache)
+        m_grid->d->moveCursor(true);
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        m_grid->d->moveCursor(false);
+}
+
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+}
+
+// --- GroupPanel ---------------------------------------------------------------------
+
+GroupPanel::GroupPanel(DataGrid* grid) : QWidget(grid), m_grid(grid)
+{
+}
+
+void GroupPanel::refresh()
+{
+    update();
+}
+
+QSize GroupPanel::sizeHint() const
+{
+    return QSize(200, fontMetrics().height() + 16);
+}
+
+QVector<QRect> GroupPanel::chipRects() const
+{
+    QVector<QRect> rects;
+    int x = 6;
+    const QStringList fields = m_grid->groupedFields();
+    for (const QString& f : fields) {
+        const QString text = m_grid->columnCaption(m_grid->columnIndex(f)) + QStringLiteral("  ✕");
+        const int w = fontMetrics().horizontalAdvance(text) + 16;
+        rects.append(QRect(x, 4, w, height() - 8));
+        x += w + 8;
+    }
+    return rects;
+}
+
+void GroupPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Mid));
+    const QStringList fields = m_grid->groupedFields();
+    if (fields.isEmpty()) {
+        p.setPen(palette().color(QPalette::Light));
+        p.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Gruplamak istediğiniz kolonun başlığını buraya sürükleyiniz"));
+        return;
+    }
+    const QVector<QRect> rects = chipRects();
+    for (int i = 0; i < rects.size(); ++i) {
+        p.fillRect(rects[i], palette().color(QPalette::Button));
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rects[i].adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(rects[i], Qt::AlignCenter,
+                   m_grid->columnCaption(m_grid->columnIndex(fields[i])) + QStringLiteral("  ✕"));
+    }
+}
+
+void GroupPanel::mousePressEvent(QMouseEvent* event)
+{
+    const QVector<QRect> rects = chipRects();
+    QStringList fields = m_grid->groupedFields();
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(event->pos())) {
+            fields.removeAt(i);
+            m_grid->setGroupedFields(fields);
+            return;
+        }
+    }
+}
+
+} // namespace grid
