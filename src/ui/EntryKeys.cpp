@@ -58,10 +58,12 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (qobject_cast<QAbstractItemView*>(w))
         return false;
+    const QVariant keeps = w->property(keepsEnterProperty);
+    const bool keepsEnter = keeps.isValid() ? keeps.toBool() : multiLine;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (multiLine)
+        if (keepsEnter)
             return false;
         moveFocus(m_window, w, true);
         return true;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include "db/Dataset.h"
+
+class QWidget;
+
+namespace ui {
+
+class FieldBinding;
+
+// What an editor bound to a dataset field does for its binding.
+class BoundEditor
+{
+public:
+    virtual ~BoundEditor() = default;
+    FieldBinding* binding() const { return m_binding; }
+
+protected:
+    friend class FieldBinding;
+    // Shows a value of the field (an invalid QVariant: NULL, or no current row).
+    virtual void showValue(const QVariant& value) = 0;
+    // The value the user has put into the editor, as it is to be stored; false when
+    // what is typed is no value at all (the editor then shows the stored value again).
+    virtual bool editedValue(QVariant* value) const = 0;
+
+    FieldBinding* m_binding = nullptr;
+};
+
+// Ties an editor to one field of a dataset's current row. The editor shows the field
+// whenever the row moves, is re-read, or the field is set by the program; what the
+// user enters is written into the row (setValue, which puts the row into edit) when
+// the editor accepts it: on leaving the field, Enter, a choice, a tick.
+//
+// Two signals for the screen's computations: valueChanged() after the user's value
+// was written and differs from what the row held (values the program writes into
+// the dataset never give it), and left() when the focus moves out of the editor
+// after the user was in it, after its value was accepted.
+class FieldBinding : public QObject
+{
+    Q_OBJECT
+public:
+    FieldBinding(QWidget* editor, BoundEditor* boundEditor);
+
+    void bind(db::Dataset* dataset, const QString& field);
+    db::Dataset* dataset() const { return m_dataset; }
+    const QString& field() const { return m_field; }
+    // -1 while unbound or the dataset has no such field.
+    int column() const;
+    // The field's type as the dataset reads it (Text while unbound).
+    db::FieldType fieldType() const;
+    // The field of the current row; invalid for NULL and when there is no row.
+    QVariant value() const;
+    // True when there is a row to write into.
+    bool canWrite() const;
+
+    // Writes a value the user gave; emits valueChanged() when it differs from the
+    // stored one. False when nothing changed or there is no row.
+    bool write(const QVariant& value);
+    // Takes what the editor holds (editedValue) and writes it, or shows the stored
+    // value again when it is no value.
+    void accept();
+    // Shows the field's value again.
+    void reload();
+    bool isLoading() const { return m_loading; }
+
+    // Accepts what the focused editor under root holds, so a button that takes no
+    // focus (Kaydet) works on the typed value.
+    static void commitFocused(QWidget* root);
+
+signals:
+    void valueChanged();
+    void left();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectDataset();
+
+    QWidget* m_editor;
+    BoundEditor* m_boundEditor;
+    QPointer<db::Dataset> m_dataset;
+    QString m_field;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_loading = false;
+    bool m_entered = false;
+};
+
+} // namespace ui
