@@ -61,6 +61,9 @@ int compareKeys(const SortKey& a, const SortKey& b)
     return turkishCompare(a.text, b.text);
 }
 
+// A row the dataset no longer has, while views are being told.
+const int kGoneRow = -0x7fffffff;
+
 bool sameFlag(const QVariant& stored, const QVariant& flag)
 {
     if (!stored.isValid() || stored.isNull())
@@ -318,9 +321,9 @@ void DatasetModel::onRowInserted(int row)
         return;
     }
     // A new row goes after the row before it, or at the end: it is being entered.
+    // The dataset has it already: renumber the rows after it before telling views.
     int at = row > 0 ? m_viewOf.value(row - 1, -1) : -1;
     at = at < 0 ? m_view.size() : at + 1;
-    beginInsertRows(QModelIndex(), at, at);
     auto shift = [row](QVector<int>& v) {
         for (int& x : v)
             if (x >= row)
@@ -328,6 +331,7 @@ void DatasetModel::onRowInserted(int row)
     };
     shift(m_sorted);
     shift(m_view);
+    beginInsertRows(QModelIndex(), at, at);
     m_sorted.append(row);
     m_view.insert(at, row);
     m_filtered = m_view;
@@ -347,17 +351,22 @@ void DatasetModel::onRowRemoved(int row)
         emit viewRebuilt();
         return;
     }
+    // The dataset has dropped the row already: renumber the others first, so that
+    // views asking during the removal see the rows they knew.
     const int at = m_viewOf.value(row, -1);
-    if (at >= 0)
-        beginRemoveRows(QModelIndex(), at, at);
     auto drop = [row](QVector<int>& v) {
-        v.removeOne(row);
         for (int& x : v)
             if (x > row)
                 --x;
+            else if (x == row)
+                x = kGoneRow;
     };
     drop(m_sorted);
+    m_sorted.removeOne(kGoneRow);
     drop(m_view);
+    if (at >= 0)
+        beginRemoveRows(QModelIndex(), at, at);
+    m_view.removeOne(kGoneRow);
     m_filtered = m_view;
     m_viewOf = QVector<int>(m_dataset->rowCount(), -1);
     for (int v = 0; v < m_view.size(); ++v)
@@ -479,7 +488,8 @@ int DatasetModel::viewRow(int datasetRow) const
 
 bool DatasetModel::isGroupRow(int viewRow) const
 {
-    return viewRow >= 0 && viewRow < m_view.size() && m_view[viewRow] < 0;
+    return viewRow >= 0 && viewRow < m_view.size() && m_view[viewRow] < 0 &&
+           m_view[viewRow] != kGoneRow;
 }
 
 QVariant DatasetModel::rowValue(int row, int column) const
@@ -611,6 +621,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         }
     }
     const int row = m_view[viewRow];
+    if (row < 0)
+        return QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.column(), rowValue(row, index.column()));
