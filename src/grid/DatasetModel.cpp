@@ -9,7 +9,7 @@
 
 #include "data/FormatItem.h"
 #include "data/NumberFormat.h"
-#include "grid/TurkishText.h"
+#include "data/TurkishText.h"
 
 namespace grid {
 
@@ -46,7 +46,7 @@ SortKey sortKey(const db::FieldInfo& field, const QVariant& v)
         k.number = double(v.toDateTime().toMSecsSinceEpoch());
         break;
     default:
-        k.text = turkishFold(v.toString());
+        k.text = data::foldTurkish(v.toString());
         break;
     }
     return k;
@@ -58,7 +58,7 @@ int compareKeys(const SortKey& a, const SortKey& b)
         return int(b.null) - int(a.null); // nulls first
     if (a.number != b.number)
         return a.number < b.number ? -1 : 1;
-    return turkishCompare(a.text, b.text);
+    return data::compareTurkish(a.text, b.text);
 }
 
 // A row the dataset no longer has, while views are being told.
@@ -201,7 +201,7 @@ bool DatasetModel::passesFilter(int row) const
         const QString& needle = m_filterTexts[c];
         if (needle.isEmpty())
             continue;
-        if (!turkishFold(rowText(row, c)).contains(needle))
+        if (!data::foldTurkish(rowText(row, c)).contains(needle))
             return false;
     }
     return true;
@@ -404,7 +404,7 @@ void DatasetModel::setFilterText(int column, const QString& text)
 {
     if (column < 0 || column >= m_columns.size())
         return;
-    const QString folded = turkishFold(text);
+    const QString folded = data::foldTurkish(text);
     if (m_filterTexts[column] == folded)
         return;
     // Typing on narrows what passed before: look only at those rows.
