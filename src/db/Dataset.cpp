@@ -114,8 +114,12 @@ RowStore Dataset::fetchAll() const
     q.execute();
     RowStore rows;
     rows.setFields(q.fields());
-    while (q.next())
+    int read = 0;
+    while (q.next()) {
         rows.appendFromQuery(q);
+        if (m_fetchProgress && ++read % kFetchProgressStep == 0)
+            m_fetchProgress(read);
+    }
     rows.squeeze();
     return rows;
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 #include "db/Query.h"
@@ -132,6 +133,13 @@ public:
 
     std::size_t memoryBytes() const { return m_store.memoryBytes(); }
 
+    // Called with the number of rows read so far, every few thousand rows while
+    // open() or reopen() reads, so a long read can keep its window painted and
+    // show how far it got. The rows on show change only when the read is done.
+    using FetchProgress = std::function<void(int rowsRead)>;
+    void setFetchProgress(FetchProgress progress) { m_fetchProgress = std::move(progress); }
+    static constexpr int kFetchProgressStep = 2000;
+
 signals:
     // Every row may have changed (open, close, reopen).
     void rowsReset();
@@ -159,6 +167,7 @@ private:
     Transaction* m_transaction = nullptr;
     std::weak_ptr<void> m_transactionLifetime;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
+    FetchProgress m_fetchProgress;
     QString m_updateTable;
     QString m_keyField = QStringLiteral("ID");
     QString m_generator;
