@@ -133,6 +133,9 @@ ScreenFactory screenFactory(const QString& className)
     return found == registry().end() ? ScreenFactory() : found->second;
 }
 
+// The master-data screens (MasterDataScreens.cpp).
+void registerMasterDataScreens();
+
 void registerScreens()
 {
     static bool done = false;
@@ -142,6 +145,7 @@ void registerScreens()
     registerScreen(QStringLiteral("TFRMHAKKINDA"),
                    [](data::AppContext&, QWidget* parent) { return new TFRMHAKKINDA(parent); });
     registerShellScreens();
+    registerMasterDataScreens();
 }
 
 int openScreen(const QString& className, data::AppContext& ctx, QWidget* parent)

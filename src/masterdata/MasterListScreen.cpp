@@ -1,0 +1,193 @@
+#include "masterdata/MasterListScreen.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/AppContext.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "grid/DataGrid.h"
+#include "ui/MessageBox.h"
+
+namespace masterdata {
+
+grid::GridColumn textColumn(const QString& field, const QString& caption, int width)
+{
+    grid::GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+grid::GridColumn hiddenKeyColumn()
+{
+    grid::GridColumn c;
+    c.field = QStringLiteral("ID");
+    c.caption = QStringLiteral("ID");
+    c.kind = grid::ColumnKind::Number;
+    c.readOnly = true;
+    c.visible = false;
+    return c;
+}
+
+MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup& setup,
+                                   QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_setup(setup)
+{
+    setWindowTitle(m_setup.caption);
+    // Left only through "Kaydet" or "İptal": a title bar without buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    m_grid = new grid::DataGrid(this);
+    m_grid->setBanded(false);
+    m_grid->setGroupPanelVisible(false);
+    m_grid->setFooterVisible(false);
+    m_grid->setFilterRowVisible(true);
+    m_grid->setHeaderHeight(23);
+    m_grid->setFillWidth(true);
+    m_grid->setReadOnly(false);
+    m_grid->setColumns(m_setup.columns);
+
+    m_ekle = new QPushButton(QStringLiteral("Kayıt Ekle"), this);
+    m_sil = new QPushButton(QStringLiteral("Sil"), this);
+    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_iptal = new QPushButton(QStringLiteral("İptal"), this);
+    for (QPushButton* b : {m_ekle, m_sil, m_kaydet, m_iptal}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(75);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_ekle);
+    buttons->addWidget(m_sil);
+    buttons->addStretch(1);
+    buttons->addWidget(m_kaydet);
+    buttons->addWidget(m_iptal);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 6);
+    outer->setSpacing(6);
+    outer->addWidget(m_grid, 1);
+    outer->addLayout(buttons);
+    setFixedSize(m_setup.size);
+
+    setTabOrder(m_grid, m_ekle);
+    setTabOrder(m_ekle, m_sil);
+    setTabOrder(m_sil, m_kaydet);
+    setTabOrder(m_kaydet, m_iptal);
+
+    try {
+        if (!m_setup.dataset->isOpen())
+            m_setup.dataset->open();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+    }
+    m_grid->setDataset(m_setup.dataset);
+    if (!m_setup.sortField.isEmpty())
+        m_grid->sortBy(m_grid->columnIndex(m_setup.sortField), m_setup.sortOrder);
+
+    connect(m_grid, &grid::DataGrid::errorOccurred, this,
+            [this](const QString& message) { ui::MessageBox::error(this, message); });
+    connect(m_ekle, &QPushButton::clicked, this, &MasterListScreen::kayitEkle);
+    connect(m_sil, &QPushButton::clicked, this, &MasterListScreen::sil);
+    connect(m_kaydet, &QPushButton::clicked, this, &MasterListScreen::kaydet);
+    connect(m_iptal, &QPushButton::clicked, this, &MasterListScreen::iptal);
+    m_grid->setFocus();
+}
+
+MasterListScreen::~MasterListScreen()
+{
+    // The grid must let go of a shared dataset that outlives the window.
+    m_grid->setDataset(nullptr);
+}
+
+void MasterListScreen::kayitEkle()
+{
+    db::Dataset* ds = m_setup.dataset;
+    m_grid->clearFilter();
+    m_grid->setFocus();
+    try {
+        ds->append();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return;
+    }
+    m_grid->focusFirstCell();
+}
+
+bool MasterListScreen::sil()
+{
+    db::Dataset* ds = m_setup.dataset;
+    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
+        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
+        return false;
+    }
+    if (!ui::MessageBox::confirm(this, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"),
+                                 QStringLiteral("Onay"), ui::MessageBox::Icon::Warning))
+        return false;
+    try {
+        ds->remove();
+        m_ctx.dm.Tr_Edit1.commitRetaining();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    return true;
+}
+
+bool MasterListScreen::kaydet()
+{
+    db::Dataset* ds = m_setup.dataset;
+    try {
+        if (ds->isOpen() && ds->currentRow() >= 0) {
+            if (!ds->isEditing())
+                ds->edit();
+            ds->post();
+        }
+        m_ctx.dm.Tr_Edit1.commitRetaining();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    m_closing = true;
+    accept();
+    return true;
+}
+
+bool MasterListScreen::iptal()
+{
+    db::Dataset* ds = m_setup.dataset;
+    try {
+        if (ds->isEditing())
+            ds->cancel();
+        m_ctx.dm.Tr_Edit1.rollbackRetaining();
+        if (ds->isOpen())
+            ds->reopen();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    m_closing = true;
+    QDialog::reject();
+    return true;
+}
+
+void MasterListScreen::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+    else
+        iptal();
+}
+
+void MasterListScreen::done(int result)
+{
+    m_grid->clearFilter();
+    if (m_setup.closeOnExit)
+        m_setup.dataset->close();
+    QDialog::done(result);
+}
+
+} // namespace masterdata

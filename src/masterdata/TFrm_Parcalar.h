@@ -1,0 +1,15 @@
+#pragma once
+
+#include "masterdata/MasterListScreen.h"
+
+namespace masterdata {
+
+// Parts on the shared Tbl_Parcalar in the order of their keys, with their amounts.
+class TFrm_Parcalar : public MasterListScreen
+{
+    Q_OBJECT
+public:
+    explicit TFrm_Parcalar(data::AppContext& ctx, QWidget* parent = nullptr);
+};
+
+} // namespace masterdata

@@ -1,0 +1,24 @@
+#include "masterdata/TFrm_Santiye.h"
+
+#include "data/AppContext.h"
+
+namespace masterdata {
+
+namespace {
+MasterListSetup setup(data::AppContext& ctx)
+{
+    MasterListSetup s;
+    s.caption = QStringLiteral("Şantiye Tanımları");
+    s.dataset = &ctx.dm.Tbl_Santiye;
+    s.columns = {textColumn(QStringLiteral("SANTIYE_ADI"), QStringLiteral("Şantiye Adı"))};
+    s.size = QSize(370, 400);
+    return s;
+}
+} // namespace
+
+TFrm_Santiye::TFrm_Santiye(data::AppContext& ctx, QWidget* parent)
+    : MasterListScreen(ctx, setup(ctx), parent)
+{
+}
+
+} // namespace masterdata

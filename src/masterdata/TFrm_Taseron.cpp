@@ -1,0 +1,27 @@
+#include "masterdata/TFrm_Taseron.h"
+
+#include "data/AppContext.h"
+
+namespace masterdata {
+
+namespace {
+MasterListSetup setup(data::AppContext& ctx)
+{
+    MasterListSetup s;
+    s.caption = QStringLiteral("Taşeron Tanımları");
+    s.dataset = &ctx.dm.Tbl_Taseron;
+    s.columns = {textColumn(QStringLiteral("TASERON_ADI"), QStringLiteral("Taşeron")),
+                 hiddenKeyColumn()};
+    s.sortField = QStringLiteral("ID");
+    s.sortOrder = Qt::DescendingOrder;
+    s.size = QSize(370, 400);
+    return s;
+}
+} // namespace
+
+TFrm_Taseron::TFrm_Taseron(data::AppContext& ctx, QWidget* parent)
+    : MasterListScreen(ctx, setup(ctx), parent)
+{
+}
+
+} // namespace masterdata
