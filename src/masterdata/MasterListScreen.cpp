@@ -1,5 +1,7 @@
 #include "masterdata/MasterListScreen.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -97,6 +99,22 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
     m_grid->setFocus();
 }
 
+void MasterListScreen::finishCellEdit()
+{
+    // A cell still being typed in (Enter in the last cell of the last row has nowhere to
+    // go) hands its text to the row before a button acts on the row.
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !m_grid->isAncestorOf(editor))
+        return;
+    // Cell editors live on their view's viewport.
+    QWidget* viewport = editor->parentWidget();
+    auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    if (!view || view->viewport() != viewport || !view->itemDelegate())
+        return;
+    emit view->itemDelegate()->commitData(editor);
+    emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 MasterListScreen::~MasterListScreen()
 {
     // The grid must let go of a shared dataset that outlives the window.
@@ -106,6 +124,7 @@ MasterListScreen::~MasterListScreen()
 void MasterListScreen::kayitEkle()
 {
     db::Dataset* ds = m_setup.dataset;
+    finishCellEdit();
     m_grid->clearFilter();
     m_grid->setFocus();
     try {
@@ -120,6 +139,7 @@ void MasterListScreen::kayitEkle()
 bool MasterListScreen::sil()
 {
     db::Dataset* ds = m_setup.dataset;
+    finishCellEdit();
     if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
         ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
         return false;
@@ -140,6 +160,7 @@ bool MasterListScreen::sil()
 bool MasterListScreen::kaydet()
 {
     db::Dataset* ds = m_setup.dataset;
+    finishCellEdit();
     try {
         if (ds->isOpen() && ds->currentRow() >= 0) {
             if (!ds->isEditing())

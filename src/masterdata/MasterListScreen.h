@@ -70,6 +70,8 @@ public:
     void done(int result) override;
 
 private:
+    void finishCellEdit();
+
     data::AppContext& m_ctx;
     MasterListSetup m_setup;
     grid::DataGrid* m_grid = nullptr;

@@ -93,6 +93,8 @@ private slots:
     void rowOrder();
     void deletionRefusedWhileInUse_data() { screens(true); }
     void deletionRefusedWhileInUse();
+    void typedIntoNewRow_data() { screens(); }
+    void typedIntoNewRow();
     void tankersByName();
     void grabs();
 
@@ -397,6 +399,36 @@ void TestMasterLists::deletionRefusedWhileInUse()
     w->kaydetButton()->click();
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QCOMPARE(stored(s), (QStringList{QStringLiteral("KULLANILAN"), QStringLiteral("YENİ")}));
+}
+
+// "Kayıt Ekle" leaves the cursor in the new row's first cell: what the user types there
+// is what "Kaydet" stores.
+void TestMasterLists::typedIntoNewRow()
+{
+    QFETCH(QString, screen);
+    const Screen& s = screenOf(screen);
+    insertRow(s, QStringLiteral("ESKİ"));
+    auto w = open(s);
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->ekleButton()->click();
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(w->grid()->isAncestorOf(focus));
+    // Letter by letter to whatever has the focus: the first key opens the cell's editor.
+    for (const QChar c : QStringLiteral("ŞİŞLİ")) {
+        const int code = c.unicode() < 0x80 ? c.unicode() : int(Qt::Key_unknown);
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key(code), QString(c),
+                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key(code), QString(c),
+                            Qt::NoModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QCOMPARE(stored(s), (QStringList{QStringLiteral("ESKİ"), QStringLiteral("ŞİŞLİ")}));
 }
 
 // Tankers are read by name (Turkish letters after their Latin neighbours, as the database
