@@ -136,6 +136,9 @@ ScreenFactory screenFactory(const QString& className)
 // The master-data screens (MasterDataScreens.cpp).
 void registerMasterDataScreens();
 
+// The maintenance screens (MaintenanceScreens.cpp).
+void registerMaintenanceScreens();
+
 void registerScreens()
 {
     static bool done = false;
@@ -145,6 +148,7 @@ void registerScreens()
     registerScreen(QStringLiteral("TFRMHAKKINDA"),
                    [](data::AppContext&, QWidget* parent) { return new TFRMHAKKINDA(parent); });
     registerShellScreens();
+    registerMaintenanceScreens();
     registerMasterDataScreens();
 }
 

@@ -1,0 +1,14 @@
+#include "app/Commands.h"
+#include "maintenance/TFrm_BakimTanim.h"
+
+namespace app {
+
+// The maintenance screens, by the class names of the command table.
+void registerMaintenanceScreens()
+{
+    registerScreen(QStringLiteral("TFrm_BakimTanim"), [](data::AppContext& ctx, QWidget* parent) {
+        return new maintenance::TFrm_BakimTanim(ctx, parent);
+    });
+}
+
+} // namespace app

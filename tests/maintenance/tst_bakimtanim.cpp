@@ -1,0 +1,288 @@
+// The maintenance definitions list and its entry window over a real company
+// database, driven offscreen.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "data/AppContext.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "grid/DataGrid.h"
+#include "maintenance/TFrm_BakimTanim.h"
+#include "maintenance/TFrm_BakimTanim_Ekle.h"
+#include "support/TempInstallation.h"
+#include "ui/CheckBox.h"
+#include "ui/MessageBox.h"
+#include "ui/NumberBox.h"
+#include "ui/TextBox.h"
+
+using maintenance::TFrm_BakimTanim;
+using maintenance::TFrm_BakimTanim_Ekle;
+using testsupport::TempInstallation;
+
+namespace {
+
+struct Definition
+{
+    int id;
+    QString name;
+    QVariant periodic, period, text;
+};
+
+// The SERVIS_TANIM rows another connection sees: committed work only.
+QVector<Definition> stored(const data::AppContext& ctx, const QString& database)
+{
+    db::Database other;
+    db::ConnectionParams p;
+    p.databaseName = database;
+    p.user = ctx.dbSettings.dbUser();
+    p.password = ctx.dbSettings.dbPassword();
+    other.attach(p);
+    QVector<Definition> rows;
+    {
+        db::Transaction t(other);
+        db::Query q(t, QStringLiteral("SELECT ID, BAKIM_ONARIM, PERIYODIK, KM_SAAT, ACIKLAMA "
+                                      "FROM SERVIS_TANIM ORDER BY ID"));
+        q.execute();
+        while (q.next())
+            rows.append(
+                {q.value(0).toInt(), q.value(1).toString(), q.value(2), q.value(3), q.value(4)});
+        q.close();
+        t.commit();
+    }
+    other.detach();
+    return rows;
+}
+
+// Runs `step` on the entry window once the list has opened it modally. The window is
+// closed afterwards if the step left it open, so a failing step cannot hang the test.
+void onEntry(std::function<void(TFrm_BakimTanim_Ekle*)> step, bool* reached)
+{
+    QTimer::singleShot(0, [step, reached] {
+        auto* entry = qobject_cast<TFrm_BakimTanim_Ekle*>(QApplication::activeModalWidget());
+        *reached = entry != nullptr;
+        if (!entry)
+            return;
+        QApplication::setActiveWindow(entry);
+        step(entry);
+        if (entry->isVisible())
+            entry->reject();
+    });
+}
+
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    // One key event per letter, so Turkish letters are typed as well.
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestBakimTanim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyListSaysNotFound();
+    void emptyNameRefusedThenSaved();
+    void cancelDropsPostedRow();
+    void copyAddsUnderNewKey();
+    void deleteCommitsAtOnce();
+
+private:
+    void seed(const QString& name, int periodic, int period);
+
+    std::unique_ptr<TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+};
+
+void TestBakimTanim::init()
+{
+    ui::MessageBox::setTestMode(true);
+    ui::MessageBox::takeShown();
+    m_inst = std::make_unique<TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
+    m_ctx->loadDbSettings();
+    m_ctx->dm.connect(m_ctx->paths.companyDatabase(m_inst->dataYol()), m_ctx->dbSettings);
+}
+
+void TestBakimTanim::cleanup()
+{
+    m_ctx.reset();
+    m_inst.reset();
+    ui::MessageBox::setTestMode(false);
+}
+
+void TestBakimTanim::seed(const QString& name, int periodic, int period)
+{
+    db::Query::exec(m_ctx->dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO SERVIS_TANIM (ID, BAKIM_ONARIM, PERIYODIK, "
+                                   "KM_SAAT, ACIKLAMA) VALUES (NEXT VALUE FOR "
+                                   "GEN_SERVIS_TANIM_ID, :N, :P, :K, 'not')"),
+                    {{QStringLiteral("N"), name},
+                     {QStringLiteral("P"), periodic},
+                     {QStringLiteral("K"), period}});
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+}
+
+void TestBakimTanim::emptyListSaysNotFound()
+{
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    for (QPushButton* b : {list.duzenleButton(), list.silButton(), list.kopyalaButton()}) {
+        b->click();
+        const auto shown = ui::MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Kayıt Bulunamadı !"));
+        QCOMPARE(shown[0].caption, QStringLiteral("Bilgi"));
+        QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Information);
+    }
+    QVERIFY(stored(*m_ctx, m_inst->companyDatabase()).isEmpty());
+    QVERIFY(!m_ctx->dm.Tbl_BakimTanim.isEditing());
+}
+
+void TestBakimTanim::emptyNameRefusedThenSaved()
+{
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    bool reached = false;
+    bool stillOpen = false;
+    int committedAfterRefusal = -1;
+    bool startsInName = false;
+    QList<ui::MessageBox::Shown> refusal;
+    onEntry(
+        [&](TFrm_BakimTanim_Ekle* entry) {
+            startsInName = entry->focusWidget() == entry->bakimOnarim();
+            entry->periyodik()->click();
+            typeInto(entry->kmSaat(), QStringLiteral("5000"));
+            entry->kaydetButton()->click();
+            refusal = ui::MessageBox::takeShown();
+            stillOpen = entry->isVisible();
+            committedAfterRefusal = stored(*m_ctx, m_inst->companyDatabase()).size();
+            typeInto(entry->bakimOnarim(), QStringLiteral("Yağ Değişimi"));
+            entry->kaydetButton()->click();
+        },
+        &reached);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    QVERIFY(startsInName);
+    QCOMPARE(refusal.size(), 1);
+    QCOMPARE(refusal[0].text, QStringLiteral("\"Bakım Onarım\" Bölümünü Boş Bıraktınız!"));
+    QCOMPARE(refusal[0].caption, QStringLiteral("Uyarı"));
+    QCOMPARE(refusal[0].icon, ui::MessageBox::Icon::Warning);
+    QVERIFY(stillOpen);
+    QCOMPARE(committedAfterRefusal, 0);
+    const auto later = ui::MessageBox::takeShown();
+    for (const auto& m : later)
+        qWarning() << m.caption << m.text;
+    QVERIFY(later.isEmpty());
+
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, QStringLiteral("Yağ Değişimi"));
+    QCOMPARE(rows[0].periodic.toInt(), 1);
+    QCOMPARE(rows[0].period.toInt(), 5000);
+    QCOMPARE(list.grid()->filteredRowCount(), 1);
+    QCOMPARE(list.grid()->cellText(0, 2), QStringLiteral("5.000"));
+}
+
+void TestBakimTanim::cancelDropsPostedRow()
+{
+    seed(QStringLiteral("Fren Balatası"), 0, 0);
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    bool reached = false;
+    onEntry(
+        [&](TFrm_BakimTanim_Ekle* entry) {
+            typeInto(entry->kmSaat(), QStringLiteral("250"));
+            entry->kaydetButton()->click(); // refused: posted, not committed
+            ui::MessageBox::takeShown();
+            entry->iptalButton()->click();
+        },
+        &reached);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(m_ctx->dm.Tbl_BakimTanim.rowCount(), 1);
+    QVERIFY(!m_ctx->dm.Tbl_BakimTanim.isEditing());
+    // The rollback reached the database too: a later commit of Tr_Edit1 brings nothing back.
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
+
+    // Editing a row and cancelling brings its old value back.
+    onEntry(
+        [&](TFrm_BakimTanim_Ekle* entry) {
+            typeInto(entry->bakimOnarim(), QStringLiteral("Değişti"));
+            QTest::keyClick(entry->bakimOnarim(), Qt::Key_Return);
+            entry->iptalButton()->click();
+        },
+        &reached);
+    list.duzenleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(m_ctx->dm.Tbl_BakimTanim.value(QStringLiteral("BAKIM_ONARIM")).toString(),
+             QStringLiteral("Fren Balatası"));
+}
+
+void TestBakimTanim::copyAddsUnderNewKey()
+{
+    seed(QStringLiteral("Lastik Rotasyonu"), 1, 10000);
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    bool reached = false;
+    onEntry([](TFrm_BakimTanim_Ekle* entry) { entry->kaydetButton()->click(); }, &reached);
+    list.kopyalaButton()->click();
+    QVERIFY(reached);
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0].id != rows[1].id);
+    QCOMPARE(rows[1].name, rows[0].name);
+    QCOMPARE(rows[1].periodic, rows[0].periodic);
+    QCOMPARE(rows[1].period, rows[0].period);
+    QCOMPARE(rows[1].text, rows[0].text);
+
+    if (!qEnvironmentVariableIsEmpty("VEK_GRAB")) {
+        list.grab().save(QStringLiteral("/tmp/bakimtanim.png"));
+        onEntry([](TFrm_BakimTanim_Ekle* entry) { entry->grab().save("/tmp/bakimtanim_ekle.png"); },
+                &reached);
+        list.duzenleButton()->click();
+    }
+}
+
+void TestBakimTanim::deleteCommitsAtOnce()
+{
+    seed(QStringLiteral("Antifriz"), 0, 0);
+    seed(QStringLiteral("Hava Filtresi"), 1, 500);
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    m_ctx->dm.Tbl_BakimTanim.first();
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    list.silButton()->click();
+    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 2);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    list.silButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"));
+    QCOMPARE(shown[1].caption, QStringLiteral("Onay"));
+    QCOMPARE(shown[1].icon, ui::MessageBox::Icon::Warning);
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, QStringLiteral("Hava Filtresi"));
+}
+
+QTEST_MAIN(TestBakimTanim)
+#include "tst_bakimtanim.moc"
