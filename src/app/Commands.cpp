@@ -139,6 +139,9 @@ void registerMasterDataScreens();
 // The maintenance screens (MaintenanceScreens.cpp).
 void registerMaintenanceScreens();
 
+// The station list (StationScreens.cpp).
+void registerStationScreens();
+
 void registerScreens()
 {
     static bool done = false;
@@ -149,6 +152,7 @@ void registerScreens()
                    [](data::AppContext&, QWidget* parent) { return new TFRMHAKKINDA(parent); });
     registerShellScreens();
     registerMaintenanceScreens();
+    registerStationScreens();
     registerMasterDataScreens();
 }
 

@@ -354,6 +354,16 @@ void Dataset::post()
         Query& q = statement(inserting ? m_insertQuery : m_updateQuery, sql);
         q.setParams(statementParams(q));
         q.execute();
+        // An insert "... RETURNING" hands back what the database gave the row (a key
+        // set by a trigger), so the re-read below finds it.
+        if (inserting && q.fieldCount() > 0 && q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                const int col = fieldIndex(q.field(i).name);
+                if (col >= 0)
+                    m_buffer[col] = RowStore::normalise(m_store.fields()[col], q.value(i));
+            }
+            q.close();
+        }
         if (!inserting && sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
             q.rowsAffected() == 0)
             throw DbError(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından "

@@ -120,6 +120,7 @@ public:
     void append();
     void edit();
     // Writes the row (insert or update), then re-reads it through the refresh statement.
+    // Columns an insert statement returns ("... RETURNING ID") are taken into the row first.
     void post();
     void cancel();
     // Deletes the current row in the database and from the rows.

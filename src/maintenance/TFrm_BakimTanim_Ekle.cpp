@@ -1,6 +1,5 @@
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,11 +90,13 @@ TFrm_BakimTanim_Ekle::TFrm_BakimTanim_Ekle(data::AppContext& ctx, QWidget* paren
 
 TFrm_BakimTanim_Ekle::~TFrm_BakimTanim_Ekle()
 {
-    // The focused editor gives up the focus while it is still whole: a bound editor
-    // that loses it half destroyed would be asked for its value.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && isAncestorOf(focused))
-        focused->clearFocus();
+    // The editors stop listening before they go: the focused one loses the focus
+    // while half destroyed, and its binding must neither ask it for its value nor put
+    // the row into edit after the window is done with it.
+    for (ui::FieldBinding* binding : findChildren<ui::FieldBinding*>()) {
+        if (auto* editor = qobject_cast<QWidget*>(binding->parent()))
+            editor->removeEventFilter(binding);
+    }
 }
 
 void TFrm_BakimTanim_Ekle::kaydet()

@@ -197,6 +197,7 @@ void TestBakimTanim::emptyNameRefusedThenSaved()
     QCOMPARE(rows[0].name, QStringLiteral("Yağ Değişimi"));
     QCOMPARE(rows[0].periodic.toInt(), 1);
     QCOMPARE(rows[0].period.toInt(), 5000);
+    QVERIFY(!m_ctx->dm.Tbl_BakimTanim.isEditing());
     QCOMPARE(list.grid()->filteredRowCount(), 1);
     QCOMPARE(list.grid()->cellText(0, 2), QStringLiteral("5.000"));
 }

@@ -1,0 +1,346 @@
+// The station list and its entry window over a real company database, driven offscreen.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "data/AppContext.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "grid/DataGrid.h"
+#include "masterdata/TFrmAkaryakit_Cari.h"
+#include "masterdata/TFrmAkaryakit_CariGiris.h"
+#include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
+#include "ui/TextBox.h"
+
+using masterdata::TFrmAkaryakit_Cari;
+using masterdata::TFrmAkaryakit_CariGiris;
+using testsupport::TempInstallation;
+
+namespace {
+
+struct Station
+{
+    int id;
+    QVariant kod, adi, ozel, isTel, cepTel, adres;
+};
+
+// The AKARYAKIT_CARI rows another connection sees: committed work only.
+QVector<Station> stored(const data::AppContext& ctx, const QString& database)
+{
+    db::Database other;
+    db::ConnectionParams p;
+    p.databaseName = database;
+    p.user = ctx.dbSettings.dbUser();
+    p.password = ctx.dbSettings.dbPassword();
+    other.attach(p);
+    QVector<Station> rows;
+    {
+        db::Transaction t(other);
+        db::Query q(t, QStringLiteral("SELECT ID, CARIKODU, ADI, OZELALAN, ISTEL, CEPTEL, ADRES "
+                                      "FROM AKARYAKIT_CARI ORDER BY ID"));
+        q.execute();
+        while (q.next())
+            rows.append({q.value(0).toInt(), q.value(1), q.value(2), q.value(3), q.value(4),
+                         q.value(5), q.value(6)});
+        q.close();
+        t.commit();
+    }
+    other.detach();
+    return rows;
+}
+
+// Runs `step` on the entry window once the list has opened it modally. The window is
+// closed afterwards if the step left it open, so a failing step cannot hang the test.
+void onEntry(std::function<void(TFrmAkaryakit_CariGiris*)> step, bool* reached)
+{
+    *reached = false;
+    QTimer::singleShot(0, [step, reached] {
+        auto* entry = qobject_cast<TFrmAkaryakit_CariGiris*>(QApplication::activeModalWidget());
+        *reached = entry != nullptr;
+        if (!entry)
+            return;
+        QApplication::setActiveWindow(entry);
+        step(entry);
+        if (entry->isVisible())
+            entry->reject();
+    });
+}
+
+// Empties the box and types the text, one key event per letter (Turkish letters too).
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestCari : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyListSaysNotFound();
+    void newStationReadsBackWithKey();
+    void emptyNameRefusedThenSaved();
+    void copyAddsUnderNewKey();
+    void filterIgnoresCase_data();
+    void filterIgnoresCase();
+    void deleteCommitsAtOnce();
+
+private:
+    void seed(const QString& kod, const QString& adi, const QString& tel);
+
+    std::unique_ptr<TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+};
+
+void TestCari::init()
+{
+    ui::MessageBox::setTestMode(true);
+    ui::MessageBox::takeShown();
+    m_inst = std::make_unique<TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
+    m_ctx->loadDbSettings();
+    m_ctx->dm.connect(m_ctx->paths.companyDatabase(m_inst->dataYol()), m_ctx->dbSettings);
+}
+
+void TestCari::cleanup()
+{
+    m_ctx.reset();
+    m_inst.reset();
+    ui::MessageBox::setTestMode(false);
+}
+
+// A station inserted without a key, as the program's own screens send it.
+void TestCari::seed(const QString& kod, const QString& adi, const QString& tel)
+{
+    db::Query::exec(
+        m_ctx->dm.tr_Alim,
+        QStringLiteral("INSERT INTO AKARYAKIT_CARI (CARIKODU, ADI, OZELALAN, ISTEL, "
+                       "CEPTEL, ADRES) VALUES (:K, :A, 'özel', :T, '0532', 'Adres\n"
+                       "ikinci satır')"),
+        {{QStringLiteral("K"), kod}, {QStringLiteral("A"), adi}, {QStringLiteral("T"), tel}});
+    m_ctx->dm.tr_Alim.commitRetaining();
+}
+
+void TestCari::emptyListSaysNotFound()
+{
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    for (QPushButton* b : {list.duzenleButton(), list.silButton(), list.kopyalaButton()}) {
+        b->click();
+        const auto shown = ui::MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Kayıt Bulunamadı !"));
+        QCOMPARE(shown[0].caption, QStringLiteral("Bilgi"));
+        QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Information);
+    }
+    QVERIFY(list.dataset().isEmpty());
+    QVERIFY(!list.dataset().isEditing());
+    QVERIFY(stored(*m_ctx, m_inst->companyDatabase()).isEmpty());
+}
+
+void TestCari::newStationReadsBackWithKey()
+{
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    bool reached = false;
+    bool startsInName = false;
+    onEntry(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            startsInName = entry->focusWidget() == entry->adi();
+            typeInto(entry->adi(), QStringLiteral("Şahin Petrol"));
+            typeInto(entry->isTel(), QStringLiteral("0312 555 11 22"));
+            entry->kaydetButton()->click();
+        },
+        &reached);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    QVERIFY(startsInName);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    db::Dataset& tbl = list.dataset();
+    QCOMPARE(tbl.rowCount(), 1);
+    QVERIFY(!tbl.isEditing());
+    const QVariant key = tbl.value(QStringLiteral("ID"));
+    QVERIFY(key.isValid() && key.toInt() > 0);
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].id, key.toInt());
+    QCOMPARE(rows[0].adi.toString(), QStringLiteral("Şahin Petrol"));
+    QCOMPARE(rows[0].isTel.toString(), QStringLiteral("0312 555 11 22"));
+
+    // Changed through "Düzenle", it is updated under the same key.
+    onEntry(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            typeInto(entry->cepTel(), QStringLiteral("0533"));
+            entry->kaydetButton()->click();
+        },
+        &reached);
+    list.duzenleButton()->click();
+    QVERIFY(reached);
+    const auto after = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].id, key.toInt());
+    QCOMPARE(after[0].cepTel.toString(), QStringLiteral("0533"));
+
+    if (!qEnvironmentVariableIsEmpty("VEK_GRAB")) {
+        list.grab().save(QStringLiteral("/tmp/cari.png"));
+        onEntry([](TFrmAkaryakit_CariGiris* entry) { entry->grab().save("/tmp/cari_giris.png"); },
+                &reached);
+        list.duzenleButton()->click();
+    }
+}
+
+void TestCari::emptyNameRefusedThenSaved()
+{
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    bool reached = false;
+    bool stillOpen = false;
+    int committedAfterRefusal = -1;
+    QList<ui::MessageBox::Shown> refusal;
+    onEntry(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            typeInto(entry->ozelAlan(), QStringLiteral("Yol üstü"));
+            entry->kaydetButton()->click();
+            refusal = ui::MessageBox::takeShown();
+            stillOpen = entry->isVisible();
+            committedAfterRefusal = stored(*m_ctx, m_inst->companyDatabase()).size();
+            typeInto(entry->adi(), QStringLiteral("Öz Akaryakıt"));
+            entry->kaydetButton()->click();
+        },
+        &reached);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(refusal.size(), 1);
+    QCOMPARE(refusal[0].text, QStringLiteral("\"Adı\" Bölümünü Boş Bıraktınız!"));
+    QCOMPARE(refusal[0].caption, QStringLiteral("Uyarı"));
+    QCOMPARE(refusal[0].icon, ui::MessageBox::Icon::Warning);
+    QVERIFY(stillOpen);
+    QCOMPARE(committedAfterRefusal, 0);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].adi.toString(), QStringLiteral("Öz Akaryakıt"));
+    QCOMPARE(rows[0].ozel.toString(), QStringLiteral("Yol üstü"));
+}
+
+void TestCari::copyAddsUnderNewKey()
+{
+    seed(QStringLiteral("C-01"), QStringLiteral("Işık Petrol"), QStringLiteral("0312"));
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    bool reached = false;
+
+    // "İptal" on a copy adds nothing.
+    onEntry([](TFrmAkaryakit_CariGiris* entry) { entry->iptalButton()->click(); }, &reached);
+    list.kopyalaButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(list.dataset().rowCount(), 1);
+    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
+
+    QString shownName;
+    onEntry(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            shownName = entry->adi()->text();
+            entry->kaydetButton()->click();
+        },
+        &reached);
+    list.kopyalaButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(shownName, QStringLiteral("Işık Petrol"));
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0].id != rows[1].id);
+    QCOMPARE(rows[1].kod, rows[0].kod);
+    QCOMPARE(rows[1].adi, rows[0].adi);
+    QCOMPARE(rows[1].ozel, rows[0].ozel);
+    QCOMPARE(rows[1].isTel, rows[0].isTel);
+    QCOMPARE(rows[1].cepTel, rows[0].cepTel);
+    QCOMPARE(rows[1].adres, rows[0].adres);
+    QCOMPARE(list.dataset().rowCount(), 2);
+}
+
+void TestCari::filterIgnoresCase_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("lower finds upper")
+        << QStringLiteral("petrol")
+        << QStringList{QStringLiteral("IŞIK PETROL"), QStringLiteral("şahin petrol")};
+    QTest::newRow("ı finds I") << QStringLiteral("ışık")
+                               << QStringList{QStringLiteral("IŞIK PETROL")};
+    QTest::newRow("İ finds i") << QStringLiteral("İSTASYON")
+                               << QStringList{QStringLiteral("Kuzey istasyonu")};
+    QTest::newRow("Ş finds ş") << QStringLiteral("ŞAHİN")
+                               << QStringList{QStringLiteral("şahin petrol")};
+    QTest::newRow("I is not İ") << QStringLiteral("ISTASYON") << QStringList();
+}
+
+void TestCari::filterIgnoresCase()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    seed(QStringLiteral("1"), QStringLiteral("IŞIK PETROL"), QString());
+    seed(QStringLiteral("2"), QStringLiteral("şahin petrol"), QString());
+    seed(QStringLiteral("3"), QStringLiteral("Kuzey istasyonu"), QString());
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.araButton()->click();
+    grid::DataGrid* g = list.grid();
+    const int adi = g->columnIndex(QStringLiteral("ADI"));
+    QWidget* filterBox = QApplication::focusWidget();
+    QVERIFY(filterBox && g->isAncestorOf(filterBox));
+    for (const QChar c : typed) {
+        QTest::sendKeyEvent(QTest::Press, filterBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, filterBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(g->filterText(adi), typed);
+    QStringList shown;
+    for (int row : g->rowsInViewOrder())
+        shown << g->cellText(row, adi);
+    shown.sort();
+    QCOMPARE(shown, found);
+}
+
+void TestCari::deleteCommitsAtOnce()
+{
+    seed(QStringLiteral("1"), QStringLiteral("Birinci"), QString());
+    seed(QStringLiteral("2"), QStringLiteral("İkinci"), QString());
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    list.dataset().first();
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    list.silButton()->click();
+    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 2);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    list.silButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"));
+    QCOMPARE(shown[1].caption, QStringLiteral("Onay"));
+    QCOMPARE(shown[1].icon, ui::MessageBox::Icon::Warning);
+    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].adi.toString(), QStringLiteral("İkinci"));
+}
+
+QTEST_MAIN(TestCari)
+#include "tst_cari.moc"
