@@ -101,6 +101,7 @@ private slots:
     void filterIgnoresCase_data();
     void filterIgnoresCase();
     void deleteCommitsAtOnce();
+    void escapeClosesOneWindow();
 
 private:
     void seed(const QString& kod, const QString& adi, const QString& tel);
@@ -340,6 +341,34 @@ void TestCari::deleteCommitsAtOnce()
     const auto rows = stored(*m_ctx, m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].adi.toString(), QStringLiteral("İkinci"));
+}
+
+void TestCari::escapeClosesOneWindow()
+{
+    seed(QStringLiteral("1"), QStringLiteral("Birinci"), QString());
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    bool reached = false;
+    bool entryClosed = false;
+    bool listOpen = false;
+    onEntry(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            QTest::keyClick(entry->adi(), Qt::Key_Escape);
+            entryClosed = !entry->isVisible();
+            listOpen = list.isVisible();
+        },
+        &reached);
+    list.duzenleButton()->click();
+    QVERIFY(reached);
+    QVERIFY(entryClosed);
+    QVERIFY(listOpen);
+    // Esc leaves the row as it was in the list's dataset; the next step decides its fate.
+    QVERIFY(list.dataset().isEditing());
+    QApplication::setActiveWindow(&list);
+    QTest::keyClick(list.grid(), Qt::Key_Escape);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
 }
 
 QTEST_MAIN(TestCari)
