@@ -32,6 +32,8 @@ TFrm_BakimTanim::TFrm_BakimTanim(data::AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_tbl(ctx.dm.Tbl_BakimTanim)
 {
     setWindowTitle(QStringLiteral("Servis Bakım Onarım Tanımları"));
+    // The face and size of the program's other windows (the main window sets its own).
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 

@@ -20,6 +20,8 @@ TFrm_BakimTanim_Ekle::TFrm_BakimTanim_Ekle(data::AppContext& ctx, QWidget* paren
     : QDialog(parent), m_ctx(ctx), m_tbl(ctx.dm.Tbl_BakimTanim)
 {
     setWindowTitle(QStringLiteral("Bakım Onarım Tanım"));
+    // The face and size of the program's other windows (the main window sets its own).
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     // No title-bar buttons: the window is left by its buttons or Esc.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -34,6 +34,8 @@ TFrmAkaryakit_Cari::TFrmAkaryakit_Cari(data::AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_tbl(&ctx.dm.tr_Alim)
 {
     setWindowTitle(QStringLiteral("Cari Hesap Listesi"));
+    // The face and size of the program's other windows (the main window sets its own).
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 

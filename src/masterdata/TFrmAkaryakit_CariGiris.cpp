@@ -20,6 +20,8 @@ TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Data
     : QDialog(parent), m_ctx(ctx), m_tbl(cari)
 {
     setWindowTitle(QStringLiteral("Cari Hesap Girişi"));
+    // The face and size of the program's other windows (the main window sets its own).
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     // No title-bar buttons: the window is left by its buttons or Esc.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -87,7 +89,7 @@ TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Data
     setTabOrder(m_adres, m_kaydet);
     setTabOrder(m_kaydet, m_iptal);
     ui::EntryKeys::install(this);
-    setFixedSize(480, 270);
+    setFixedSize(440, 225);
     m_adi->setFocus();
 
     connect(m_kaydet, &QPushButton::clicked, this, &TFrmAkaryakit_CariGiris::kaydet);
