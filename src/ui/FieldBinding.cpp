@@ -17,6 +17,22 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+BoundEditor::~BoundEditor()
+{
+    if (m_binding)
+        m_binding->detachEditor();
+}
+
+void FieldBinding::detachEditor()
+{
+    if (m_editor)
+        m_editor->removeEventFilter(this);
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_boundEditor = nullptr;
+}
+
 FieldBinding::FieldBinding(QWidget* editor, BoundEditor* boundEditor)
     : QObject(editor), m_editor(editor), m_boundEditor(boundEditor)
 {
@@ -98,6 +114,8 @@ bool FieldBinding::write(const QVariant& v)
 
 void FieldBinding::accept()
 {
+    if (!m_boundEditor)
+        return;
     QVariant v;
     if (!canWrite() || !m_boundEditor->editedValue(&v)) {
         reload();
@@ -110,6 +128,8 @@ void FieldBinding::accept()
 
 void FieldBinding::reload()
 {
+    if (!m_boundEditor)
+        return;
     m_loading = true;
     m_boundEditor->showValue(value());
     m_loading = false;
@@ -127,7 +147,7 @@ void FieldBinding::commitFocused(QWidget* root)
 
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_editor)
+    if (watched != m_editor || !m_boundEditor)
         return false;
     if (event->type() == QEvent::FocusIn) {
         m_entered = true;

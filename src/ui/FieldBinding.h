@@ -17,7 +17,9 @@ class FieldBinding;
 class BoundEditor
 {
 public:
-    virtual ~BoundEditor() = default;
+    // Lets go of the binding first: the widget part of the editor, destroyed after
+    // this, may still lose the focus, and its binding must not ask it for a value then.
+    virtual ~BoundEditor();
     FieldBinding* binding() const { return m_binding; }
 
 protected:
@@ -67,6 +69,8 @@ public:
     // Shows the field's value again.
     void reload();
     bool isLoading() const { return m_loading; }
+    // The editor is going away: no more events, values or dataset signals.
+    void detachEditor();
 
     // Accepts what the focused editor under root holds, so a button that takes no
     // focus (Kaydet) works on the typed value.
