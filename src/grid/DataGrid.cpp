@@ -725,8 +725,12 @@ void DataGrid::Private::moveCursor(bool forward)
         do {
             next += forward ? 1 : -1;
         } while (next >= 0 && next < q->m_model->rowCount() && q->m_model->isGroupRow(next));
-        if (next < 0 || next >= q->m_model->rowCount())
+        if (next < 0 || next >= q->m_model->rowCount()) {
+            // Nowhere to go: still take what is typed into the cell, as any move would.
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
             return;
+        }
         row = next;
         at = forward ? 0 : shown.size() - 1;
     }

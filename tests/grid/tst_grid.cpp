@@ -58,6 +58,7 @@ private slots:
     void grouping();
     void editingPostsTheRowOnLeaving();
     void newRowIsFocusedInItsFirstCell();
+    void enterInTheLastCellKeepsWhatWasTyped();
     void formatChangeShowsAtOnce();
     void issueListOverDemoData();
 
@@ -364,6 +365,24 @@ void TstGrid::newRowIsFocusedInItsFirstCell()
     QVERIFY(view);
     QCOMPARE(view->currentIndex().row(), 5);
     QCOMPARE(view->currentIndex().column(), 0);
+}
+
+void TstGrid::enterInTheLastCellKeepsWhatWasTyped()
+{
+    // The last cell of the last row has nowhere to go on Enter; what is typed there
+    // still reaches the row, so "Kaydet" saves it.
+    m_grid->setReadOnly(false);
+    m_grid->focusFirstCell();
+    m_ds->append();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* view = qobject_cast<QTableView*>(QApplication::focusWidget());
+    QVERIFY(view);
+    QCOMPARE(view->currentIndex().row(), 5);
+    QCOMPARE(view->currentIndex().column(), 6);
+    type("12,5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_ds->value("TUTAR").toDouble(), 12.5);
 }
 
 void TstGrid::formatChangeShowsAtOnce()
