@@ -253,27 +253,27 @@ void TFrm_Ana_Form::buildPanel()
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
 
-    struct TileSpec
+    struct TilePlace
     {
         int row;
         int column;
         const char* lines;
         const char* className;
     };
-    const TileSpec commandTiles[] = {
+    const TilePlace commandTiles[] = {
         {0, 0, "Akaryakıt\nAlım\n(Tanker)", "TFrmAkaryakit_Alim"},
         {0, 1, "Akaryakıt\nÇıkış\n(Araç)", "TFrmAkaryakit_Cikis"},
         {0, 2, "Tanker\nTransfer", "TFrm_Tanker_Aktar"},
         {1, 0, "Bakım\nOnarım", "TFrm_BakimListesi"},
         {1, 1, "Periyodik Bakım\nTakip", "TFrm_BakimUyari"},
     };
-    for (const TileSpec& spec : commandTiles) {
-        const QString className = QString::fromUtf8(spec.className);
-        QToolButton* tile = makeTile(QString::fromUtf8(spec.lines), pictureOf(className), panel);
+    for (const TilePlace& place : commandTiles) {
+        const QString className = QString::fromUtf8(place.className);
+        QToolButton* tile = makeTile(QString::fromUtf8(place.lines), pictureOf(className), panel);
         QAction* action = m_actions.value(className);
         connect(tile, &QToolButton::clicked, action, &QAction::trigger);
         m_tileCommands.insert(tile, className);
-        grid->addWidget(tile, spec.row, spec.column);
+        grid->addWidget(tile, place.row, place.column);
     }
 
     const struct
@@ -286,12 +286,12 @@ void TFrm_Ana_Form::buildPanel()
         {0, "Raporlar", "raporlar", Menu::Raporlar},
         {1, "Tanımlar", "tanimlar", Menu::Tanimlar},
     };
-    for (const auto& spec : menuTiles) {
+    for (const auto& place : menuTiles) {
         QToolButton* tile =
-            makeTile(QString::fromUtf8(spec.caption), QString::fromUtf8(spec.picture), panel);
-        tile->setMenu(m_menus.value(spec.menu));
+            makeTile(QString::fromUtf8(place.caption), QString::fromUtf8(place.picture), panel);
+        tile->setMenu(m_menus.value(place.menu));
         tile->setPopupMode(QToolButton::InstantPopup);
-        grid->addWidget(tile, 2, spec.column);
+        grid->addWidget(tile, 2, place.column);
     }
 
     // The tiles keep to the top left; the rest of the panel stays white.
