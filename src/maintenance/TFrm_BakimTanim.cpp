@@ -1,14 +1,12 @@
 #include "maintenance/TFrm_BakimTanim.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "data/AppContext.h"
 #include "db/DbError.h"
 #include "grid/DataGrid.h"
-#include "grid/DataGridTarget.h"
-#include "grid/DisVeri.h"
+#include "grid/ListActions.h"
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
 #include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
@@ -16,8 +14,6 @@
 namespace maintenance {
 
 namespace {
-
-const QString kNotFound = QStringLiteral("Kayıt Bulunamadı !");
 
 void makeBold(QPushButton* b)
 {
@@ -129,14 +125,6 @@ void TFrm_BakimTanim::done(int result)
     QDialog::done(result);
 }
 
-bool TFrm_BakimTanim::haveRow()
-{
-    if (m_tbl.isOpen() && !m_tbl.isEmpty() && m_tbl.currentRow() >= 0)
-        return true;
-    ui::MessageBox::information(this, kNotFound);
-    return false;
-}
-
 void TFrm_BakimTanim::openEntry()
 {
     TFrm_BakimTanim_Ekle entry(m_ctx, this);
@@ -147,75 +135,35 @@ void TFrm_BakimTanim::openEntry()
 void TFrm_BakimTanim::kayitEkle()
 {
     m_grid->clearFilter();
-    try {
-        m_tbl.append();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    openEntry();
+    if (grid::listactions::startNew(this, m_tbl))
+        openEntry();
 }
 
 void TFrm_BakimTanim::duzenle()
 {
-    if (!haveRow())
-        return;
-    try {
-        m_tbl.edit();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    openEntry();
+    if (grid::listactions::startEdit(this, m_tbl))
+        openEntry();
 }
 
 void TFrm_BakimTanim::kopyala()
 {
-    if (!haveRow())
-        return;
-    try {
-        QVector<QVariant> values;
-        for (int c = 0; c < m_tbl.fieldCount(); ++c)
-            values.append(m_tbl.value(c));
-        m_tbl.append();
-        // The key leads the table and comes from the generator; the rest is copied.
-        for (int c = 1; c < values.size(); ++c)
-            m_tbl.setValue(c, values[c]);
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    openEntry();
+    if (grid::listactions::startCopy(this, m_tbl))
+        openEntry();
 }
 
 void TFrm_BakimTanim::sil()
 {
-    if (!haveRow())
-        return;
-    if (!ui::MessageBox::confirm(this, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"),
-                                 QStringLiteral("Onay"), ui::MessageBox::Icon::Warning))
-        return;
-    try {
-        m_tbl.remove();
-        m_ctx.dm.Tr_Edit1.commitRetaining();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-    }
+    grid::listactions::removeCurrent(this, m_tbl, m_ctx.dm.Tr_Edit1);
 }
 
 void TFrm_BakimTanim::kayitAra()
 {
-    m_grid->clearFilter();
-    m_grid->setFocus();
-    m_grid->editFilter(m_grid->columnIndex(QStringLiteral("BAKIM_ONARIM")));
+    grid::listactions::search(m_grid, QStringLiteral("BAKIM_ONARIM"));
 }
 
 void TFrm_BakimTanim::excelAktar()
 {
-    const QString workingFolder = QDir::currentPath();
-    grid::DataGridTarget target(m_grid);
-    grid::DisVeri(this, target, QStringLiteral("xls"), true);
-    QDir::setCurrent(workingFolder);
+    grid::listactions::exportToSpreadsheet(this, m_grid);
 }
 
 } // namespace maintenance

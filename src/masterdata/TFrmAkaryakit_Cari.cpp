@@ -1,6 +1,5 @@
 #include "masterdata/TFrmAkaryakit_Cari.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +8,7 @@
 #include "data/AppContext.h"
 #include "db/DbError.h"
 #include "grid/DataGrid.h"
-#include "grid/DataGridTarget.h"
-#include "grid/DisVeri.h"
+#include "grid/ListActions.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
@@ -18,8 +16,6 @@
 namespace masterdata {
 
 namespace {
-
-const QString kNotFound = QStringLiteral("Kayıt Bulunamadı !");
 
 void makeBold(QWidget* w)
 {
@@ -151,14 +147,6 @@ void TFrmAkaryakit_Cari::done(int result)
     QDialog::done(result);
 }
 
-bool TFrmAkaryakit_Cari::haveRow()
-{
-    if (m_tbl.isOpen() && !m_tbl.isEmpty() && m_tbl.currentRow() >= 0)
-        return true;
-    ui::MessageBox::information(this, kNotFound);
-    return false;
-}
-
 void TFrmAkaryakit_Cari::openEntry()
 {
     TFrmAkaryakit_CariGiris entry(m_ctx, m_tbl, this);
@@ -169,78 +157,44 @@ void TFrmAkaryakit_Cari::openEntry()
 void TFrmAkaryakit_Cari::kayitEkle()
 {
     m_grid->clearFilter();
+    // The whole station table again, so the new row has every column to fill.
     try {
         m_tbl.close();
         m_tbl.setSelectSql(QStringLiteral("SELECT * FROM AKARYAKIT_CARI"));
         m_tbl.open();
-        m_tbl.append();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return;
     }
-    openEntry();
+    if (grid::listactions::startNew(this, m_tbl))
+        openEntry();
 }
 
 void TFrmAkaryakit_Cari::duzenle()
 {
-    if (!haveRow())
-        return;
-    try {
-        m_tbl.edit();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    openEntry();
+    if (grid::listactions::startEdit(this, m_tbl))
+        openEntry();
 }
 
 void TFrmAkaryakit_Cari::kopyala()
 {
-    if (!haveRow())
-        return;
-    try {
-        QVector<QVariant> values;
-        for (int c = 0; c < m_tbl.fieldCount(); ++c)
-            values.append(m_tbl.value(c));
-        m_tbl.append();
-        // The key leads the table and is left to the database; the rest is copied.
-        for (int c = 1; c < values.size(); ++c)
-            m_tbl.setValue(c, values[c]);
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    openEntry();
+    if (grid::listactions::startCopy(this, m_tbl))
+        openEntry();
 }
 
 void TFrmAkaryakit_Cari::sil()
 {
-    if (!haveRow())
-        return;
-    if (!ui::MessageBox::confirm(this, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"),
-                                 QStringLiteral("Onay"), ui::MessageBox::Icon::Warning))
-        return;
-    try {
-        m_tbl.remove();
-        m_ctx.dm.tr_Alim.commitRetaining();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-    }
+    grid::listactions::removeCurrent(this, m_tbl, m_ctx.dm.tr_Alim);
 }
 
 void TFrmAkaryakit_Cari::kayitAra()
 {
-    m_grid->clearFilter();
-    m_grid->setFocus();
-    m_grid->editFilter(m_grid->columnIndex(QStringLiteral("ADI")));
+    grid::listactions::search(m_grid, QStringLiteral("ADI"));
 }
 
 void TFrmAkaryakit_Cari::excelAktar()
 {
-    const QString workingFolder = QDir::currentPath();
-    grid::DataGridTarget target(m_grid);
-    grid::DisVeri(this, target, QStringLiteral("xls"), true);
-    QDir::setCurrent(workingFolder);
+    grid::listactions::exportToSpreadsheet(this, m_grid);
 }
 
 } // namespace masterdata

@@ -46,8 +46,6 @@ private:
     void sil();
     void kayitAra();
     void excelAktar();
-    // "Kayıt Bulunamadı !" when the list is empty; true when there is a row.
-    bool haveRow();
     void openEntry();
 
     data::AppContext& m_ctx;
