@@ -590,15 +590,53 @@ void DataGrid::Private::applyLayout()
         for (int c = 0; c < columns.size(); ++c) {
             header->setSectionHidden(c, !(visible[c] && bandOf(c) == view->band()));
             const bool fixedIcon = columns[c].field.isEmpty() && !columns[c].icon.isNull();
-            header->setSectionResizeMode(c, fixedIcon ? QHeaderView::Fixed
-                                            : stretch ? QHeaderView::Stretch
-                                                      : QHeaderView::Interactive);
+            header->setSectionResizeMode(c,
+                                         fixedIcon ? QHeaderView::Fixed : QHeaderView::Interactive);
             if (!stretch || fixedIcon)
                 header->resizeSection(c, widths[c]);
         }
+        header->setStretchLastSection(stretch);
     }
     applying = false;
     updateBandWidths();
+    fitColumns(views[int(Band::Middle)]);
+}
+
+void DataGrid::Private::fitColumns(GridView* view)
+{
+    if (!fillWidth || !view || view->band() != int(Band::Middle))
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    if (header->count() != columns.size())
+        return;
+    auto fixedIcon = [this](int c) {
+        return columns[c].field.isEmpty() && !columns[c].icon.isNull();
+    };
+    QVector<int> shown; // scalable columns, in their order on screen
+    int room = view->viewport()->width();
+    int designed = 0;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (header->isSectionHidden(c))
+            continue;
+        if (fixedIcon(c)) {
+            room -= widths[c];
+        } else {
+            shown.append(c);
+            designed += widths[c];
+        }
+    }
+    if (shown.isEmpty() || room <= 0 || designed <= 0)
+        return;
+    applying = true;
+    int used = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        const int c = shown[i];
+        const int w = i + 1 < shown.size() ? int(qint64(widths[c]) * room / designed) : room - used;
+        header->resizeSection(c, qMax(w, header->minimumSectionSize()));
+        used += w;
+    }
+    applying = false;
 }
 
 void DataGrid::Private::updateBandWidths()

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QTime>
 
 #include <algorithm>
@@ -643,6 +644,17 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
                     return p.icon;
         }
         return QVariant();
+    case Qt::ForegroundRole:
+        return c.textColor.isValid() ? QVariant(c.textColor) : QVariant();
+    case Qt::FontRole:
+        if (!c.bold)
+            return QVariant();
+        {
+            // Only the weight is set: the view's own family and size stay.
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
     case Qt::TextAlignmentRole:
         if (c.alignment)
             return static_cast<int>(c.alignment);
@@ -706,7 +718,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     if (m_editable && !c.readOnly && fieldOf(index.column()) >= 0) {
         if (c.kind == ColumnKind::Check)
             f |= Qt::ItemIsUserCheckable;
-        else if (c.kind != ColumnKind::PictureText)
+        else if (c.kind != ColumnKind::PictureText || !c.pictures.isEmpty())
             f |= Qt::ItemIsEditable;
     }
     return f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QVariant>
@@ -20,7 +21,7 @@ enum class ColumnKind
     DateTime,    // dd.MM.yyyy HH:mm
     Time,        // HH:mm
     Check,       // a check box over the stored flag values
-    PictureText, // value to picture and caption (pictures)
+    PictureText, // value to picture and caption (pictures); a drop-down of them when edited
     Memo         // long text, shown on one line
 };
 
@@ -67,6 +68,8 @@ struct GridColumn
     int width = 0;                // designed width in pixels; 0 lets the grid choose
     bool visible = true;          // designed visibility
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
+    QColor textColor;             // invalid: the grid's own
+    bool bold = false;
 };
 
 } // namespace grid

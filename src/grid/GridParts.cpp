@@ -1,5 +1,6 @@
 #include "grid/GridParts.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -274,9 +275,27 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }
 
+namespace {
+// The stored value a drop-down item stands for, compared as the grid shows it.
+bool sameChoice(const QVariant& stored, const QVariant& item)
+{
+    if (!stored.isValid() || stored.isNull())
+        return false;
+    return stored.toString().trimmed() == item.toString().trimmed();
+}
+} // namespace
+
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const
 {
+    const GridColumn& c = m_model->columns().at(index.column());
+    if (c.kind == ColumnKind::PictureText) {
+        auto* combo = new QComboBox(parent);
+        combo->setFrame(false);
+        for (const PictureValue& p : c.pictures)
+            combo->addItem(p.icon, p.caption, p.value);
+        return combo;
+    }
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     editor->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
@@ -285,6 +304,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QVariant v = index.data(Qt::EditRole);
+        int at = -1;
+        for (int i = 0; i < combo->count() && at < 0; ++i)
+            if (sameChoice(v, combo->itemData(i)))
+                at = i;
+        combo->setCurrentIndex(at);
+        return;
+    }
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line)
         return;
@@ -316,6 +344,12 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const
 {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        // Nothing chosen leaves the cell as it was.
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), Qt::EditRole);
+        return;
+    }
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line)
         return;
@@ -510,9 +544,10 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         m_grid->d->moveCursor(false);
 }
 
-void GridView::focusInEvent(QFocusEvent* event)
+void GridView::resizeEvent(QResizeEvent* event)
 {
-    QTableView::focusInEvent(event);
+    QTableView::resizeEvent(event);
+    m_grid->d->fitColumns(this);
 }
 
 // --- GroupPanel ---------------------------------------------------------------------

@@ -23,6 +23,9 @@ struct DataGrid::Private
     // Puts order, visibility, widths and bands into the three headers.
     void applyLayout();
     void updateBandWidths();
+    // A grid that fills its width shares the scrolling band's room among the shown
+    // columns in proportion to their designed widths.
+    void fitColumns(GridView* view);
     void syncFromHeader(GridView* view);
     void followDataset(int row);
     void selectViewRow(int viewRow, int logical);

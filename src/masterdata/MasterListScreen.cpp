@@ -52,6 +52,8 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
     m_grid->setFillWidth(true);
     m_grid->setReadOnly(false);
     m_grid->setColumns(m_setup.columns);
+    if (!m_setup.filterHint.isEmpty())
+        m_grid->setFilterHint(m_setup.filterHint);
 
     m_ekle = new QPushButton(QStringLiteral("Kayıt Ekle"), this);
     m_sil = new QPushButton(QStringLiteral("Sil"), this);
@@ -61,7 +63,7 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
         b->setAutoDefault(false);
         b->setMinimumWidth(75);
     }
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = m_buttons = new QHBoxLayout;
     buttons->addWidget(m_ekle);
     buttons->addWidget(m_sil);
     buttons->addStretch(1);
@@ -149,7 +151,8 @@ bool MasterListScreen::sil()
         return false;
     try {
         ds->remove();
-        m_ctx.dm.Tr_Edit1.commitRetaining();
+        if (m_setup.deleteCommits)
+            m_ctx.dm.Tr_Edit1.commitRetaining();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return false;

@@ -7,6 +7,7 @@
 
 #include "grid/GridColumn.h"
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace data {
@@ -30,15 +31,18 @@ struct MasterListSetup
     QVector<grid::GridColumn> columns;
     QString sortField; // empty: rows as read
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
-    bool closeOnExit = true; // close the dataset when the window closes
-    QSize size;              // the window's fixed size
+    bool closeOnExit = true;   // close the dataset when the window closes
+    bool deleteCommits = true; // false: a deletion waits for "Kaydet" like any change
+    QString filterHint;        // empty: the grid's own
+    QSize size;                // the window's fixed size
 };
 
 // A fixed-size modal window with one grid edited in place over a shared dataset
 // and four buttons: "Kayıt Ekle", "Sil" at the left, "Kaydet", "İptal" at the right.
 // Rows are posted inside Tr_Edit1 when the user leaves them; a deletion commits
-// at once (with everything posted before it); "Kaydet" commits, "İptal" rolls back
-// and reads the list again. The tankers and the four lookup lists are made of it.
+// at once (with everything posted before it) unless the setup says otherwise;
+// "Kaydet" commits, "İptal" rolls back and reads the list again. The tankers, the
+// vehicles and the four lookup lists are made of it.
 class MasterListScreen : public QDialog
 {
     Q_OBJECT
@@ -69,9 +73,14 @@ public:
     // keeps it, the dataset closed.
     void done(int result) override;
 
-private:
+protected:
+    // Hands a cell still being typed in to its row, so a button acts on what was typed.
     void finishCellEdit();
+    // The row of buttons under the grid: "Kayıt Ekle", "Sil", a stretch, "Kaydet", "İptal".
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+    data::AppContext& context() const { return m_ctx; }
 
+private:
     data::AppContext& m_ctx;
     MasterListSetup m_setup;
     grid::DataGrid* m_grid = nullptr;
@@ -79,6 +88,7 @@ private:
     QPushButton* m_sil = nullptr;
     QPushButton* m_kaydet = nullptr;
     QPushButton* m_iptal = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     bool m_closing = false;
 };
 

@@ -60,6 +60,7 @@ private slots:
     void newRowIsFocusedInItsFirstCell();
     void enterInTheLastCellKeepsWhatWasTyped();
     void formatChangeShowsAtOnce();
+    void fillWidthKeepsProportions();
     void issueListOverDemoData();
 
 private:
@@ -395,6 +396,46 @@ void TstGrid::formatChangeShowsAtOnce()
     QVERIFY(!repaint.isEmpty());
     QCOMPARE(model->index(row, 6).data().toString(), QStringLiteral("1.234,500 "));
     QCOMPARE(m_grid->footerText(6), QStringLiteral("3.745,000 "));
+}
+
+// A grid that fills its width gives each column its designed share of the room, before
+// and after the window changes size.
+void TstGrid::fillWidthKeepsProportions()
+{
+    QVector<GridColumn> columns(4);
+    const char* fields[] = {"AD", "SEHIR", "GRUP", "ID"};
+    const int widths[] = {100, 200, 100, 50};
+    for (int c = 0; c < 4; ++c) {
+        columns[c].field = QString::fromLatin1(fields[c]);
+        columns[c].caption = columns[c].field;
+        columns[c].width = widths[c];
+    }
+    columns[3].visible = false;
+    DataGrid grid;
+    grid.setBanded(false);
+    grid.setFillWidth(true);
+    grid.setColumns(columns);
+    grid.setDataset(m_ds);
+    for (int width : {800, 500}) {
+        grid.resize(width, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        QTableView* view = nullptr;
+        for (QTableView* v : grid.findChildren<QTableView*>())
+            if (v->isVisible())
+                view = v;
+        QVERIFY(view);
+        QHeaderView* header = view->horizontalHeader();
+        const int room = view->viewport()->width();
+        QVERIFY(room > 300);
+        QCOMPARE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), room);
+        QVERIFY2(
+            qAbs(header->sectionSize(1) - 2 * header->sectionSize(0)) <= 2,
+            qPrintable(
+                QStringLiteral("%1 %2").arg(header->sectionSize(0)).arg(header->sectionSize(1))));
+        QVERIFY(qAbs(header->sectionSize(2) - header->sectionSize(0)) <= 2);
+    }
 }
 
 // The issue list's grid over the demo company: every issue, and the footer's litres

@@ -1,5 +1,5 @@
-// The tanker screen and the four lookup lists over a real company database, offscreen.
-// They share one implementation, so most cases run over all five screens.
+// The tanker and vehicle screens and the four lookup lists over a real company database,
+// offscreen. They share one implementation, so most cases run over all six screens.
 
 #include <QPushButton>
 #include <QtTest>
@@ -37,22 +37,26 @@ struct Screen
     // How the grid orders the rows: 0 as read, 1 by key ascending, -1 descending.
     int keyOrder;
     bool staysOpen;
+    // A deletion is committed at once; otherwise it waits for "Kaydet" like any change.
+    bool deleteCommits;
     // A row of another table naming key :ID, which the database then refuses to delete.
     const char* referrer;
 };
 
 const Screen kScreens[] = {
     {"TFrmAkaryakit_Tanker", "AKARYAKIT_TANKERLER", "TANKERADI", "GEN_AKARYAKIT_TANKERLER_ID",
-     &data::CompanyModule::tblTankerler, 0, true,
+     &data::CompanyModule::tblTankerler, 0, true, true,
      "INSERT INTO AKARYAKIT_ALIM (ID, DOKULENTANKER) VALUES (9001, :ID)"},
     {"TFrm_Akaryakit_Turu", "AKARYAKIT_TURU", "AKARYAKIT_TURU", "GEN_AKARYAKIT_TURU_ID",
-     &data::CompanyModule::Tbl_Akaryakit_Turu, 0, true, nullptr},
+     &data::CompanyModule::Tbl_Akaryakit_Turu, 0, true, true, nullptr},
+    {"TFrmAkaryakit_Araclar", "AKARYAKIT_ARACLAR", "PLAKANO", "GEN_AKARYAKIT_ARACLAR_ID",
+     &data::CompanyModule::tblAraclar, 1, true, false, nullptr},
     {"TFrm_Santiye", "SANTIYE", "SANTIYE_ADI", "GEN_SANTIYE_ID", &data::CompanyModule::Tbl_Santiye,
-     0, false, "INSERT INTO AKARYAKIT_CIKIS (ID, SANTIYE_ID) VALUES (9001, :ID)"},
+     0, false, true, "INSERT INTO AKARYAKIT_CIKIS (ID, SANTIYE_ID) VALUES (9001, :ID)"},
     {"TFrm_Taseron", "TASERON", "TASERON_ADI", "GEN_TASERON_ID", &data::CompanyModule::Tbl_Taseron,
-     -1, false, "INSERT INTO AKARYAKIT_CIKIS (ID, TASERON_ID) VALUES (9002, :ID)"},
+     -1, false, true, "INSERT INTO AKARYAKIT_CIKIS (ID, TASERON_ID) VALUES (9002, :ID)"},
     {"TFrm_Parcalar", "PARCALAR", "PARCA_ADI", "GEN_PARCALAR_ID",
-     &data::CompanyModule::Tbl_Parcalar, 1, false,
+     &data::CompanyModule::Tbl_Parcalar, 1, false, true,
      "INSERT INTO SERVIS_PARCA (ID, PARCA_ID) VALUES (9001, :ID)"},
 };
 
@@ -81,8 +85,8 @@ private slots:
     void windowLooks();
     void deleteOnEmptyList_data() { screens(); }
     void deleteOnEmptyList();
-    void deletionCommitsRowsAddedBefore_data() { screens(); }
-    void deletionCommitsRowsAddedBefore();
+    void deletionAndCancel_data() { screens(); }
+    void deletionAndCancel();
     void cancelDropsPostedRow_data() { screens(); }
     void cancelDropsPostedRow();
     void saveCommitsAndClose_data() { screens(); }
@@ -254,8 +258,10 @@ void TestMasterLists::deleteOnEmptyList()
     QCOMPARE(stored(s), QStringList());
 }
 
-// Two rows added, a third deleted, then "İptal": the deletion committed the two.
-void TestMasterLists::deletionCommitsRowsAddedBefore()
+// Two rows added, a third deleted, then "İptal". Where a deletion commits at once it
+// commits the two added rows with it and "İptal" undoes none of it; where it waits for
+// "Kaydet", "İptal" brings the deleted row back and drops the two.
+void TestMasterLists::deletionAndCancel()
 {
     QFETCH(QString, screen);
     const Screen& s = screenOf(screen);
@@ -275,10 +281,16 @@ void TestMasterLists::deletionCommitsRowsAddedBefore()
     QCOMPARE(shown[0].text, kConfirm);
     QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
     QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Warning);
-    QCOMPARE(stored(s), (QStringList{QStringLiteral("BİR"), QStringLiteral("İKİ")}));
+    QCOMPARE(w->dataset()->rowCount(), 2);
+    const QStringList added{QStringLiteral("BİR"), QStringLiteral("İKİ")};
+    const QStringList before{QStringLiteral("ÜÇÜNCÜ")};
+    QCOMPARE(stored(s), s.deleteCommits ? added : before);
     w->iptalButton()->click();
     QVERIFY(!w->isVisible());
-    QCOMPARE(stored(s), (QStringList{QStringLiteral("BİR"), QStringLiteral("İKİ")}));
+    QCOMPARE(stored(s), s.deleteCommits ? added : before);
+    db::Dataset& ds = m_ctx->dm.*s.dataset;
+    if (ds.isOpen())
+        QCOMPARE(ds.rowCount(), s.deleteCommits ? 2 : 1);
 }
 
 // A row added and left (posted, not committed) is gone after "İptal".

@@ -1,0 +1,122 @@
+#include "masterdata/TFrmAkaryakit_Araclar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "data/AppContext.h"
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "grid/DataGrid.h"
+#include "ui/MessageBox.h"
+
+namespace masterdata {
+
+namespace {
+grid::GridColumn number(const QString& field, const QString& caption, int width,
+                        const data::FormatItem* format = nullptr)
+{
+    grid::GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.kind = grid::ColumnKind::Number;
+    c.format = format;
+    c.width = width;
+    return c;
+}
+
+MasterListSetup setup(data::AppContext& ctx)
+{
+    grid::GridColumn plaka = textColumn(QStringLiteral("PLAKANO"), QStringLiteral("Plaka No"), 95);
+    plaka.textColor = Qt::red;
+    plaka.bold = true;
+
+    grid::GridColumn mode;
+    mode.field = QStringLiteral("KM_SAAT");
+    mode.caption = QStringLiteral(" Çalışma Şekli");
+    mode.kind = grid::ColumnKind::PictureText;
+    mode.pictures = {{0, QIcon(), QStringLiteral("KM")}, {1, QIcon(), QStringLiteral("SAAT")}};
+    mode.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    mode.width = 85;
+
+    MasterListSetup s;
+    s.caption = QStringLiteral("Araç Tanımları");
+    s.dataset = &ctx.dm.tblAraclar;
+    s.columns = {
+        plaka,
+        textColumn(QStringLiteral("ARACSAHIBI"), QStringLiteral("Araç Sahibi"), 150),
+        textColumn(QStringLiteral("ARACIKULLANAN"), QStringLiteral("Aracı Kullanan"), 150),
+        textColumn(QStringLiteral("KULLANANINTELEFONU"), QStringLiteral("Kulananın Telefonu"), 115),
+        mode,
+        number(QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("Ortalama LT/KM"), 95,
+               &ctx.dm.miktar_ondalik_format),
+        number(QStringLiteral("KAR_ORANI"), QStringLiteral("Pay %"), 60),
+        number(QStringLiteral("DEPO_KAPASITE"), QStringLiteral("Depo Kapasitesi"), 95),
+        hiddenKeyColumn()};
+    s.sortField = QStringLiteral("ID");
+    s.sortOrder = Qt::AscendingOrder;
+    s.closeOnExit = false;
+    s.deleteCommits = false;
+    s.filterHint = QStringLiteral("Kayıt arama için tıklayınız.");
+    s.size = QSize(880, 440);
+    return s;
+}
+} // namespace
+
+TFrmAkaryakit_Araclar::TFrmAkaryakit_Araclar(data::AppContext& ctx, QWidget* parent)
+    : MasterListScreen(ctx, setup(ctx), parent)
+{
+    QFont bold = ekleButton()->font();
+    bold.setBold(true);
+    ekleButton()->setFont(bold);
+
+    m_sec = new QPushButton(QStringLiteral("<< KAYIT SEÇ"), this);
+    m_sec->setFont(bold);
+    m_sec->setAutoDefault(false);
+    m_sec->setMinimumWidth(95);
+    m_sec->setVisible(false);
+    buttonRow()->insertWidget(2, m_sec);
+    setTabOrder(silButton(), m_sec);
+    setTabOrder(m_sec, kaydetButton());
+    connect(m_sec, &QPushButton::clicked, this, &TFrmAkaryakit_Araclar::kayitSec);
+}
+
+void TFrmAkaryakit_Araclar::showEvent(QShowEvent* event)
+{
+    m_sec->setVisible(Form_Giris == 1);
+    MasterListScreen::showEvent(event);
+}
+
+bool TFrmAkaryakit_Araclar::kayitSec()
+{
+    if (Form_Giris != 1)
+        return false;
+    finishCellEdit();
+    db::Dataset* vehicles = dataset();
+    if (!vehicles->isOpen() || vehicles->isEmpty() || vehicles->currentRow() < 0) {
+        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
+        return false;
+    }
+    db::Dataset& issue = context().dm.Tbl_Cikis;
+    try {
+        // The issue entry's row, in Tr_Edit: posted, never committed here.
+        if (issue.isOpen() && issue.currentRow() >= 0) {
+            if (!issue.isEditing())
+                issue.edit();
+            issue.setValue(QStringLiteral("ARACPLAKANO"),
+                           vehicles->value(QStringLiteral("PLAKANO")));
+            issue.post();
+        }
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    return kaydet();
+}
+
+void TFrmAkaryakit_Araclar::done(int result)
+{
+    Form_Giris = 0;
+    MasterListScreen::done(result);
+}
+
+} // namespace masterdata

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "masterdata/MasterListScreen.h"
+
+namespace masterdata {
+
+// Vehicles on the shared tblAraclar, ordered by key: plate, owner, driver, the
+// driver's telephone, working mode (kilometres or engine hours), average consumption,
+// share and fuel tank capacity. Unlike the other lists, a deletion waits for "Kaydet"
+// and "İptal" brings it back.
+//
+// Opened from the fuel issue entry it runs in select mode (Form_Giris = 1): "<< KAYIT
+// SEÇ" gives the issue row being entered the focused vehicle's plate and then saves as
+// "Kaydet" does. The issue row is posted in its own transaction and left uncommitted.
+class TFrmAkaryakit_Araclar : public MasterListScreen
+{
+    Q_OBJECT
+public:
+    explicit TFrmAkaryakit_Araclar(data::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Set by the opener before showing the window: 1 is select mode, anything else
+    // normal use. Back to 0 when the window closes.
+    int Form_Giris = 0;
+
+    // "<< KAYIT SEÇ". False when nothing was chosen or the database refused.
+    bool kayitSec();
+    QPushButton* secButton() const { return m_sec; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* m_sec = nullptr;
+};
+
+} // namespace masterdata

@@ -1,0 +1,461 @@
+// The vehicle screen over a real company database, offscreen: what it does beyond the
+// shared list (deletions waiting for "Kaydet", the filter row, the working-mode
+// drop-down and the select mode of the fuel issue entry).
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/Commands.h"
+#include "data/AppContext.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "grid/DataGrid.h"
+#include "grid/DatasetModel.h"
+#include "masterdata/TFrmAkaryakit_Araclar.h"
+#include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
+
+using masterdata::TFrmAkaryakit_Araclar;
+using testsupport::TempInstallation;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Kayıt Bulunamadı !");
+
+struct Vehicle
+{
+    QString plate;
+    QString owner;
+    QVariant mode; // KM_SAAT
+};
+
+} // namespace
+
+class TestVehicles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void windowLooks();
+    void deletionWaitsForSave_data();
+    void deletionWaitsForSave();
+    void emptyListSaysNotFound();
+    void filterRowIgnoresCase_data();
+    void filterRowIgnoresCase();
+    void workingModeDropDown();
+    void selectButtonOnlyInSelectMode();
+    void selectPutsPlateIntoIssueRow();
+    void grab();
+
+private:
+    std::unique_ptr<TFrmAkaryakit_Araclar> open(int formGiris = 0);
+    QVariant seed(const QString& plate, const QString& owner = QString(),
+                  const QVariant& mode = QVariant());
+    // What another connection sees: committed work only.
+    QVector<Vehicle> storedVehicles();
+    QStringList storedIssuePlates();
+    static void typeInto(QWidget* widget, const QString& text);
+
+    std::unique_ptr<TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+    QString m_database;
+};
+
+void TestVehicles::initTestCase()
+{
+    m_inst = std::make_unique<TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
+    m_ctx->loadDbSettings();
+    m_database = m_ctx->paths.companyDatabase(m_inst->dataYol());
+    m_ctx->dm.connect(m_database, m_ctx->dbSettings);
+    m_ctx->dm.Tr_Edit1.start();
+    m_ctx->dm.Tr_Edit.start();
+    // The number formats from the general settings, as the main window sets them.
+    m_ctx->dm.Tbl_Tanimlar.open();
+    m_ctx->dm.applyFormats();
+    app::registerScreens();
+}
+
+void TestVehicles::init()
+{
+    ui::MessageBox::setTestMode(true);
+    m_ctx->dm.tblAraclar.close();
+    m_ctx->dm.Tbl_Cikis.close();
+    db::Query(m_ctx->dm.Tr_Edit1, QStringLiteral("DELETE FROM AKARYAKIT_CIKIS")).execute();
+    db::Query(m_ctx->dm.Tr_Edit1, QStringLiteral("DELETE FROM AKARYAKIT_ARACLAR")).execute();
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    m_ctx->dm.Tr_Edit.rollbackRetaining();
+}
+
+void TestVehicles::cleanup()
+{
+    ui::MessageBox::setTestMode(false);
+}
+
+void TestVehicles::cleanupTestCase()
+{
+    m_ctx->dm.tblAraclar.close();
+    m_ctx->dm.Tbl_Cikis.close();
+    m_ctx->dm.disconnect();
+}
+
+std::unique_ptr<TFrmAkaryakit_Araclar> TestVehicles::open(int formGiris)
+{
+    const app::ScreenFactory factory = app::screenFactory(QStringLiteral("TFrmAkaryakit_Araclar"));
+    if (!factory)
+        return nullptr;
+    auto w = std::unique_ptr<TFrmAkaryakit_Araclar>(
+        qobject_cast<TFrmAkaryakit_Araclar*>(factory(*m_ctx, nullptr)));
+    if (w)
+        w->Form_Giris = formGiris;
+    return w;
+}
+
+QVariant TestVehicles::seed(const QString& plate, const QString& owner, const QVariant& mode)
+{
+    db::Query q(m_ctx->dm.Tr_Edit1,
+                QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, ARACSAHIBI, KM_SAAT) "
+                               "VALUES (NEXT VALUE FOR GEN_AKARYAKIT_ARACLAR_ID, :P, :O, :M) "
+                               "RETURNING ID"));
+    q.setParam(QStringLiteral("P"), plate);
+    q.setParam(QStringLiteral("O"), owner.isEmpty() ? QVariant() : QVariant(owner));
+    q.setParam(QStringLiteral("M"), mode);
+    q.execute();
+    q.next();
+    const QVariant id = q.value(0);
+    q.close();
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    return id;
+}
+
+namespace {
+template <class Read>
+void readCommitted(const data::AppContext& ctx, const QString& database, const QString& sql,
+                   Read read)
+{
+    db::Database other;
+    db::ConnectionParams p;
+    p.databaseName = database;
+    p.user = ctx.dbSettings.dbUser();
+    p.password = ctx.dbSettings.dbPassword();
+    other.attach(p);
+    {
+        db::Transaction t(other);
+        db::Query q(t, sql);
+        q.execute();
+        while (q.next())
+            read(q);
+        q.close();
+        t.commit();
+    }
+    other.detach();
+}
+} // namespace
+
+QVector<Vehicle> TestVehicles::storedVehicles()
+{
+    QVector<Vehicle> rows;
+    readCommitted(*m_ctx, m_database,
+                  QStringLiteral("SELECT PLAKANO, ARACSAHIBI, KM_SAAT FROM AKARYAKIT_ARACLAR "
+                                 "ORDER BY ID"),
+                  [&](db::Query& q) {
+                      rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2)});
+                  });
+    return rows;
+}
+
+QStringList TestVehicles::storedIssuePlates()
+{
+    QStringList plates;
+    readCommitted(*m_ctx, m_database,
+                  QStringLiteral("SELECT ARACPLAKANO FROM AKARYAKIT_CIKIS ORDER BY ID"),
+                  [&](db::Query& q) { plates << q.value(0).toString(); });
+    return plates;
+}
+
+// Key events with text, letter by letter: Turkish letters have no key codes of their own.
+void TestVehicles::typeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void TestVehicles::windowLooks()
+{
+    auto w = open();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Araç Tanımları"));
+    grid::DataGrid* g = w->grid();
+    QStringList captions;
+    for (int c : g->columnsInViewOrder())
+        if (g->isColumnVisible(c))
+            captions << g->columnCaption(c);
+    QCOMPARE(captions,
+             (QStringList{"Plaka No", "Araç Sahibi", "Aracı Kullanan", "Kulananın Telefonu",
+                          " Çalışma Şekli", "Ortalama LT/KM", "Pay %", "Depo Kapasitesi"}));
+    QVERIFY(g->isFilterRowVisible());
+    QCOMPARE(g->filterHint(), QStringLiteral("Kayıt arama için tıklayınız."));
+    QVERIFY(w->ekleButton()->font().bold());
+    QVERIFY(w->secButton()->font().bold());
+    QCOMPARE(w->secButton()->text(), QStringLiteral("<< KAYIT SEÇ"));
+}
+
+// Deletions are not committed on this screen: "İptal" brings the vehicle back together
+// with an edit made in the same visit undone, "Kaydet" makes both stick.
+void TestVehicles::deletionWaitsForSave_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("İptal") << false << QStringList{"06 ABC 01", "34 DEF 02"};
+    QTest::newRow("Kaydet") << true << QStringList{"34 DEĞİŞTİ"};
+}
+
+void TestVehicles::deletionWaitsForSave()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, after);
+    const QVariant gone = seed(QStringLiteral("06 ABC 01"));
+    const QVariant changed = seed(QStringLiteral("34 DEF 02"));
+    auto w = open();
+    QVERIFY(w);
+    w->show();
+    db::Dataset* ds = w->dataset();
+    ds->setCurrentRow(ds->findKey(changed));
+    ds->setValue(QStringLiteral("PLAKANO"), QStringLiteral("34 DEĞİŞTİ"));
+    ds->setCurrentRow(ds->findKey(gone)); // posts the change
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    w->silButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QCOMPARE(ds->rowCount(), 1);
+    // Nothing is committed yet.
+    QCOMPARE(storedVehicles().size(), 2);
+    QCOMPARE(storedVehicles()[1].plate, QStringLiteral("34 DEF 02"));
+    (save ? w->kaydetButton() : w->iptalButton())->click();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QStringList plates;
+    for (const Vehicle& v : storedVehicles())
+        plates << v.plate;
+    QCOMPARE(plates, after);
+    // The shared dataset stays open and shows what is stored.
+    QVERIFY(m_ctx->dm.tblAraclar.isOpen());
+    QCOMPARE(m_ctx->dm.tblAraclar.rowCount(), after.size());
+}
+
+// "Sil" and "<< KAYIT SEÇ" with no vehicle at all.
+void TestVehicles::emptyListSaysNotFound()
+{
+    m_ctx->dm.Tbl_Cikis.open();
+    m_ctx->dm.Tbl_Cikis.append();
+    m_ctx->dm.Tbl_Cikis.setValue(QStringLiteral("ARACPLAKANO"), QStringLiteral("ÖNCEKİ"));
+    auto w = open(1);
+    QVERIFY(w);
+    w->show();
+    for (QPushButton* b : {w->silButton(), w->secButton()}) {
+        b->click();
+        const auto shown = ui::MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kNotFound);
+        QCOMPARE(shown[0].caption, QStringLiteral("Bilgi"));
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ARACPLAKANO")).toString(),
+             QStringLiteral("ÖNCEKİ"));
+    w->iptalButton()->click();
+    m_ctx->dm.Tbl_Cikis.cancel();
+}
+
+void TestVehicles::filterRowIgnoresCase_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("part of a plate, small letters")
+        << "PLAKANO"
+        << "abc" << QStringList{"06 ABC 01", "34 abc 77"};
+    QTest::newRow("Ş and İ in a plate") << "PLAKANO"
+                                        << "şi" << QStringList{"35 ŞİŞ 10"};
+    QTest::newRow("ı finds I in an owner") << "ARACSAHIBI"
+                                           << "ışık" << QStringList{"06 ABC 01"};
+    QTest::newRow("İ finds i in an owner") << "ARACSAHIBI"
+                                           << "İNŞAAT" << QStringList{"34 abc 77"};
+    QTest::newRow("I is not İ") << "ARACSAHIBI"
+                                << "INŞAAT" << QStringList{};
+    QTest::newRow("working mode as shown") << "KM_SAAT"
+                                           << "saat" << QStringList{"35 ŞİŞ 10"};
+}
+
+void TestVehicles::filterRowIgnoresCase()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    seed(QStringLiteral("06 ABC 01"), QStringLiteral("IŞIK NAKLİYAT"), 0);
+    seed(QStringLiteral("34 abc 77"), QStringLiteral("Yapı inşaat"), QVariant());
+    seed(QStringLiteral("35 ŞİŞ 10"), QStringLiteral("Ege Hafriyat"), 1);
+    auto w = open();
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    grid::DataGrid* g = w->grid();
+    const int column = g->columnIndex(field);
+    g->editFilter(column);
+    QWidget* box = QApplication::focusWidget();
+    QVERIFY(box && g->isAncestorOf(box));
+    typeInto(box, typed);
+    QCOMPARE(g->filterText(column), typed);
+    const int plate = g->columnIndex(QStringLiteral("PLAKANO"));
+    QStringList shown;
+    for (int row : g->rowsInViewOrder())
+        shown << g->cellText(row, plate);
+    QCOMPARE(shown, found);
+    // "Kayıt Ekle" clears the filter before it adds the row.
+    w->ekleButton()->click();
+    QCOMPARE(g->filterText(column), QString());
+    QCOMPARE(g->rowsInViewOrder().size(), 4);
+    w->iptalButton()->click();
+}
+
+// " Çalışma Şekli" shows KM, SAAT or nothing, and is chosen from a drop-down of the two.
+void TestVehicles::workingModeDropDown()
+{
+    const QVariant km = seed(QStringLiteral("06 KM 01"), QString(), 0);
+    seed(QStringLiteral("06 SAAT 02"), QString(), 1);
+    seed(QStringLiteral("06 BOS 03"));
+    auto w = open();
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    grid::DataGrid* g = w->grid();
+    const int mode = g->columnIndex(QStringLiteral("KM_SAAT"));
+    QStringList shown;
+    for (int row : g->rowsInViewOrder())
+        shown << g->cellText(row, mode);
+    QCOMPARE(shown, (QStringList{"KM", "SAAT", ""}));
+
+    QTableView* view = nullptr;
+    for (QTableView* v : g->findChildren<QTableView*>())
+        if (v->isVisible() && !v->isColumnHidden(mode))
+            view = v;
+    QVERIFY(view);
+    const QModelIndex cell = view->model()->index(0, mode);
+    QCOMPARE(g->model()->datasetRow(0), w->dataset()->findKey(km));
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QStringLiteral("KM"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("SAAT"));
+    QCOMPARE(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(g->cellText(g->model()->datasetRow(0), mode), QStringLiteral("SAAT"));
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    const QVector<Vehicle> rows = storedVehicles();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].mode.toInt(), 1);
+}
+
+// Opened from the main window (or the maintenance entry) the window is in normal use;
+// the fuel issue entry sets Form_Giris = 1 first. The setting ends with the window.
+void TestVehicles::selectButtonOnlyInSelectMode()
+{
+    for (int formGiris : {0, 2, 1}) {
+        auto w = open(formGiris);
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->secButton()->isVisible(), formGiris == 1);
+        w->iptalButton()->click();
+        QCOMPARE(w->Form_Giris, 0);
+    }
+    // Not in select mode the button does nothing even when pressed from code.
+    m_ctx->dm.Tbl_Cikis.open();
+    m_ctx->dm.Tbl_Cikis.append();
+    seed(QStringLiteral("06 ABC 01"));
+    auto w = open();
+    w->show();
+    QVERIFY(!w->kayitSec());
+    QVERIFY(w->isVisible());
+    QVERIFY(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ARACPLAKANO")).isNull());
+    w->iptalButton()->click();
+    m_ctx->dm.Tbl_Cikis.cancel();
+}
+
+// "<< KAYIT SEÇ" gives the issue being entered the focused vehicle's plate (a vehicle
+// just typed in included), commits the vehicle changes and closes; the issue row is
+// posted in Tr_Edit and stays uncommitted until the issue entry decides.
+void TestVehicles::selectPutsPlateIntoIssueRow()
+{
+    seed(QStringLiteral("06 ABC 01"), QStringLiteral("ESKİ SAHİP"));
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    issue.open();
+    issue.append();
+    issue.setValue(QStringLiteral("ALINANLITRE"), 40);
+
+    auto w = open(1);
+    QVERIFY(w);
+    w->show();
+    db::Dataset* ds = w->dataset();
+    ds->first();
+    ds->setValue(QStringLiteral("ARACSAHIBI"), QStringLiteral("YENİ SAHİP"));
+    w->ekleButton()->click();
+    ds->setValue(QStringLiteral("PLAKANO"), QStringLiteral("34 ŞÇÖ 99"));
+    w->secButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(w->Form_Giris, 0);
+
+    QVERIFY(!issue.isEditing());
+    QCOMPARE(issue.value(QStringLiteral("ARACPLAKANO")).toString(), QStringLiteral("34 ŞÇÖ 99"));
+    QCOMPARE(issue.value(QStringLiteral("ALINANLITRE")).toDouble(), 40.0);
+    const QVector<Vehicle> vehicles = storedVehicles();
+    QCOMPARE(vehicles.size(), 2);
+    QCOMPARE(vehicles[0].owner, QStringLiteral("YENİ SAHİP"));
+    QCOMPARE(vehicles[1].plate, QStringLiteral("34 ŞÇÖ 99"));
+    QCOMPARE(storedIssuePlates(), QStringList()); // posted, not committed
+    m_ctx->dm.Tr_Edit.commitRetaining();
+    QCOMPARE(storedIssuePlates(), QStringList{QStringLiteral("34 ŞÇÖ 99")});
+}
+
+// A picture of the window in select mode, for a look by eye.
+void TestVehicles::grab()
+{
+    seed(QStringLiteral("06 ABC 001"), QStringLiteral("MERKEZ İNŞAAT A.Ş."), 0);
+    seed(QStringLiteral("34 KZ 4411"), QStringLiteral("ÇAĞLAR HAFRİYAT"), 1);
+    db::Query(m_ctx->dm.Tr_Edit1,
+              QStringLiteral("UPDATE AKARYAKIT_ARACLAR SET ARACIKULLANAN = 'Şükrü Öztürk', "
+                             "KULLANANINTELEFONU = '0532 111 22 33', ORTALAMA_TUKETIM = 0.35, "
+                             "KAR_ORANI = 10, DEPO_KAPASITE = 400"))
+        .execute();
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    auto w = open(1);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->QWidget::grab().save(QStringLiteral("/tmp/araclar.png")));
+    w->iptalButton()->click();
+}
+
+QTEST_MAIN(TestVehicles)
+#include "tst_vehicles.moc"
