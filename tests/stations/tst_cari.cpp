@@ -1,6 +1,7 @@
 // The station list and its entry window over a real company database, driven offscreen.
 
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "support/TempInstallation.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TextBox.h"
 
@@ -102,6 +104,7 @@ private slots:
     void filterIgnoresCase();
     void deleteCommitsAtOnce();
     void escapeClosesOneWindow();
+    void exportWritesTheRowsShown();
 
 private:
     void seed(const QString& kod, const QString& adi, const QString& tel);
@@ -369,6 +372,36 @@ void TestCari::escapeClosesOneWindow()
     QTest::keyClick(list.grid(), Qt::Key_Escape);
     QVERIFY(!list.isVisible());
     QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
+}
+
+// "Excel'e Aktar" writes the stations the filter lets through, under the grid's captions,
+// to the file the user names.
+void TestCari::exportWritesTheRowsShown()
+{
+    seed(QStringLiteral("1"), QStringLiteral("IŞIK PETROL"), QStringLiteral("0312 555 11 22"));
+    seed(QStringLiteral("2"), QStringLiteral("Kuzey istasyonu"), QString());
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    list.grid()->setFilterText(list.grid()->columnIndex(QStringLiteral("ADI")),
+                               QStringLiteral("ışık"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ui::FileDialog::setAnswer(dir.filePath(QStringLiteral("istasyonlar")));
+    list.excelButton()->click();
+    QCOMPARE(ui::FileDialog::takeAskedCount(), 1);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"),
+                                          dir.filePath(QStringLiteral("istasyonlar.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished(60000));
+    QCOMPARE(unzip.exitCode(), 0);
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY2(strings.contains(QStringLiteral("Adı/Ünvanı")), qPrintable(strings));
+    QVERIFY(strings.contains(QStringLiteral("IŞIK PETROL")));
+    QVERIFY(strings.contains(QStringLiteral("0312 555 11 22")));
+    QVERIFY(!strings.contains(QStringLiteral("Kuzey")));
+    ui::FileDialog::clearAnswer();
 }
 
 QTEST_MAIN(TestCari)
