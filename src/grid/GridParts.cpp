@@ -536,7 +536,12 @@ void GridView::keyPressEvent(QKeyEvent* event)
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Enter in a cell editor reaches the view as well, which moves on at once and so
+    // closes the editor; the delegate's own close arrives later and must not move again.
+    const bool wasEditing = state() == QAbstractItemView::EditingState;
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!wasEditing)
+        return;
     if (hint == QAbstractItemDelegate::EditNextItem ||
         hint == QAbstractItemDelegate::SubmitModelCache)
         m_grid->d->moveCursor(true);

@@ -43,8 +43,8 @@ MasterListSetup setup(data::AppContext& ctx)
     s.dataset = &ctx.dm.tblAraclar;
     s.columns = {
         plaka,
-        textColumn(QStringLiteral("ARACSAHIBI"), QStringLiteral("Araç Sahibi"), 150),
-        textColumn(QStringLiteral("ARACIKULLANAN"), QStringLiteral("Aracı Kullanan"), 150),
+        textColumn(QStringLiteral("ARACSAHIBI"), QStringLiteral("Araç Sahibi"), 185),
+        textColumn(QStringLiteral("ARACIKULLANAN"), QStringLiteral("Aracı Kullanan"), 140),
         textColumn(QStringLiteral("KULLANANINTELEFONU"), QStringLiteral("Kulananın Telefonu"), 115),
         mode,
         number(QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("Ortalama LT/KM"), 95,

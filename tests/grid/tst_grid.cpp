@@ -331,6 +331,9 @@ void TstGrid::editingPostsTheRowOnLeaving()
     QCOMPARE(m_grid->model()->index(0, 1), qobject_cast<QTableView*>(middle)->currentIndex());
     type("Yeni Ad");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // One cell on, also once the editor's queued close has run.
+    QCoreApplication::processEvents();
+    QCOMPARE(qobject_cast<QTableView*>(middle)->currentIndex(), m_grid->model()->index(0, 2));
     QCOMPARE(m_ds->state(), db::Dataset::State::Edit); // still on the row: not posted
     QCOMPARE(db::Query::scalar(*m_tr, "select AD from ISLEM where ID = 1").toString(),
              QStringLiteral("ışık"));

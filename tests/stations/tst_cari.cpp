@@ -391,9 +391,9 @@ void TestCari::exportWritesTheRowsShown()
     QCOMPARE(ui::FileDialog::takeAskedCount(), 1);
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"),
-                                          dir.filePath(QStringLiteral("istasyonlar.xlsx")),
-                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), dir.filePath(QStringLiteral("istasyonlar.xlsx")),
+                 QStringLiteral("xl/worksheets/sheet1.xml")});
     QVERIFY(unzip.waitForFinished(60000));
     QCOMPARE(unzip.exitCode(), 0);
     const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
