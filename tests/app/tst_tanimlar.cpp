@@ -12,6 +12,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
 
@@ -25,26 +26,14 @@ struct SettingsRow
 };
 
 // The TANIMLAR rows as another connection sees them: only committed work shows.
-QVector<SettingsRow> storedRows(const data::AppContext& ctx, const QString& database)
+QVector<SettingsRow> storedRows(const QString& database)
 {
-    db::Database other;
-    db::ConnectionParams p;
-    p.databaseName = database;
-    p.user = ctx.dbSettings.dbUser();
-    p.password = ctx.dbSettings.dbPassword();
-    other.attach(p);
     QVector<SettingsRow> rows;
-    {
-        db::Transaction t(other);
-        db::Query q(t, QStringLiteral("SELECT ID, PARA_ONDALIK, MIKTAR_ONDALIK, KM_SAAT_UYARI, "
-                                      "TANKER_UYARI FROM TANIMLAR ORDER BY ID"));
-        q.execute();
-        while (q.next())
-            rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
-        q.close();
-        t.commit();
-    }
-    other.detach();
+    for (const QVariantList& r : testsupport::committedRows(
+             testsupport::embeddedParams(database),
+             QStringLiteral("SELECT ID, PARA_ONDALIK, MIKTAR_ONDALIK, KM_SAAT_UYARI, "
+                            "TANKER_UYARI FROM TANIMLAR ORDER BY ID")))
+        rows.append({r[0], r[1], r[2], r[3], r[4]});
     return rows;
 }
 
@@ -172,7 +161,7 @@ void TestTanimlar::saveAndCancel()
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
     QCOMPARE(ctx.dm.Tbl_Tanimlar.state(), db::Dataset::State::Browse);
 
-    const QVector<SettingsRow> rows = storedRows(ctx, database);
+    const QVector<SettingsRow> rows = storedRows(database);
     QTEST(rows.size(), "rows");
     QCOMPARE(ctx.dm.Tbl_Tanimlar.rowCount(), rows.size());
     if (!rows.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "grid/DataGrid.h"
 #include "maintenance/TFrm_BakimTanim.h"
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/CheckBox.h"
 #include "ui/MessageBox.h"
@@ -35,27 +36,14 @@ struct Definition
 };
 
 // The SERVIS_TANIM rows another connection sees: committed work only.
-QVector<Definition> stored(const data::AppContext& ctx, const QString& database)
+QVector<Definition> stored(const QString& database)
 {
-    db::Database other;
-    db::ConnectionParams p;
-    p.databaseName = database;
-    p.user = ctx.dbSettings.dbUser();
-    p.password = ctx.dbSettings.dbPassword();
-    other.attach(p);
     QVector<Definition> rows;
-    {
-        db::Transaction t(other);
-        db::Query q(t, QStringLiteral("SELECT ID, BAKIM_ONARIM, PERIYODIK, KM_SAAT, ACIKLAMA "
-                                      "FROM SERVIS_TANIM ORDER BY ID"));
-        q.execute();
-        while (q.next())
-            rows.append(
-                {q.value(0).toInt(), q.value(1).toString(), q.value(2), q.value(3), q.value(4)});
-        q.close();
-        t.commit();
-    }
-    other.detach();
+    for (const QVariantList& r : testsupport::committedRows(
+             testsupport::embeddedParams(database),
+             QStringLiteral("SELECT ID, BAKIM_ONARIM, PERIYODIK, KM_SAAT, ACIKLAMA "
+                            "FROM SERVIS_TANIM ORDER BY ID")))
+        rows.append({r[0].toInt(), r[1].toString(), r[2], r[3], r[4]});
     return rows;
 }
 
@@ -116,9 +104,7 @@ void TestBakimTanim::init()
     ui::MessageBox::takeShown();
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
-    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
-    m_ctx->loadDbSettings();
-    m_ctx->dm.connect(m_ctx->paths.companyDatabase(m_inst->dataYol()), m_ctx->dbSettings);
+    m_ctx = m_inst->openCompany();
 }
 
 void TestBakimTanim::cleanup()
@@ -152,7 +138,7 @@ void TestBakimTanim::emptyListSaysNotFound()
         QCOMPARE(shown[0].caption, QStringLiteral("Bilgi"));
         QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Information);
     }
-    QVERIFY(stored(*m_ctx, m_inst->companyDatabase()).isEmpty());
+    QVERIFY(stored(m_inst->companyDatabase()).isEmpty());
     QVERIFY(!m_ctx->dm.Tbl_BakimTanim.isEditing());
 }
 
@@ -173,7 +159,7 @@ void TestBakimTanim::emptyNameRefusedThenSaved()
             entry->kaydetButton()->click();
             refusal = ui::MessageBox::takeShown();
             stillOpen = entry->isVisible();
-            committedAfterRefusal = stored(*m_ctx, m_inst->companyDatabase()).size();
+            committedAfterRefusal = stored(m_inst->companyDatabase()).size();
             typeInto(entry->bakimOnarim(), QStringLiteral("Yağ Değişimi"));
             entry->kaydetButton()->click();
         },
@@ -192,7 +178,7 @@ void TestBakimTanim::emptyNameRefusedThenSaved()
         qWarning() << m.caption << m.text;
     QVERIFY(later.isEmpty());
 
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].name, QStringLiteral("Yağ Değişimi"));
     QCOMPARE(rows[0].periodic.toInt(), 1);
@@ -222,7 +208,7 @@ void TestBakimTanim::cancelDropsPostedRow()
     QVERIFY(!m_ctx->dm.Tbl_BakimTanim.isEditing());
     // The rollback reached the database too: a later commit of Tr_Edit1 brings nothing back.
     m_ctx->dm.Tr_Edit1.commitRetaining();
-    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 
     // Editing a row and cancelling brings its old value back.
     onEntry(
@@ -247,7 +233,7 @@ void TestBakimTanim::copyAddsUnderNewKey()
     onEntry([](TFrm_BakimTanim_Ekle* entry) { entry->kaydetButton()->click(); }, &reached);
     list.kopyalaButton()->click();
     QVERIFY(reached);
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows[0].id != rows[1].id);
     QCOMPARE(rows[1].name, rows[0].name);
@@ -272,7 +258,7 @@ void TestBakimTanim::deleteCommitsAtOnce()
     m_ctx->dm.Tbl_BakimTanim.first();
     ui::MessageBox::enqueueAnswer(QMessageBox::No);
     list.silButton()->click();
-    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 2);
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 2);
     ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     list.silButton()->click();
     const auto shown = ui::MessageBox::takeShown();
@@ -280,7 +266,7 @@ void TestBakimTanim::deleteCommitsAtOnce()
     QCOMPARE(shown[1].text, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"));
     QCOMPARE(shown[1].caption, QStringLiteral("Onay"));
     QCOMPARE(shown[1].icon, ui::MessageBox::Icon::Warning);
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].name, QStringLiteral("Hava Filtresi"));
 }

@@ -14,6 +14,7 @@
 #include "db/Transaction.h"
 #include "grid/DataGrid.h"
 #include "masterdata/MasterListScreen.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
 
@@ -121,10 +122,8 @@ void TestMasterLists::initTestCase()
 {
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
-    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
-    m_ctx->loadDbSettings();
-    m_database = m_ctx->paths.companyDatabase(m_inst->dataYol());
-    m_ctx->dm.connect(m_database, m_ctx->dbSettings);
+    m_ctx = m_inst->openCompany();
+    m_database = m_inst->companyDatabase();
     m_ctx->dm.Tr_Edit1.start();
     app::registerScreens();
 }
@@ -198,24 +197,12 @@ QVariant TestMasterLists::insertRow(const Screen& s, const QString& name)
 
 QStringList TestMasterLists::stored(const Screen& s)
 {
-    db::Database other;
-    db::ConnectionParams p;
-    p.databaseName = m_database;
-    p.user = m_ctx->dbSettings.dbUser();
-    p.password = m_ctx->dbSettings.dbPassword();
-    other.attach(p);
     QStringList names;
-    {
-        db::Transaction t(other);
-        db::Query q(t, QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
-                           .arg(QLatin1String(s.nameField), QLatin1String(s.table)));
-        q.execute();
-        while (q.next())
-            names << q.value(0).toString();
-        q.close();
-        t.commit();
-    }
-    other.detach();
+    for (const QVariantList& r :
+         testsupport::committedRows(testsupport::embeddedParams(m_database),
+                                    QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
+                                        .arg(QLatin1String(s.nameField), QLatin1String(s.table))))
+        names << r[0].toString();
     return names;
 }
 

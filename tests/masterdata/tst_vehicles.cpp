@@ -19,6 +19,7 @@
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
 
@@ -77,10 +78,8 @@ void TestVehicles::initTestCase()
 {
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
-    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
-    m_ctx->loadDbSettings();
-    m_database = m_ctx->paths.companyDatabase(m_inst->dataYol());
-    m_ctx->dm.connect(m_database, m_ctx->dbSettings);
+    m_ctx = m_inst->openCompany();
+    m_database = m_inst->companyDatabase();
     m_ctx->dm.Tr_Edit1.start();
     m_ctx->dm.Tr_Edit.start();
     // The number formats from the general settings, as the main window sets them.
@@ -141,48 +140,24 @@ QVariant TestVehicles::seed(const QString& plate, const QString& owner, const QV
     return id;
 }
 
-namespace {
-template <class Read>
-void readCommitted(const data::AppContext& ctx, const QString& database, const QString& sql,
-                   Read read)
-{
-    db::Database other;
-    db::ConnectionParams p;
-    p.databaseName = database;
-    p.user = ctx.dbSettings.dbUser();
-    p.password = ctx.dbSettings.dbPassword();
-    other.attach(p);
-    {
-        db::Transaction t(other);
-        db::Query q(t, sql);
-        q.execute();
-        while (q.next())
-            read(q);
-        q.close();
-        t.commit();
-    }
-    other.detach();
-}
-} // namespace
-
 QVector<Vehicle> TestVehicles::storedVehicles()
 {
     QVector<Vehicle> rows;
-    readCommitted(*m_ctx, m_database,
-                  QStringLiteral("SELECT PLAKANO, ARACSAHIBI, KM_SAAT FROM AKARYAKIT_ARACLAR "
-                                 "ORDER BY ID"),
-                  [&](db::Query& q) {
-                      rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2)});
-                  });
+    for (const QVariantList& r : testsupport::committedRows(
+             testsupport::embeddedParams(m_database),
+             QStringLiteral("SELECT PLAKANO, ARACSAHIBI, KM_SAAT FROM AKARYAKIT_ARACLAR "
+                            "ORDER BY ID")))
+        rows.append({r[0].toString(), r[1].toString(), r[2]});
     return rows;
 }
 
 QStringList TestVehicles::storedIssuePlates()
 {
     QStringList plates;
-    readCommitted(*m_ctx, m_database,
-                  QStringLiteral("SELECT ARACPLAKANO FROM AKARYAKIT_CIKIS ORDER BY ID"),
-                  [&](db::Query& q) { plates << q.value(0).toString(); });
+    for (const QVariantList& r : testsupport::committedRows(
+             testsupport::embeddedParams(m_database),
+             QStringLiteral("SELECT ARACPLAKANO FROM AKARYAKIT_CIKIS ORDER BY ID")))
+        plates << r[0].toString();
     return plates;
 }
 

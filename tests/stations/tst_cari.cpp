@@ -15,6 +15,7 @@
 #include "grid/DataGrid.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -33,27 +34,14 @@ struct Station
 };
 
 // The AKARYAKIT_CARI rows another connection sees: committed work only.
-QVector<Station> stored(const data::AppContext& ctx, const QString& database)
+QVector<Station> stored(const QString& database)
 {
-    db::Database other;
-    db::ConnectionParams p;
-    p.databaseName = database;
-    p.user = ctx.dbSettings.dbUser();
-    p.password = ctx.dbSettings.dbPassword();
-    other.attach(p);
     QVector<Station> rows;
-    {
-        db::Transaction t(other);
-        db::Query q(t, QStringLiteral("SELECT ID, CARIKODU, ADI, OZELALAN, ISTEL, CEPTEL, ADRES "
-                                      "FROM AKARYAKIT_CARI ORDER BY ID"));
-        q.execute();
-        while (q.next())
-            rows.append({q.value(0).toInt(), q.value(1), q.value(2), q.value(3), q.value(4),
-                         q.value(5), q.value(6)});
-        q.close();
-        t.commit();
-    }
-    other.detach();
+    for (const QVariantList& r : testsupport::committedRows(
+             testsupport::embeddedParams(database),
+             QStringLiteral("SELECT ID, CARIKODU, ADI, OZELALAN, ISTEL, CEPTEL, ADRES "
+                            "FROM AKARYAKIT_CARI ORDER BY ID")))
+        rows.append({r[0].toInt(), r[1], r[2], r[3], r[4], r[5], r[6]});
     return rows;
 }
 
@@ -119,9 +107,7 @@ void TestCari::init()
     ui::MessageBox::takeShown();
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
-    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
-    m_ctx->loadDbSettings();
-    m_ctx->dm.connect(m_ctx->paths.companyDatabase(m_inst->dataYol()), m_ctx->dbSettings);
+    m_ctx = m_inst->openCompany();
 }
 
 void TestCari::cleanup()
@@ -157,7 +143,7 @@ void TestCari::emptyListSaysNotFound()
     }
     QVERIFY(list.dataset().isEmpty());
     QVERIFY(!list.dataset().isEditing());
-    QVERIFY(stored(*m_ctx, m_inst->companyDatabase()).isEmpty());
+    QVERIFY(stored(m_inst->companyDatabase()).isEmpty());
 }
 
 void TestCari::newStationReadsBackWithKey()
@@ -183,7 +169,7 @@ void TestCari::newStationReadsBackWithKey()
     QVERIFY(!tbl.isEditing());
     const QVariant key = tbl.value(QStringLiteral("ID"));
     QVERIFY(key.isValid() && key.toInt() > 0);
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].id, key.toInt());
     QCOMPARE(rows[0].adi.toString(), QStringLiteral("Şahin Petrol"));
@@ -198,7 +184,7 @@ void TestCari::newStationReadsBackWithKey()
         &reached);
     list.duzenleButton()->click();
     QVERIFY(reached);
-    const auto after = stored(*m_ctx, m_inst->companyDatabase());
+    const auto after = stored(m_inst->companyDatabase());
     QCOMPARE(after.size(), 1);
     QCOMPARE(after[0].id, key.toInt());
     QCOMPARE(after[0].cepTel.toString(), QStringLiteral("0533"));
@@ -225,7 +211,7 @@ void TestCari::emptyNameRefusedThenSaved()
             entry->kaydetButton()->click();
             refusal = ui::MessageBox::takeShown();
             stillOpen = entry->isVisible();
-            committedAfterRefusal = stored(*m_ctx, m_inst->companyDatabase()).size();
+            committedAfterRefusal = stored(m_inst->companyDatabase()).size();
             typeInto(entry->adi(), QStringLiteral("Öz Akaryakıt"));
             entry->kaydetButton()->click();
         },
@@ -239,7 +225,7 @@ void TestCari::emptyNameRefusedThenSaved()
     QVERIFY(stillOpen);
     QCOMPARE(committedAfterRefusal, 0);
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].adi.toString(), QStringLiteral("Öz Akaryakıt"));
     QCOMPARE(rows[0].ozel.toString(), QStringLiteral("Yol üstü"));
@@ -257,7 +243,7 @@ void TestCari::copyAddsUnderNewKey()
     list.kopyalaButton()->click();
     QVERIFY(reached);
     QCOMPARE(list.dataset().rowCount(), 1);
-    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 
     QString shownName;
     onEntry(
@@ -269,7 +255,7 @@ void TestCari::copyAddsUnderNewKey()
     list.kopyalaButton()->click();
     QVERIFY(reached);
     QCOMPARE(shownName, QStringLiteral("Işık Petrol"));
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows[0].id != rows[1].id);
     QCOMPARE(rows[1].kod, rows[0].kod);
@@ -333,7 +319,7 @@ void TestCari::deleteCommitsAtOnce()
     list.dataset().first();
     ui::MessageBox::enqueueAnswer(QMessageBox::No);
     list.silButton()->click();
-    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 2);
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 2);
     ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     list.silButton()->click();
     const auto shown = ui::MessageBox::takeShown();
@@ -341,7 +327,7 @@ void TestCari::deleteCommitsAtOnce()
     QCOMPARE(shown[1].text, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"));
     QCOMPARE(shown[1].caption, QStringLiteral("Onay"));
     QCOMPARE(shown[1].icon, ui::MessageBox::Icon::Warning);
-    const auto rows = stored(*m_ctx, m_inst->companyDatabase());
+    const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].adi.toString(), QStringLiteral("İkinci"));
 }
@@ -371,7 +357,7 @@ void TestCari::escapeClosesOneWindow()
     QApplication::setActiveWindow(&list);
     QTest::keyClick(list.grid(), Qt::Key_Escape);
     QVERIFY(!list.isVisible());
-    QCOMPARE(stored(*m_ctx, m_inst->companyDatabase()).size(), 1);
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 }
 
 // "Excel'e Aktar" writes the stations the filter lets through, under the grid's captions,

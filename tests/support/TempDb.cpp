@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include "db/Query.h"
+#include "db/Transaction.h"
+
 namespace testsupport {
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/vek-test-XXXXXX"))
@@ -20,6 +23,28 @@ db::ConnectionParams embeddedParams(const QString& file)
     p.user = QStringLiteral("SYSDBA");
     p.password = QStringLiteral("masterkey");
     return p;
+}
+
+QVector<QVariantList> committedRows(const db::ConnectionParams& params, const QString& sql)
+{
+    db::Database other;
+    other.attach(params);
+    QVector<QVariantList> rows;
+    {
+        db::Transaction t(other);
+        db::Query q(t, sql);
+        q.execute();
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.fieldCount(); ++c)
+                row << q.value(c);
+            rows << row;
+        }
+        q.close();
+        t.commit();
+    }
+    other.detach();
+    return rows;
 }
 
 } // namespace testsupport

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
+#include <QVector>
 
 #include "db/Database.h"
 
@@ -21,5 +23,8 @@ private:
 
 // Connection parameters for an embedded database file in the folder.
 db::ConnectionParams embeddedParams(const QString& file);
+
+// The rows of a select as a connection of its own sees them: committed work only.
+QVector<QVariantList> committedRows(const db::ConnectionParams& params, const QString& sql);
 
 } // namespace testsupport

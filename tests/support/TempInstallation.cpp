@@ -1,5 +1,7 @@
 #include "support/TempInstallation.h"
 
+#include "data/AppContext.h"
+
 #include <QDir>
 
 #include "Installer.h"
@@ -38,6 +40,14 @@ QString TempInstallation::programDir() const
 QString TempInstallation::dataDir() const
 {
     return m_dir.filePath(QStringLiteral("veri"));
+}
+
+std::unique_ptr<data::AppContext> TempInstallation::openCompany() const
+{
+    auto ctx = std::make_unique<data::AppContext>(programDir());
+    ctx->loadDbSettings();
+    ctx->dm.connect(m_companyDatabase, ctx->dbSettings);
+    return ctx;
 }
 
 } // namespace testsupport

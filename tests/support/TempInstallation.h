@@ -3,6 +3,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+namespace data {
+class AppContext;
+}
+
 namespace testsupport {
 
 // A whole installation in a temporary folder, made by the set-up tool's own code:
@@ -19,6 +25,10 @@ public:
     QString companyDatabase() const { return m_companyDatabase; }
     QString dataYol() const { return m_dataYol; }
     QString root() const { return m_dir.path(); }
+
+    // The program's context over this installation as after a login: settings read and
+    // the company database attached, no transaction started.
+    std::unique_ptr<data::AppContext> openCompany() const;
 
     static QString companyCode() { return QStringLiteral("TEST"); }
     static QString user() { return QStringLiteral("YONETICI"); }
