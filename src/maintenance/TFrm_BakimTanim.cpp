@@ -1,64 +1,14 @@
 #include "maintenance/TFrm_BakimTanim.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "data/AppContext.h"
-#include "db/DbError.h"
-#include "grid/DataGrid.h"
-#include "grid/ListActions.h"
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
-#include "ui/ButtonBar.h"
-#include "ui/MessageBox.h"
 
 namespace maintenance {
 
 namespace {
 
-void makeBold(QPushButton* b)
+grid::EntryListSetup setup()
 {
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-}
-
-} // namespace
-
-TFrm_BakimTanim::TFrm_BakimTanim(data::AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_tbl(ctx.dm.Tbl_BakimTanim)
-{
-    setWindowTitle(QStringLiteral("Servis Bakım Onarım Tanımları"));
-    // The face and size of the program's other windows (the main window sets its own).
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    auto* bar = new ui::ButtonBar(this);
-    m_ekle = bar->addButton(QStringLiteral("Kayıt Ekle"));
-    m_duzenle = bar->addButton(QStringLiteral("Düzenle"));
-    m_sil = bar->addButton(QStringLiteral("Sil"));
-    m_kopyala = bar->addButton(QStringLiteral("Kopyala"));
-    m_ara = bar->addButton(QStringLiteral("Kayıt Ara"));
-    m_excel = bar->addButton(QStringLiteral("Excel'e Aktar"));
-    m_kapat = new QPushButton(QStringLiteral("KAPAT"), bar);
-    bar->layout()->addWidget(m_kapat);
-    makeBold(m_ekle);
-    makeBold(m_ara);
-    makeBold(m_kapat);
-    for (QPushButton* b : {m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kapat})
-        b->setAutoDefault(false);
-
-    m_grid = new grid::DataGrid(this);
-    m_grid->setBanded(false);
-    m_grid->setReadOnly(true);
-    // The designed widths fill the window; the grid's own stretching would give the
-    // tick column as much room as the name.
-    m_grid->setFillWidth(false);
-    m_grid->setFooterVisible(false);
-    m_grid->setGroupPanelVisible(false);
-    m_grid->setHeaderHeight(23);
-    m_grid->setFilterRowVisible(true);
-    m_grid->setFilterHint(QStringLiteral("Arama ve filtreleme için tıklayınız ..."));
     grid::GridColumn id;
     id.field = QStringLiteral("ID");
     id.caption = QStringLiteral("ID");
@@ -86,84 +36,35 @@ TFrm_BakimTanim::TFrm_BakimTanim(data::AppContext& ctx, QWidget* parent)
     acik.caption = QStringLiteral("Açıklama");
     acik.kind = grid::ColumnKind::Memo;
     acik.width = 241;
-    m_grid->setColumns({id, ad, km, per, acik});
-    m_grid->setDataset(&m_tbl);
 
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->addWidget(bar);
-    box->addWidget(m_grid);
-    setFixedSize(760, 460);
-
-    connect(m_ekle, &QPushButton::clicked, this, &TFrm_BakimTanim::kayitEkle);
-    connect(m_duzenle, &QPushButton::clicked, this, &TFrm_BakimTanim::duzenle);
-    connect(m_sil, &QPushButton::clicked, this, &TFrm_BakimTanim::sil);
-    connect(m_kopyala, &QPushButton::clicked, this, &TFrm_BakimTanim::kopyala);
-    connect(m_ara, &QPushButton::clicked, this, &TFrm_BakimTanim::kayitAra);
-    connect(m_excel, &QPushButton::clicked, this, &TFrm_BakimTanim::excelAktar);
-    connect(m_kapat, &QPushButton::clicked, this, &TFrm_BakimTanim::reject);
-    connect(m_grid, &grid::DataGrid::doubleClicked, this, &TFrm_BakimTanim::duzenle);
+    grid::EntryListSetup s;
+    s.caption = QStringLiteral("Servis Bakım Onarım Tanımları");
+    s.columns = {id, ad, km, per, acik};
+    s.searchField = QStringLiteral("BAKIM_ONARIM");
+    s.size = QSize(760, 460);
+    return s;
 }
 
-void TFrm_BakimTanim::showEvent(QShowEvent* event)
+} // namespace
+
+TFrm_BakimTanim::TFrm_BakimTanim(data::AppContext& ctx, QWidget* parent)
+    : grid::EntryListScreen(setup(), parent), m_ctx(ctx)
 {
-    QDialog::showEvent(event);
-    try {
-        m_tbl.close();
-        m_tbl.setSelectSql(QStringLiteral("SELECT * FROM SERVIS_TANIM"));
-        m_tbl.open();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-    }
-    m_grid->setFocus();
+    setRows(&ctx.dm.Tbl_BakimTanim, &ctx.dm.Tr_Edit1);
 }
 
-void TFrm_BakimTanim::done(int result)
+void TFrm_BakimTanim::readRows()
 {
-    m_grid->clearFilter();
-    QDialog::done(result);
+    db::Dataset& rows = m_ctx.dm.Tbl_BakimTanim;
+    rows.close();
+    rows.setSelectSql(QStringLiteral("SELECT * FROM SERVIS_TANIM"));
+    rows.open();
 }
 
 void TFrm_BakimTanim::openEntry()
 {
     TFrm_BakimTanim_Ekle entry(m_ctx, this);
     entry.exec();
-    m_grid->setFocus();
-}
-
-void TFrm_BakimTanim::kayitEkle()
-{
-    m_grid->clearFilter();
-    if (grid::listactions::startNew(this, m_tbl))
-        openEntry();
-}
-
-void TFrm_BakimTanim::duzenle()
-{
-    if (grid::listactions::startEdit(this, m_tbl))
-        openEntry();
-}
-
-void TFrm_BakimTanim::kopyala()
-{
-    if (grid::listactions::startCopy(this, m_tbl))
-        openEntry();
-}
-
-void TFrm_BakimTanim::sil()
-{
-    grid::listactions::removeCurrent(this, m_tbl, m_ctx.dm.Tr_Edit1);
-}
-
-void TFrm_BakimTanim::kayitAra()
-{
-    grid::listactions::search(m_grid, QStringLiteral("BAKIM_ONARIM"));
-}
-
-void TFrm_BakimTanim::excelAktar()
-{
-    grid::listactions::exportToSpreadsheet(this, m_grid);
 }
 
 } // namespace maintenance

@@ -1,33 +1,20 @@
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/AppContext.h"
-#include "db/Dataset.h"
-#include "db/DbError.h"
-#include "ui/EntryKeys.h"
-#include "ui/MessageBox.h"
 #include "ui/TextBox.h"
 
 namespace masterdata {
 
 TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Dataset& cari,
                                                  QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_tbl(cari)
+    : ui::EntryWindow(QStringLiteral("Cari Hesap Girişi"), cari, ctx.dm.tr_Alim, parent)
 {
-    setWindowTitle(QStringLiteral("Cari Hesap Girişi"));
-    // The face and size of the program's other windows (the main window sets its own).
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    // No title-bar buttons: the window is left by its buttons or Esc.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
-    auto text = [this](const QString& field) {
+    auto text = [this, &cari](const QString& field) {
         auto* box = new ui::TextBox(this);
-        box->bind(&m_tbl, field);
+        box->bind(&cari, field);
         return box;
     };
     m_adi = text(QStringLiteral("ADI"));
@@ -35,7 +22,7 @@ TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Data
     m_isTel = text(QStringLiteral("ISTEL"));
     m_cepTel = text(QStringLiteral("CEPTEL"));
     m_adres = new ui::MemoBox(this);
-    m_adres->bind(&m_tbl, QStringLiteral("ADRES"));
+    m_adres->bind(&cari, QStringLiteral("ADRES"));
     // The account code is carried along but never entered here.
     m_cariKodu = text(QStringLiteral("CARIKODU"));
     m_cariKodu->hide();
@@ -65,79 +52,8 @@ TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Data
     m_adres->setFixedHeight(70);
     fields->setColumnStretch(1, 1);
 
-    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    m_iptal = new QPushButton(QStringLiteral("İptal"), this);
-    for (QPushButton* b : {m_kaydet, m_iptal}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(85);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_kaydet);
-    buttons->addWidget(m_iptal);
-
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(12, 12, 12, 10);
-    box->addLayout(fields);
-    box->addStretch();
-    box->addLayout(buttons);
-
-    setTabOrder(m_adi, m_ozelAlan);
-    setTabOrder(m_ozelAlan, m_isTel);
-    setTabOrder(m_isTel, m_cepTel);
-    setTabOrder(m_cepTel, m_adres);
-    setTabOrder(m_adres, m_kaydet);
-    setTabOrder(m_kaydet, m_iptal);
-    ui::EntryKeys::install(this);
-    setFixedSize(440, 225);
-    m_adi->setFocus();
-
-    connect(m_kaydet, &QPushButton::clicked, this, &TFrmAkaryakit_CariGiris::kaydet);
-    connect(m_iptal, &QPushButton::clicked, this, &TFrmAkaryakit_CariGiris::iptal);
-}
-
-TFrmAkaryakit_CariGiris::~TFrmAkaryakit_CariGiris()
-{
-    // The editors stop listening before they go: the focused one loses the focus
-    // while half destroyed, and its binding must neither ask it for its value nor put
-    // the row into edit after the window is done with it.
-    for (ui::FieldBinding* binding : findChildren<ui::FieldBinding*>()) {
-        if (auto* editor = qobject_cast<QWidget*>(binding->parent()))
-            editor->removeEventFilter(binding);
-    }
-}
-
-void TFrmAkaryakit_CariGiris::kaydet()
-{
-    ui::FieldBinding::commitFocused(this);
-    try {
-        if (!m_tbl.isEditing())
-            m_tbl.edit();
-        m_tbl.post();
-        m_tbl.refreshRow();
-        if (m_adi->text().trimmed().isEmpty()) {
-            ui::MessageBox::warning(this, QStringLiteral("\"Adı\" Bölümünü Boş Bıraktınız!"));
-            m_adi->setFocus();
-            return;
-        }
-        m_ctx.dm.tr_Alim.commitRetaining();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    accept();
-}
-
-void TFrmAkaryakit_CariGiris::iptal()
-{
-    try {
-        m_tbl.cancel();
-        m_ctx.dm.tr_Alim.rollbackRetaining();
-        m_tbl.reopen();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-    }
-    reject();
+    finish(fields, false, {m_adi, m_ozelAlan, m_isTel, m_cepTel, m_adres}, QSize(440, 225));
+    setRequired(m_adi, QStringLiteral("\"Adı\" Bölümünü Boş Bıraktınız!"));
 }
 
 } // namespace masterdata

@@ -1,0 +1,101 @@
+#include "ui/EntryWindow.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "db/Dataset.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "ui/EntryKeys.h"
+#include "ui/FieldBinding.h"
+#include "ui/MessageBox.h"
+#include "ui/TextBox.h"
+
+namespace ui {
+
+EntryWindow::EntryWindow(const QString& caption, db::Dataset& rows, db::Transaction& transaction,
+                         QWidget* parent)
+    : QDialog(parent), m_rows(rows), m_transaction(transaction)
+{
+    setWindowTitle(caption);
+    // The face and size of the program's other windows (the main window sets its own).
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // No title-bar buttons: the window is left by its buttons or Esc.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_iptal = new QPushButton(QStringLiteral("İptal"), this);
+    for (QPushButton* b : {m_kaydet, m_iptal}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(85);
+    }
+    connect(m_kaydet, &QPushButton::clicked, this, &EntryWindow::kaydet);
+    connect(m_iptal, &QPushButton::clicked, this, &EntryWindow::iptal);
+}
+
+void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget*>& order,
+                         const QSize& size)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_kaydet);
+    buttons->addWidget(m_iptal);
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(12, 12, 12, 10);
+    box->addLayout(fields);
+    if (!fieldsGrow)
+        box->addStretch();
+    box->addLayout(buttons);
+
+    QVector<QWidget*> chain = order;
+    chain << m_kaydet << m_iptal;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    EntryKeys::install(this);
+    setFixedSize(size);
+    if (!order.isEmpty())
+        order.first()->setFocus();
+}
+
+void EntryWindow::setRequired(TextBox* box, const QString& message)
+{
+    m_required = box;
+    m_requiredMessage = message;
+}
+
+void EntryWindow::kaydet()
+{
+    FieldBinding::commitFocused(this);
+    try {
+        if (!m_rows.isEditing())
+            m_rows.edit();
+        m_rows.post();
+        m_rows.refreshRow();
+        if (m_required && m_required->text().trimmed().isEmpty()) {
+            MessageBox::warning(this, m_requiredMessage);
+            m_required->setFocus();
+            return;
+        }
+        m_transaction.commitRetaining();
+    } catch (const db::DbError& e) {
+        MessageBox::databaseError(this, e);
+        return;
+    }
+    accept();
+}
+
+void EntryWindow::iptal()
+{
+    try {
+        m_rows.cancel();
+        m_transaction.rollbackRetaining();
+        m_rows.reopen();
+    } catch (const db::DbError& e) {
+        MessageBox::databaseError(this, e);
+    }
+    reject();
+}
+
+} // namespace ui
