@@ -17,6 +17,7 @@
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
+#include "support/Typing.h"
 #include "ui/CheckBox.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberBox.h"
@@ -45,34 +46,6 @@ QVector<Definition> stored(const QString& database)
                             "FROM SERVIS_TANIM ORDER BY ID")))
         rows.append({r[0].toInt(), r[1].toString(), r[2], r[3], r[4]});
     return rows;
-}
-
-// Runs `step` on the entry window once the list has opened it modally. The window is
-// closed afterwards if the step left it open, so a failing step cannot hang the test.
-void onEntry(std::function<void(TFrm_BakimTanim_Ekle*)> step, bool* reached)
-{
-    QTimer::singleShot(0, [step, reached] {
-        auto* entry = qobject_cast<TFrm_BakimTanim_Ekle*>(QApplication::activeModalWidget());
-        *reached = entry != nullptr;
-        if (!entry)
-            return;
-        QApplication::setActiveWindow(entry);
-        step(entry);
-        if (entry->isVisible())
-            entry->reject();
-    });
-}
-
-void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    // One key event per letter, so Turkish letters are typed as well.
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace
@@ -151,16 +124,16 @@ void TestBakimTanim::emptyNameRefusedThenSaved()
     int committedAfterRefusal = -1;
     bool startsInName = false;
     QList<ui::MessageBox::Shown> refusal;
-    onEntry(
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
         [&](TFrm_BakimTanim_Ekle* entry) {
             startsInName = entry->focusWidget() == entry->bakimOnarim();
             entry->periyodik()->click();
-            typeInto(entry->kmSaat(), QStringLiteral("5000"));
+            testsupport::retype(entry->kmSaat(), QStringLiteral("5000"));
             entry->kaydetButton()->click();
             refusal = ui::MessageBox::takeShown();
             stillOpen = entry->isVisible();
             committedAfterRefusal = stored(m_inst->companyDatabase()).size();
-            typeInto(entry->bakimOnarim(), QStringLiteral("Yağ Değişimi"));
+            testsupport::retype(entry->bakimOnarim(), QStringLiteral("Yağ Değişimi"));
             entry->kaydetButton()->click();
         },
         &reached);
@@ -194,9 +167,9 @@ void TestBakimTanim::cancelDropsPostedRow()
     TFrm_BakimTanim list(*m_ctx);
     list.show();
     bool reached = false;
-    onEntry(
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
         [&](TFrm_BakimTanim_Ekle* entry) {
-            typeInto(entry->kmSaat(), QStringLiteral("250"));
+            testsupport::retype(entry->kmSaat(), QStringLiteral("250"));
             entry->kaydetButton()->click(); // refused: posted, not committed
             ui::MessageBox::takeShown();
             entry->iptalButton()->click();
@@ -211,9 +184,9 @@ void TestBakimTanim::cancelDropsPostedRow()
     QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 
     // Editing a row and cancelling brings its old value back.
-    onEntry(
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
         [&](TFrm_BakimTanim_Ekle* entry) {
-            typeInto(entry->bakimOnarim(), QStringLiteral("Değişti"));
+            testsupport::retype(entry->bakimOnarim(), QStringLiteral("Değişti"));
             QTest::keyClick(entry->bakimOnarim(), Qt::Key_Return);
             entry->iptalButton()->click();
         },
@@ -230,7 +203,8 @@ void TestBakimTanim::copyAddsUnderNewKey()
     TFrm_BakimTanim list(*m_ctx);
     list.show();
     bool reached = false;
-    onEntry([](TFrm_BakimTanim_Ekle* entry) { entry->kaydetButton()->click(); }, &reached);
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
+        [](TFrm_BakimTanim_Ekle* entry) { entry->kaydetButton()->click(); }, &reached);
     list.kopyalaButton()->click();
     QVERIFY(reached);
     const auto rows = stored(m_inst->companyDatabase());
@@ -243,8 +217,9 @@ void TestBakimTanim::copyAddsUnderNewKey()
 
     if (!qEnvironmentVariableIsEmpty("VEK_GRAB")) {
         list.grab().save(QStringLiteral("/tmp/bakimtanim.png"));
-        onEntry([](TFrm_BakimTanim_Ekle* entry) { entry->grab().save("/tmp/bakimtanim_ekle.png"); },
-                &reached);
+        testsupport::onModal<TFrm_BakimTanim_Ekle>(
+            [](TFrm_BakimTanim_Ekle* entry) { entry->grab().save("/tmp/bakimtanim_ekle.png"); },
+            &reached);
         list.duzenleButton()->click();
     }
 }

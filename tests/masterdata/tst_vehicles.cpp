@@ -21,6 +21,7 @@
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
+#include "support/Typing.h"
 #include "ui/MessageBox.h"
 
 using masterdata::TFrmAkaryakit_Araclar;
@@ -67,7 +68,6 @@ private:
     // What another connection sees: committed work only.
     QVector<Vehicle> storedVehicles();
     QStringList storedIssuePlates();
-    static void typeInto(QWidget* widget, const QString& text);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -159,15 +159,6 @@ QStringList TestVehicles::storedIssuePlates()
              QStringLiteral("SELECT ARACPLAKANO FROM AKARYAKIT_CIKIS ORDER BY ID")))
         plates << r[0].toString();
     return plates;
-}
-
-// Key events with text, letter by letter: Turkish letters have no key codes of their own.
-void TestVehicles::typeInto(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void TestVehicles::windowLooks()
@@ -292,7 +283,7 @@ void TestVehicles::filterRowIgnoresCase()
     g->editFilter(column);
     QWidget* box = QApplication::focusWidget();
     QVERIFY(box && g->isAncestorOf(box));
-    typeInto(box, typed);
+    testsupport::typeText(box, typed);
     QCOMPARE(g->filterText(column), typed);
     const int plate = g->columnIndex(QStringLiteral("PLAKANO"));
     QStringList shown;

@@ -17,6 +17,7 @@
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
+#include "support/Typing.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TextBox.h"
@@ -43,35 +44,6 @@ QVector<Station> stored(const QString& database)
                             "FROM AKARYAKIT_CARI ORDER BY ID")))
         rows.append({r[0].toInt(), r[1], r[2], r[3], r[4], r[5], r[6]});
     return rows;
-}
-
-// Runs `step` on the entry window once the list has opened it modally. The window is
-// closed afterwards if the step left it open, so a failing step cannot hang the test.
-void onEntry(std::function<void(TFrmAkaryakit_CariGiris*)> step, bool* reached)
-{
-    *reached = false;
-    QTimer::singleShot(0, [step, reached] {
-        auto* entry = qobject_cast<TFrmAkaryakit_CariGiris*>(QApplication::activeModalWidget());
-        *reached = entry != nullptr;
-        if (!entry)
-            return;
-        QApplication::setActiveWindow(entry);
-        step(entry);
-        if (entry->isVisible())
-            entry->reject();
-    });
-}
-
-// Empties the box and types the text, one key event per letter (Turkish letters too).
-void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace
@@ -152,11 +124,11 @@ void TestCari::newStationReadsBackWithKey()
     list.show();
     bool reached = false;
     bool startsInName = false;
-    onEntry(
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
         [&](TFrmAkaryakit_CariGiris* entry) {
             startsInName = entry->focusWidget() == entry->adi();
-            typeInto(entry->adi(), QStringLiteral("Şahin Petrol"));
-            typeInto(entry->isTel(), QStringLiteral("0312 555 11 22"));
+            testsupport::retype(entry->adi(), QStringLiteral("Şahin Petrol"));
+            testsupport::retype(entry->isTel(), QStringLiteral("0312 555 11 22"));
             entry->kaydetButton()->click();
         },
         &reached);
@@ -176,9 +148,9 @@ void TestCari::newStationReadsBackWithKey()
     QCOMPARE(rows[0].isTel.toString(), QStringLiteral("0312 555 11 22"));
 
     // Changed through "Düzenle", it is updated under the same key.
-    onEntry(
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
         [&](TFrmAkaryakit_CariGiris* entry) {
-            typeInto(entry->cepTel(), QStringLiteral("0533"));
+            testsupport::retype(entry->cepTel(), QStringLiteral("0533"));
             entry->kaydetButton()->click();
         },
         &reached);
@@ -191,8 +163,9 @@ void TestCari::newStationReadsBackWithKey()
 
     if (!qEnvironmentVariableIsEmpty("VEK_GRAB")) {
         list.grab().save(QStringLiteral("/tmp/cari.png"));
-        onEntry([](TFrmAkaryakit_CariGiris* entry) { entry->grab().save("/tmp/cari_giris.png"); },
-                &reached);
+        testsupport::onModal<TFrmAkaryakit_CariGiris>(
+            [](TFrmAkaryakit_CariGiris* entry) { entry->grab().save("/tmp/cari_giris.png"); },
+            &reached);
         list.duzenleButton()->click();
     }
 }
@@ -205,14 +178,14 @@ void TestCari::emptyNameRefusedThenSaved()
     bool stillOpen = false;
     int committedAfterRefusal = -1;
     QList<ui::MessageBox::Shown> refusal;
-    onEntry(
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
         [&](TFrmAkaryakit_CariGiris* entry) {
-            typeInto(entry->ozelAlan(), QStringLiteral("Yol üstü"));
+            testsupport::retype(entry->ozelAlan(), QStringLiteral("Yol üstü"));
             entry->kaydetButton()->click();
             refusal = ui::MessageBox::takeShown();
             stillOpen = entry->isVisible();
             committedAfterRefusal = stored(m_inst->companyDatabase()).size();
-            typeInto(entry->adi(), QStringLiteral("Öz Akaryakıt"));
+            testsupport::retype(entry->adi(), QStringLiteral("Öz Akaryakıt"));
             entry->kaydetButton()->click();
         },
         &reached);
@@ -239,14 +212,15 @@ void TestCari::copyAddsUnderNewKey()
     bool reached = false;
 
     // "İptal" on a copy adds nothing.
-    onEntry([](TFrmAkaryakit_CariGiris* entry) { entry->iptalButton()->click(); }, &reached);
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
+        [](TFrmAkaryakit_CariGiris* entry) { entry->iptalButton()->click(); }, &reached);
     list.kopyalaButton()->click();
     QVERIFY(reached);
     QCOMPARE(list.dataset().rowCount(), 1);
     QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 
     QString shownName;
-    onEntry(
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
         [&](TFrmAkaryakit_CariGiris* entry) {
             shownName = entry->adi()->text();
             entry->kaydetButton()->click();
@@ -298,10 +272,7 @@ void TestCari::filterIgnoresCase()
     const int adi = g->columnIndex(QStringLiteral("ADI"));
     QWidget* filterBox = QApplication::focusWidget();
     QVERIFY(filterBox && g->isAncestorOf(filterBox));
-    for (const QChar c : typed) {
-        QTest::sendKeyEvent(QTest::Press, filterBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, filterBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testsupport::typeText(filterBox, typed);
     QCOMPARE(g->filterText(adi), typed);
     QStringList shown;
     for (int row : g->rowsInViewOrder())
@@ -341,7 +312,7 @@ void TestCari::escapeClosesOneWindow()
     bool reached = false;
     bool entryClosed = false;
     bool listOpen = false;
-    onEntry(
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
         [&](TFrmAkaryakit_CariGiris* entry) {
             QTest::keyClick(entry->adi(), Qt::Key_Escape);
             entryClosed = !entry->isVisible();
