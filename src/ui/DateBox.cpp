@@ -29,20 +29,59 @@ QVector<int> numbers(const QString& text, QChar separator)
     return out;
 }
 
-// The plain QLineEdit Delete would take out one digit; these boxes empty instead.
-bool emptiesOnDelete(const QKeyEvent* event)
+bool isText(db::FieldType type)
 {
-    return event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier;
+    return type == db::FieldType::Text || type == db::FieldType::Memo;
 }
 
 } // namespace
 
-DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
+// --- MaskedBox ----------------------------------------------------------------------
+
+MaskedBox::MaskedBox(const QString& inputMask, QWidget* parent) : QLineEdit(parent)
 {
     new FieldBinding(this, this);
-    setInputMask(QStringLiteral("99.99.9999;_"));
-    connect(binding(), &FieldBinding::valueChanged, this, &DateBox::valueChanged);
-    connect(binding(), &FieldBinding::left, this, &DateBox::left);
+    setInputMask(inputMask);
+    connect(binding(), &FieldBinding::valueChanged, this, &MaskedBox::valueChanged);
+    connect(binding(), &FieldBinding::left, this, &MaskedBox::left);
+}
+
+void MaskedBox::keyPressEvent(QKeyEvent* event)
+{
+    // The plain QLineEdit Delete would take out one digit; these boxes empty instead.
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
+        clear();
+        binding()->write(QVariant());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskedBox::showValue(const QVariant& value)
+{
+    if (value.type() == QVariant::String)
+        setText(value.toString());
+    else
+        setText(format(value));
+}
+
+bool MaskedBox::editedValue(QVariant* value) const
+{
+    if (!isModified()) {
+        *value = binding()->value();
+        return true;
+    }
+    if (blank(text())) {
+        *value = QVariant();
+        return true;
+    }
+    return parse(value);
+}
+
+// --- DateBox ------------------------------------------------------------------------
+
+DateBox::DateBox(QWidget* parent) : MaskedBox(QStringLiteral("99.99.9999;_"), parent)
+{
 }
 
 QDate DateBox::date() const
@@ -54,57 +93,30 @@ QDate DateBox::date() const
     return QDate(year, p[1], p[0]);
 }
 
-void DateBox::keyPressEvent(QKeyEvent* event)
+QString DateBox::format(const QVariant& value) const
 {
-    if (emptiesOnDelete(event) && !isReadOnly()) {
-        clear();
-        binding()->write(QVariant());
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    return data::formatDate(value);
 }
 
-void DateBox::showValue(const QVariant& value)
+bool DateBox::parse(QVariant* value) const
 {
-    if (value.type() == QVariant::String)
-        setText(value.toString());
-    else
-        setText(data::formatDate(value));
-}
-
-bool DateBox::editedValue(QVariant* value) const
-{
-    if (!isModified()) {
-        *value = binding()->value();
-        return true;
-    }
-    if (blank(text())) {
-        *value = QVariant();
-        return true;
-    }
     const QDate d = date();
     if (!d.isValid())
         return false;
-    switch (binding()->fieldType()) {
-    case db::FieldType::Timestamp:
+    const db::FieldType type = binding()->fieldType();
+    if (type == db::FieldType::Timestamp)
         *value = QDateTime(d, QTime(0, 0));
-        break;
-    case db::FieldType::Text:
-    case db::FieldType::Memo:
+    else if (isText(type))
         *value = d.toString(QStringLiteral("dd.MM.yyyy"));
-        break;
-    default:
+    else
         *value = d;
-    }
     return true;
 }
 
-TimeBox::TimeBox(QWidget* parent) : QLineEdit(parent)
+// --- TimeBox ------------------------------------------------------------------------
+
+TimeBox::TimeBox(QWidget* parent) : MaskedBox(QStringLiteral("99:99;_"), parent)
 {
-    new FieldBinding(this, this);
-    setInputMask(QStringLiteral("99:99;_"));
-    connect(binding(), &FieldBinding::valueChanged, this, &TimeBox::valueChanged);
-    connect(binding(), &FieldBinding::left, this, &TimeBox::left);
 }
 
 QTime TimeBox::time() const
@@ -115,49 +127,24 @@ QTime TimeBox::time() const
     return QTime(p[0], qMax(p[1], 0));
 }
 
-void TimeBox::keyPressEvent(QKeyEvent* event)
+QString TimeBox::format(const QVariant& value) const
 {
-    if (emptiesOnDelete(event) && !isReadOnly()) {
-        clear();
-        binding()->write(QVariant());
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    return data::formatTime(value);
 }
 
-void TimeBox::showValue(const QVariant& value)
+bool TimeBox::parse(QVariant* value) const
 {
-    if (value.type() == QVariant::String)
-        setText(value.toString());
-    else
-        setText(data::formatTime(value));
-}
-
-bool TimeBox::editedValue(QVariant* value) const
-{
-    if (!isModified()) {
-        *value = binding()->value();
-        return true;
-    }
-    if (blank(text())) {
-        *value = QVariant();
-        return true;
-    }
     const QTime t = time();
     if (!t.isValid())
         return false;
-    switch (binding()->fieldType()) {
-    case db::FieldType::Timestamp: {
+    const db::FieldType type = binding()->fieldType();
+    if (type == db::FieldType::Timestamp) {
         // The date part of the stored moment stays.
         const QDateTime stored = binding()->value().toDateTime();
         *value = QDateTime(stored.isValid() ? stored.date() : QDate::currentDate(), t);
-        break;
-    }
-    case db::FieldType::Text:
-    case db::FieldType::Memo:
+    } else if (isText(type)) {
         *value = t.toString(QStringLiteral("HH:mm"));
-        break;
-    default:
+    } else {
         *value = t;
     }
     return true;
