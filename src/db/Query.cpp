@@ -318,14 +318,6 @@ InSlot slotFor(const InSlot& declared, const QVariant& v)
     const bool declaredBool = declared.type == SQL_BOOLEAN;
     switch (static_cast<int>(v.type())) {
     case QMetaType::Bool:
-        if (declaredBool) {
-            s.type = SQL_BOOLEAN;
-            s.length = 1;
-        } else {
-            s.type = SQL_INT64;
-            s.length = 8;
-        }
-        return s;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
