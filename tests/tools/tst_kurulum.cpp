@@ -213,8 +213,9 @@ void TstKurulum::companyDatabaseHoldsSchema_data()
           "TASERON", "AKARYAKIT_ALIM", "AKARYAKIT_CIKIS", "TANKER_AKTARIM", "SERVIS_TANIM",
           "PARCALAR", "SERVIS", "SERVIS_PARCA", "TANIMLAR"})
         QTest::newRow(t) << QString::fromLatin1(t) << false;
-    for (const char* p : {"SP_RAPOR1", "SP_RAPOR2", "SP_RAPOR3", "SP_RAPOR4", "SP_RAPOR5",
-                          "SP_RAPOR6", "SP_SERVIS", "SP_PARCA_DEGISIM"})
+    for (const char* p :
+         {"SP_RAPOR1", "SP_RAPOR2", "SP_RAPOR3", "SP_RAPOR4", "SP_RAPOR5", "SP_RAPOR6", "SP_SERVIS",
+          "SP_PARCA_DEGISIM", "SP_DONEM", "SP_DONEM_ARACLAR"})
         QTest::newRow(p) << QString::fromLatin1(p) << true;
 }
 
@@ -259,7 +260,7 @@ void TstKurulum::companyDatabaseIsTheTemplate()
     company.attach(embedded(m_result.companyDatabase));
     const Rows c = select(company, census);
     QCOMPARE(c, t);
-    QCOMPARE(c[0][1].toInt(), 8);
+    QCOMPARE(c[0][1].toInt(), 10);
     QCOMPARE(c[0][4].toInt(), 1);
 }
 
