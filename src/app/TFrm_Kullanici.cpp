@@ -1,79 +1,38 @@
 #include "app/TFrm_Kullanici.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
-#include "app/Icons.h"
 #include "data/AppContext.h"
 #include "data/PasswordHash.h"
 #include "db/DbError.h"
-#include "grid/DatasetTableView.h"
-#include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
-#include "ui/PropertyGrid.h"
 
 namespace {
 
 const QString kAdi = QStringLiteral("KULLANICI_ADI");
 const QString kSifre = QStringLiteral("SIFRE");
-const int kRowAdi = 0;
 const int kRowSifre = 1;
 
-} // namespace
-
-namespace app {
-
-TFrm_Kullanici::TFrm_Kullanici(data::AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_tbl(ctx.firma.Tbl_Kullanici)
+app::DirectoryRecordSetup setup()
 {
-    setWindowTitle(QStringLiteral("Kullanıcı Bilgisi"));
-    setWindowIcon(app::icon(QStringLiteral("kullanici")));
-    // Fixed border, no title-bar buttons: the window is left by "Kapat" only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-
-    m_pages = new QTabWidget(this);
-
-    // "Kullanıcı Listesi"
-    auto* listPage = new QWidget;
-    auto* listBox = new QVBoxLayout(listPage);
-    listBox->setContentsMargins(0, 0, 0, 0);
-    listBox->setSpacing(0);
-    auto* listBar = new ui::ButtonBar(listPage);
-    m_ekle = listBar->addButton(QStringLiteral("Kullanıcı Ekle"));
-    m_degistir = listBar->addButton(QStringLiteral("Kullanıcı Değiştir"));
-    m_sil = listBar->addButton(QStringLiteral("Kullanıcı Sil"));
-    listBox->addWidget(listBar);
-    m_list = new grid::DatasetTableView(&m_tbl, listPage);
-    grid::DatasetModel::Column picture;
-    picture.icon = app::icon(QStringLiteral("kullanici"));
-    grid::DatasetModel::Column adi;
+    app::DirectoryRecordSetup s;
+    s.title = QStringLiteral("Kullanıcı Bilgisi");
+    s.icon = QStringLiteral("kullanici");
+    s.listTab = QStringLiteral("Kullanıcı Listesi");
+    s.editTab = QStringLiteral("Kullanıcı Tanımları");
+    s.addButton = QStringLiteral("Kullanıcı Ekle");
+    s.changeButton = QStringLiteral("Kullanıcı Değiştir");
+    s.deleteButton = QStringLiteral("Kullanıcı Sil");
+    grid::GridColumn adi;
     adi.field = kAdi;
     adi.caption = QStringLiteral("Kullanıcı Adı");
-    grid::DatasetModel::Column sifre;
+    grid::GridColumn sifre;
     sifre.field = kSifre;
     sifre.caption = QStringLiteral("Şifre");
     sifre.masked = true;
-    m_list->setColumns({picture, adi, sifre});
-    m_list->setHeaderHeight(23);
-    m_list->setAlternateRowColor(QColor(0xFF, 0xFF, 0xE1)); // the yellow of tool tips
-    listBox->addWidget(m_list);
-    m_pages->addTab(listPage, QStringLiteral("Kullanıcı Listesi"));
-
-    // "Kullanıcı Tanımları"
-    auto* editPage = new QWidget;
-    auto* editBox = new QVBoxLayout(editPage);
-    editBox->setContentsMargins(0, 0, 0, 0);
-    editBox->setSpacing(0);
-    auto* editBar = new ui::ButtonBar(editPage);
-    m_kaydet = editBar->addButton(QStringLiteral("Kaydet"));
-    m_vazgec = editBar->addButton(QStringLiteral("Vazgeç"));
-    editBox->addWidget(editBar);
-    m_props = new ui::PropertyGrid(editPage);
-    m_props->setHeaderWidth(106);
+    s.columns = {adi, sifre};
+    s.alternateRowColor = QColor(0xFF, 0xFF, 0xE1); // the yellow of tool tips
     ui::PropertyGrid::Row rowAdi;
     rowAdi.caption = QStringLiteral("Kullanıcı Adı");
     rowAdi.field = kAdi;
@@ -85,120 +44,58 @@ TFrm_Kullanici::TFrm_Kullanici(data::AppContext& ctx, QWidget* parent)
     rowSifre.editor = ui::PropertyGrid::Editor::Password;
     rowSifre.boldCaption = true;
     rowSifre.captionColor = Qt::red;
-    m_props->setRows({rowAdi, rowSifre});
-    m_props->setDataset(&m_tbl);
-    editBox->addWidget(m_props);
-    m_pages->addTab(editPage, QStringLiteral("Kullanıcı Tanımları"));
+    s.rows = {rowAdi, rowSifre};
+    s.headerWidth = 106;
+    s.size = QSize(430, 330);
+    s.keyMissing = QStringLiteral("Kullanıcı Adı boş bırakılamaz");
+    s.nothingToChange = QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !");
+    return s;
+}
 
-    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    m_kapat->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(m_kapat);
+} // namespace
 
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(6, 6, 6, 6);
-    box->addWidget(m_pages);
-    box->addLayout(bottom);
-    setFixedSize(430, 330);
+namespace app {
 
-    connect(m_ekle, &QPushButton::clicked, this, &TFrm_Kullanici::kullaniciEkle);
-    connect(m_degistir, &QPushButton::clicked, this, &TFrm_Kullanici::kullaniciDegistir);
-    connect(m_sil, &QPushButton::clicked, this, &TFrm_Kullanici::kullaniciSil);
-    connect(m_kaydet, &QPushButton::clicked, this, &TFrm_Kullanici::kaydet);
-    connect(m_vazgec, &QPushButton::clicked, this, &TFrm_Kullanici::vazgec);
-    connect(m_kapat, &QPushButton::clicked, this, &TFrm_Kullanici::reject);
-    connect(&m_tbl, &db::Dataset::currentRowChanged, this, &TFrm_Kullanici::updatePasswordHint);
-    connect(&m_tbl, &db::Dataset::rowsReset, this, &TFrm_Kullanici::updatePasswordHint);
-
-    setEditing(false);
-    try {
-        if (m_tbl.isOpen())
-            m_tbl.reopen();
-        else
-            m_tbl.open();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-    }
+TFrm_Kullanici::TFrm_Kullanici(data::AppContext& ctx, QWidget* parent)
+    : DirectoryRecordDialog(ctx, ctx.firma.Tbl_Kullanici, setup(), parent)
+{
+    connect(deleteButton(), &QPushButton::clicked, this, &TFrm_Kullanici::kullaniciSil);
+    connect(&dataset(), &db::Dataset::currentRowChanged, this, &TFrm_Kullanici::updatePasswordHint);
+    connect(&dataset(), &db::Dataset::rowsReset, this, &TFrm_Kullanici::updatePasswordHint);
+    openList();
     updatePasswordHint();
 }
 
 TFrm_Kullanici::~TFrm_Kullanici()
 {
-    // Whatever happens to the window, the dataset does not stay open behind it.
-    if (m_tbl.isEditing())
-        m_tbl.cancel();
-    m_tbl.close();
+    // The window closes the dataset after this part of it is gone: no hint to keep up then.
+    disconnect(&dataset(), nullptr, this, nullptr);
 }
 
-void TFrm_Kullanici::showEvent(QShowEvent* event)
+void TFrm_Kullanici::editPageOpened()
 {
-    QDialog::showEvent(event);
-    m_pages->setCurrentIndex(0);
-    m_list->setFocus();
-}
-
-void TFrm_Kullanici::setEditing(bool editing)
-{
-    m_editing = editing;
-    m_ekle->setEnabled(!editing);
-    m_degistir->setEnabled(!editing);
-    m_sil->setEnabled(!editing);
-    // The list would move the dataset to another user under the open edit.
-    m_list->setEnabled(!editing);
-    m_props->setEnabled(editing);
-    m_kaydet->setEnabled(editing);
-    m_vazgec->setEnabled(editing);
-    m_kapat->setEnabled(!editing);
-    if (!editing)
-        m_pages->setCurrentIndex(0);
-}
-
-void TFrm_Kullanici::startEditPage()
-{
-    m_pages->setCurrentIndex(1);
-    setEditing(true);
-    m_props->reload();
-    m_props->focusRow(kRowAdi);
+    // The password row starts empty on every edit.
+    props()->reload();
 }
 
 void TFrm_Kullanici::updatePasswordHint()
 {
-    auto* edit = qobject_cast<QLineEdit*>(m_props->editorWidget(kRowSifre));
+    auto* edit = qobject_cast<QLineEdit*>(props()->editorWidget(kRowSifre));
+    const db::Dataset& tbl = dataset();
     const bool stored =
-        m_tbl.isOpen() && m_tbl.currentRow() >= 0 && !m_tbl.value(kSifre).toString().isEmpty();
+        tbl.isOpen() && tbl.currentRow() >= 0 && !tbl.value(kSifre).toString().isEmpty();
     edit->setPlaceholderText(stored ? QStringLiteral("(kayıtlı; değiştirmek için yazınız)")
                                     : QString());
 }
 
-void TFrm_Kullanici::kullaniciEkle()
+void TFrm_Kullanici::fillNewRecord()
 {
-    m_mode = Mode::Add;
-    startEditPage();
-    try {
-        m_tbl.append();
-        m_tbl.setValue(QStringLiteral("YONETICI"), QStringLiteral("False"));
-        m_tbl.post();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-    }
-    m_props->focusRow(kRowAdi);
-}
-
-void TFrm_Kullanici::kullaniciDegistir()
-{
-    if (m_tbl.isEmpty()) {
-        ui::MessageBox::information(this,
-                                    QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !"));
-        return;
-    }
-    m_mode = Mode::Change;
-    startEditPage();
+    dataset().setValue(QStringLiteral("YONETICI"), QStringLiteral("False"));
 }
 
 void TFrm_Kullanici::kullaniciSil()
 {
-    if (m_tbl.isEmpty()) {
+    if (dataset().isEmpty()) {
         ui::MessageBox::information(this, QStringLiteral("Silinecek kullanıcı kaydı bulunamadı !"));
         return;
     }
@@ -209,7 +106,7 @@ void TFrm_Kullanici::kullaniciSil()
         return;
     // Written at once, made permanent by the next commit of the directory transaction.
     try {
-        m_tbl.remove();
+        dataset().remove();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
     }
@@ -217,67 +114,41 @@ void TFrm_Kullanici::kullaniciSil()
 
 void TFrm_Kullanici::kaydet()
 {
+    db::Dataset& tbl = dataset();
+    data::AppContext& ctx = context();
     try {
-        m_props->commitEditors();
-        if (m_tbl.value(kAdi).toString().trimmed().isEmpty()) {
-            ui::MessageBox::plain(this, QStringLiteral("Kullanıcı Adı boş bırakılamaz"));
-            m_props->focusRow(kRowAdi);
+        if (!takeEditsWithKey())
             return;
-        }
-        const QString newPassword = m_props->text(kRowSifre);
-        if (newPassword.isEmpty() && m_tbl.value(kSifre).toString().isEmpty()) {
+        const QString newPassword = props()->text(kRowSifre);
+        if (newPassword.isEmpty() && tbl.value(kSifre).toString().isEmpty()) {
             ui::MessageBox::plain(this, QStringLiteral("Şifre boş bırakılamaz"));
-            m_props->focusRow(kRowSifre);
+            props()->focusRow(kRowSifre);
             return;
         }
         if (!newPassword.isEmpty())
-            m_tbl.setValue(kSifre, data::PasswordHash::hash(newPassword));
-        m_tbl.post();
-        m_ctx.firma.IBTransaction.commitRetaining();
-        m_tbl.reopen();
-        if (m_ctx.firma.Tbl_Kullanicilar.isOpen())
-            m_ctx.firma.Tbl_Kullanicilar.reopen();
+            tbl.setValue(kSifre, data::PasswordHash::hash(newPassword));
+        tbl.post();
+        ctx.firma.IBTransaction.commitRetaining();
+        tbl.reopen();
+        if (ctx.firma.Tbl_Kullanicilar.isOpen())
+            ctx.firma.Tbl_Kullanicilar.reopen();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return;
     }
-    setEditing(false);
-    m_list->setFocus();
-}
-
-void TFrm_Kullanici::vazgec()
-{
-    try {
-        m_tbl.cancel();
-        m_ctx.firma.IBTransaction.rollbackRetaining();
-        m_tbl.reopen();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return;
-    }
-    setEditing(false);
-    m_list->setFocus();
+    backToList();
 }
 
 void TFrm_Kullanici::reject()
 {
-    // Esc and the window's close come here as well as "Kapat".
-    if (m_editing)
-        return;
-    if (m_tbl.isOpen() && m_tbl.isEmpty()) {
+    const db::Dataset& tbl = dataset();
+    if (!isEditing() && tbl.isOpen() && tbl.isEmpty()) {
         // Nobody could log in to an installation without users.
         ui::MessageBox::plain(this, QStringLiteral("Kullanıcı Ekleyiniz"));
         return;
     }
-    QDialog::reject();
-}
-
-void TFrm_Kullanici::done(int result)
-{
-    if (m_tbl.isEditing())
-        m_tbl.cancel();
-    m_tbl.close();
-    QDialog::done(result);
+    // During an edit the window refuses to close.
+    DirectoryRecordDialog::reject();
 }
 
 } // namespace app

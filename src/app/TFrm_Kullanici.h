@@ -1,22 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-class QTabWidget;
-
-namespace data {
-class AppContext;
-}
-namespace db {
-class Dataset;
-}
-namespace grid {
-class DatasetTableView;
-}
-namespace ui {
-class PropertyGrid;
-}
+#include "app/DirectoryRecordDialog.h"
 
 namespace app {
 
@@ -24,49 +8,21 @@ namespace app {
 // an edit page over Tbl_Kullanici, saved on the directory transaction. Passwords are
 // stored as salted hashes: the password row takes a new password and is otherwise
 // left empty, which keeps the stored one.
-class TFrm_Kullanici : public QDialog
+class TFrm_Kullanici : public DirectoryRecordDialog
 {
     Q_OBJECT
 public:
     TFrm_Kullanici(data::AppContext& ctx, QWidget* parent = nullptr);
     ~TFrm_Kullanici() override;
 
-    void done(int result) override;
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    enum class Mode
-    {
-        Add,
-        Change
-    };
-
-    void kullaniciEkle();
-    void kullaniciDegistir();
+    void editPageOpened() override;
+    void fillNewRecord() override;
+    void kaydet() override;
     void kullaniciSil();
-    void kaydet();
-    void vazgec();
-    void setEditing(bool editing);
-    void startEditPage();
     void updatePasswordHint();
-
-    data::AppContext& m_ctx;
-    db::Dataset& m_tbl;
-    Mode m_mode = Mode::Add;
-    bool m_editing = false;
-
-    QTabWidget* m_pages = nullptr;
-    grid::DatasetTableView* m_list = nullptr;
-    ui::PropertyGrid* m_props = nullptr;
-    QPushButton* m_ekle = nullptr;
-    QPushButton* m_degistir = nullptr;
-    QPushButton* m_sil = nullptr;
-    QPushButton* m_kaydet = nullptr;
-    QPushButton* m_vazgec = nullptr;
-    QPushButton* m_kapat = nullptr;
 };
 
 } // namespace app

@@ -5,21 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QtTest>
 
-#include <memory>
-
+#include "DirectoryWindowTest.h"
 #include "app/TFrm_Firma_Tanimlari.h"
-#include "data/AppContext.h"
 #include "data/DbSettings.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "support/TempInstallation.h"
-#include "ui/MessageBox.h"
-#include "ui/PropertyGrid.h"
 
 using ui::MessageBox;
 
@@ -39,7 +31,7 @@ QDateTime addedAt()
 
 } // namespace
 
-class TestFirma : public QObject
+class TestFirma : public QObject, apptest::DirectoryWindowTest<app::TFrm_Firma_Tanimlari>
 {
     Q_OBJECT
 
@@ -59,17 +51,10 @@ private slots:
     void gsmRow();
 
 private:
-    QPushButton* button(const QString& text) const;
-    ui::PropertyGrid* props() const { return m_form->findChild<ui::PropertyGrid*>(); }
-    void typeInto(int row, const QString& text);
     QStringList databaseFiles() const;
     QVector<StoredCompany> committedCompanies() const;
     // After a refused "Kaydet": nothing saved, no database made, the edit still open.
     void verifyNothingSaved(const QStringList& filesBefore);
-
-    std::unique_ptr<testsupport::TempInstallation> m_inst;
-    std::unique_ptr<data::AppContext> m_ctx;
-    std::unique_ptr<app::TFrm_Firma_Tanimlari> m_form;
 };
 
 void TestFirma::initTestCase()
@@ -79,46 +64,12 @@ void TestFirma::initTestCase()
 
 void TestFirma::init()
 {
-    m_inst = std::make_unique<testsupport::TempInstallation>();
-    QVERIFY(m_inst->isValid());
-    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
-    m_ctx->loadDbSettings();
-    m_ctx->firma.connect(m_ctx->paths, m_ctx->dbSettings);
-    m_form = std::make_unique<app::TFrm_Firma_Tanimlari>(*m_ctx, nullptr);
-    m_form->setClock(addedAt);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    MessageBox::takeShown();
+    openWindow([](app::TFrm_Firma_Tanimlari& form) { form.setClock(addedAt); });
 }
 
 void TestFirma::cleanup()
 {
-    MessageBox::takeShown();
-    m_form.reset();
-    m_ctx.reset();
-    m_inst.reset();
-}
-
-QPushButton* TestFirma::button(const QString& text) const
-{
-    for (QPushButton* b : m_form->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    qFatal("no button %s", qPrintable(text));
-}
-
-void TestFirma::typeInto(int row, const QString& text)
-{
-    QWidget* editor = props()->editorWidget(row);
-    editor->setFocus();
-    // Key by key, as typed; QTest::keyClicks knows only ASCII.
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editor, &press);
-        QApplication::sendEvent(editor, &release);
-    }
-    QTest::keyClick(editor, Qt::Key_Enter);
+    closeWindow();
 }
 
 QStringList TestFirma::databaseFiles() const
@@ -129,19 +80,10 @@ QStringList TestFirma::databaseFiles() const
 
 QVector<StoredCompany> TestFirma::committedCompanies() const
 {
-    db::Database database;
-    db::ConnectionParams p;
-    p.databaseName = m_ctx->paths.directoryDatabase();
-    p.user = m_ctx->dbSettings.dbUser();
-    p.password = m_ctx->dbSettings.dbPassword();
-    database.attach(p);
-    db::Transaction t(database);
-    db::TransactionGuard guard(t);
-    db::Query q(t, QStringLiteral("SELECT FIRMA_KODU, DATA_YOL FROM FIRMA_TANIM ORDER BY ID"));
-    q.execute();
     QVector<StoredCompany> companies;
-    while (q.next())
-        companies.append({q.value(0).toString(), q.value(1).toString()});
+    for (const QVariantList& r :
+         committedRows(QStringLiteral("SELECT FIRMA_KODU, DATA_YOL FROM FIRMA_TANIM ORDER BY ID")))
+        companies.append({r[0].toString(), r[1].toString()});
     return companies;
 }
 
@@ -149,7 +91,7 @@ void TestFirma::verifyNothingSaved(const QStringList& filesBefore)
 {
     QCOMPARE(databaseFiles(), filesBefore);
     QVERIFY(button(QStringLiteral("Kaydet"))->isEnabled());
-    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 1);
+    QCOMPARE(pages()->currentIndex(), 1);
     QCOMPARE(committedCompanies().size(), 1);
     // And "Vazgeç" takes the unsaved row away.
     QTest::mouseClick(button(QStringLiteral("Vazgeç")), Qt::LeftButton);
@@ -171,7 +113,7 @@ void TestFirma::addThenCancelLeavesNothing()
     QCOMPARE(databaseFiles(), files);
     QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
     QVERIFY(!props()->isEnabled());
-    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 0);
+    QCOMPARE(pages()->currentIndex(), 0);
 }
 
 void TestFirma::saveWithoutCodeRefused()

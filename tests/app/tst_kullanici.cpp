@@ -1,22 +1,11 @@
 // The user screen over a temporary installation, offscreen: adding, cancelling,
 // deleting, the refusals of "Kaydet" and "Kapat", and passwords stored as hashes.
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QtTest>
 
-#include <memory>
-
+#include "DirectoryWindowTest.h"
 #include "app/TFrm_Kullanici.h"
-#include "data/AppContext.h"
 #include "data/PasswordHash.h"
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "grid/DatasetTableView.h"
-#include "support/TempInstallation.h"
-#include "ui/MessageBox.h"
-#include "ui/PropertyGrid.h"
 
 using ui::MessageBox;
 
@@ -31,7 +20,7 @@ struct StoredUser
 
 } // namespace
 
-class TestKullanici : public QObject
+class TestKullanici : public QObject, apptest::DirectoryWindowTest<app::TFrm_Kullanici>
 {
     Q_OBJECT
 
@@ -50,16 +39,9 @@ private slots:
     void renameKeepsStoredPassword();
 
 private:
-    QPushButton* button(const QString& text) const;
-    ui::PropertyGrid* props() const { return m_form->findChild<ui::PropertyGrid*>(); }
-    void typeInto(int row, const QString& text);
     void deleteEveryUser();
     // The rows committed to FIRMA.FDB, read over a connection of their own.
     QVector<StoredUser> committedUsers() const;
-
-    std::unique_ptr<testsupport::TempInstallation> m_inst;
-    std::unique_ptr<data::AppContext> m_ctx;
-    std::unique_ptr<app::TFrm_Kullanici> m_form;
 };
 
 void TestKullanici::initTestCase()
@@ -69,45 +51,12 @@ void TestKullanici::initTestCase()
 
 void TestKullanici::init()
 {
-    m_inst = std::make_unique<testsupport::TempInstallation>();
-    QVERIFY(m_inst->isValid());
-    m_ctx = std::make_unique<data::AppContext>(m_inst->programDir());
-    m_ctx->loadDbSettings();
-    m_ctx->firma.connect(m_ctx->paths, m_ctx->dbSettings);
-    m_form = std::make_unique<app::TFrm_Kullanici>(*m_ctx, nullptr);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    MessageBox::takeShown();
+    openWindow();
 }
 
 void TestKullanici::cleanup()
 {
-    MessageBox::takeShown();
-    m_form.reset();
-    m_ctx.reset();
-    m_inst.reset();
-}
-
-QPushButton* TestKullanici::button(const QString& text) const
-{
-    for (QPushButton* b : m_form->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    qFatal("no button %s", qPrintable(text));
-}
-
-void TestKullanici::typeInto(int row, const QString& text)
-{
-    QWidget* editor = props()->editorWidget(row);
-    editor->setFocus();
-    // Key by key, as typed; QTest::keyClicks knows only ASCII.
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editor, &press);
-        QApplication::sendEvent(editor, &release);
-    }
-    QTest::keyClick(editor, Qt::Key_Enter);
+    closeWindow();
 }
 
 void TestKullanici::deleteEveryUser()
@@ -121,20 +70,10 @@ void TestKullanici::deleteEveryUser()
 
 QVector<StoredUser> TestKullanici::committedUsers() const
 {
-    db::Database database;
-    db::ConnectionParams p;
-    p.databaseName = m_ctx->paths.directoryDatabase();
-    p.user = m_ctx->dbSettings.dbUser();
-    p.password = m_ctx->dbSettings.dbPassword();
-    database.attach(p);
-    db::Transaction t(database);
-    db::TransactionGuard guard(t);
-    db::Query q(t,
-                QStringLiteral("SELECT KULLANICI_ADI, SIFRE, YONETICI FROM KULLANICI ORDER BY ID"));
-    q.execute();
     QVector<StoredUser> users;
-    while (q.next())
-        users.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    for (const QVariantList& r : committedRows(
+             QStringLiteral("SELECT KULLANICI_ADI, SIFRE, YONETICI FROM KULLANICI ORDER BY ID")))
+        users.append({r[0].toString(), r[1].toString(), r[2].toString()});
     return users;
 }
 
@@ -152,7 +91,7 @@ void TestKullanici::addThenCancelLeavesNothing()
     QCOMPARE(committedUsers().size(), before);
     QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
     QVERIFY(!props()->isEnabled());
-    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 0);
+    QCOMPARE(pages()->currentIndex(), 0);
 }
 
 void TestKullanici::deletedUserComesBackOnCancel()
@@ -197,7 +136,7 @@ void TestKullanici::emptyListRefusals()
         QCOMPARE(shown.first().caption, caption);
     // Nothing else happens: the window stays, on its list.
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 0);
+    QCOMPARE(pages()->currentIndex(), 0);
     QVERIFY(button(QStringLiteral("Kullanıcı Ekle"))->isEnabled());
 }
 
@@ -235,7 +174,7 @@ void TestKullanici::saveRefused()
     // The edit stays open.
     QVERIFY(button(QStringLiteral("Kaydet"))->isEnabled());
     QVERIFY(props()->isEnabled());
-    QCOMPARE(m_form->findChild<QTabWidget*>()->currentIndex(), 1);
+    QCOMPARE(pages()->currentIndex(), 1);
 }
 
 void TestKullanici::newUserPasswordIsStoredAsHash()
