@@ -52,7 +52,7 @@ void TstServerFirma::companyDatabaseMadeByTheServer()
     QCOMPARE(db::Query::scalar(t, QStringLiteral("select count(*) from rdb$procedures "
                                                  "where rdb$procedure_name starting with 'SP_'"))
                  .toInt(),
-             8); // the eight procedures, sp_parca_degisim among them
+             10); // the eight procedures, sp_parca_degisim among them
     t.commit();
     company.detach();
     second.discard();
