@@ -169,9 +169,9 @@ void DataGrid::setColumns(const QVector<GridColumn>& columns)
     d->widths.resize(columns.size());
     for (int c = 0; c < columns.size(); ++c) {
         d->visible[c] = columns[c].visible;
-        d->widths[c] = columns[c].width > 0                                      ? columns[c].width
-                       : !columns[c].icon.isNull() && columns[c].field.isEmpty() ? 24
-                                                                                 : 100;
+        d->widths[c] = columns[c].width > 0         ? columns[c].width
+                       : columns[c].isPictureOnly() ? 24
+                                                    : 100;
     }
     d->groupFields.clear();
     m_model->setColumns(columns);
@@ -589,7 +589,7 @@ void DataGrid::Private::applyLayout()
         const bool stretch = fillWidth && view->band() == int(Band::Middle);
         for (int c = 0; c < columns.size(); ++c) {
             header->setSectionHidden(c, !(visible[c] && bandOf(c) == view->band()));
-            const bool fixedIcon = columns[c].field.isEmpty() && !columns[c].icon.isNull();
+            const bool fixedIcon = columns[c].isPictureOnly();
             header->setSectionResizeMode(c,
                                          fixedIcon ? QHeaderView::Fixed : QHeaderView::Interactive);
             if (!stretch || fixedIcon)
@@ -609,9 +609,6 @@ void DataGrid::Private::fitColumns(GridView* view)
     QHeaderView* header = view->horizontalHeader();
     if (header->count() != columns.size())
         return;
-    auto fixedIcon = [this](int c) {
-        return columns[c].field.isEmpty() && !columns[c].icon.isNull();
-    };
     QVector<int> shown; // scalable columns, in their order on screen
     int room = view->viewport()->width();
     int designed = 0;
@@ -619,7 +616,7 @@ void DataGrid::Private::fitColumns(GridView* view)
         const int c = header->logicalIndex(v);
         if (header->isSectionHidden(c))
             continue;
-        if (fixedIcon(c)) {
+        if (columns[c].isPictureOnly()) {
             room -= widths[c];
         } else {
             shown.append(c);

@@ -65,14 +65,14 @@ int compareKeys(const SortKey& a, const SortKey& b)
 // A row the dataset no longer has, while views are being told.
 const int kGoneRow = -0x7fffffff;
 
+} // namespace
+
 bool sameFlag(const QVariant& stored, const QVariant& flag)
 {
     if (!stored.isValid() || stored.isNull())
         return false;
     return stored.toString().trimmed() == flag.toString().trimmed();
 }
-
-} // namespace
 
 DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent) : QAbstractTableModel(parent)
 {

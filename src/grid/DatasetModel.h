@@ -10,6 +10,10 @@
 
 namespace grid {
 
+// Whether a stored value is the given flag or choice value (a check column's ticked
+// value, a picture's value), compared as text; NULL is none of them.
+bool sameFlag(const QVariant& stored, const QVariant& flag);
+
 // A table model over a dataset: one column per declared field, values read from the
 // dataset's compact rows only for what the view paints. Sorting, filtering and
 // grouping work on a vector of row numbers (the view order), never on copies of rows.

@@ -47,7 +47,7 @@ void DatasetTableView::setColumns(const QVector<DatasetModel::Column>& columns)
     m_model->setColumns(columns);
     QHeaderView* header = horizontalHeader();
     for (int c = 0; c < columns.size(); ++c) {
-        if (columns[c].field.isEmpty() && !columns[c].icon.isNull()) {
+        if (columns[c].isPictureOnly()) {
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, kPictureColumnWidth);
         } else {

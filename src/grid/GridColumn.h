@@ -70,6 +70,9 @@ struct GridColumn
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
     QColor textColor;             // invalid: the grid's own
     bool bold = false;
+
+    // A column of one picture in every row, without a field: kept narrow and fixed.
+    bool isPictureOnly() const { return field.isEmpty() && !icon.isNull(); }
 };
 
 } // namespace grid

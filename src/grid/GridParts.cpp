@@ -275,16 +275,6 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }
 
-namespace {
-// The stored value a drop-down item stands for, compared as the grid shows it.
-bool sameChoice(const QVariant& stored, const QVariant& item)
-{
-    if (!stored.isValid() || stored.isNull())
-        return false;
-    return stored.toString().trimmed() == item.toString().trimmed();
-}
-} // namespace
-
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const
 {
@@ -308,7 +298,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         const QVariant v = index.data(Qt::EditRole);
         int at = -1;
         for (int i = 0; i < combo->count() && at < 0; ++i)
-            if (sameChoice(v, combo->itemData(i)))
+            if (sameFlag(v, combo->itemData(i)))
                 at = i;
         combo->setCurrentIndex(at);
         return;

@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "grid/DataGrid.h"
+#include "grid/ListActions.h"
 #include "ui/MessageBox.h"
 
 namespace masterdata {
@@ -19,6 +20,18 @@ grid::GridColumn textColumn(const QString& field, const QString& caption, int wi
     grid::GridColumn c;
     c.field = field;
     c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+grid::GridColumn numberColumn(const QString& field, const QString& caption, int width,
+                              const data::FormatItem* format)
+{
+    grid::GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.kind = grid::ColumnKind::Number;
+    c.format = format;
     c.width = width;
     return c;
 }
@@ -142,10 +155,8 @@ bool MasterListScreen::sil()
 {
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
-    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
-        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
+    if (!grid::listactions::haveRow(this, *ds))
         return false;
-    }
     if (!ui::MessageBox::confirm(this, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"),
                                  QStringLiteral("Onay"), ui::MessageBox::Icon::Warning))
         return false;

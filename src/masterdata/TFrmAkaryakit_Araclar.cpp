@@ -6,24 +6,12 @@
 #include "data/AppContext.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
-#include "grid/DataGrid.h"
+#include "grid/ListActions.h"
 #include "ui/MessageBox.h"
 
 namespace masterdata {
 
 namespace {
-grid::GridColumn number(const QString& field, const QString& caption, int width,
-                        const data::FormatItem* format = nullptr)
-{
-    grid::GridColumn c;
-    c.field = field;
-    c.caption = caption;
-    c.kind = grid::ColumnKind::Number;
-    c.format = format;
-    c.width = width;
-    return c;
-}
-
 MasterListSetup setup(data::AppContext& ctx)
 {
     grid::GridColumn plaka = textColumn(QStringLiteral("PLAKANO"), QStringLiteral("Plaka No"), 95);
@@ -47,10 +35,10 @@ MasterListSetup setup(data::AppContext& ctx)
         textColumn(QStringLiteral("ARACIKULLANAN"), QStringLiteral("Aracı Kullanan"), 140),
         textColumn(QStringLiteral("KULLANANINTELEFONU"), QStringLiteral("Kulananın Telefonu"), 115),
         mode,
-        number(QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("Ortalama LT/KM"), 95,
-               &ctx.dm.miktar_ondalik_format),
-        number(QStringLiteral("KAR_ORANI"), QStringLiteral("Pay %"), 60),
-        number(QStringLiteral("DEPO_KAPASITE"), QStringLiteral("Depo Kapasitesi"), 95),
+        numberColumn(QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("Ortalama LT/KM"), 95,
+                     &ctx.dm.miktar_ondalik_format),
+        numberColumn(QStringLiteral("KAR_ORANI"), QStringLiteral("Pay %"), 60),
+        numberColumn(QStringLiteral("DEPO_KAPASITE"), QStringLiteral("Depo Kapasitesi"), 95),
         hiddenKeyColumn()};
     s.sortField = QStringLiteral("ID");
     s.sortOrder = Qt::AscendingOrder;
@@ -92,10 +80,8 @@ bool TFrmAkaryakit_Araclar::kayitSec()
         return false;
     finishCellEdit();
     db::Dataset* vehicles = dataset();
-    if (!vehicles->isOpen() || vehicles->isEmpty() || vehicles->currentRow() < 0) {
-        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
+    if (!grid::listactions::haveRow(this, *vehicles))
         return false;
-    }
     db::Dataset& issue = context().dm.Tbl_Cikis;
     try {
         // The issue entry's row, in Tr_Edit: posted, never committed here.

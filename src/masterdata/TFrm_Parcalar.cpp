@@ -7,18 +7,13 @@ namespace masterdata {
 namespace {
 MasterListSetup setup(data::AppContext& ctx)
 {
-    grid::GridColumn tutar;
-    tutar.field = QStringLiteral("TUTAR");
-    tutar.caption = QStringLiteral("Tutar");
-    tutar.kind = grid::ColumnKind::Number;
-    tutar.format = &ctx.dm.para_ondalik_format;
-    tutar.width = 90;
-
     MasterListSetup s;
     s.caption = QStringLiteral("Parça Tanımları");
     s.dataset = &ctx.dm.Tbl_Parcalar;
     s.columns = {textColumn(QStringLiteral("PARCA_ADI"), QStringLiteral("Parça Adı"), 300),
-                 hiddenKeyColumn(), tutar};
+                 hiddenKeyColumn(),
+                 numberColumn(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 90,
+                              &ctx.dm.para_ondalik_format)};
     s.sortField = QStringLiteral("ID");
     s.sortOrder = Qt::AscendingOrder;
     // Taller than the other lookup lists.
