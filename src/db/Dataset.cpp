@@ -180,7 +180,7 @@ void Dataset::reopen()
         return;
     }
     if (isEditing())
-        post();
+        postOrDropUntouched();
     const int keyCol = fieldIndex(m_keyField);
     const QVariant key =
         (keyCol >= 0 && m_current >= 0) ? m_store.value(m_current, keyCol) : QVariant();
@@ -206,8 +206,15 @@ void Dataset::setCurrentRow(int row)
         row = m_store.rowCount() > 0 ? 0 : -1;
     if (row == m_current)
         return;
-    if (isEditing())
-        post();
+    if (isEditing()) {
+        const int before = rowCount();
+        const int dropped = m_current;
+        postOrDropUntouched();
+        if (rowCount() < before && row > dropped)
+            --row;
+        if (row == m_current)
+            return;
+    }
     m_current = row;
     emit currentRowChanged(m_current);
 }
@@ -275,6 +282,7 @@ void Dataset::setValue(int column, const QVariant& v)
     if (slot.isValid() == normalised.isValid() && slot == normalised)
         return;
     slot = normalised;
+    m_modified = true;
     emit fieldChanged(column);
 }
 
@@ -282,7 +290,7 @@ void Dataset::append()
 {
     requireOpen("append");
     if (isEditing())
-        post();
+        postOrDropUntouched();
     QVector<QVariant> values(fieldCount());
     if (!m_generator.isEmpty() && m_transaction) {
         const int keyCol = requireField(m_keyField);
@@ -294,6 +302,7 @@ void Dataset::append()
     m_buffer = values;
     m_original = QVector<QVariant>(fieldCount());
     m_current = row;
+    m_modified = false;
     emit rowInserted(row);
     emit currentRowChanged(row);
     setState(State::Insert);
@@ -308,6 +317,7 @@ void Dataset::edit()
         throw DbError::usage(QStringLiteral("Kayıt Bulunamadı !"));
     m_buffer = m_store.row(m_current);
     m_original = m_buffer;
+    m_modified = false;
     setState(State::Edit);
 }
 
@@ -340,23 +350,120 @@ QVariantMap Dataset::statementParams(const Query& q) const
     return values;
 }
 
+void Dataset::postOrDropUntouched()
+{
+    if (m_state == State::Insert && !m_modified)
+        cancel();
+    else
+        post();
+}
+
+QVector<int> Dataset::changedColumns() const
+{
+    QVector<int> changed;
+    for (int c = 0; c < fieldCount(); ++c) {
+        const QVariant& now = m_buffer.value(c);
+        const QVariant& before = m_original.value(c);
+        if (now.isValid() != before.isValid() || (now.isValid() && now != before))
+            changed.append(c);
+    }
+    return changed;
+}
+
+void Dataset::refuseStaleUpdate(const QVariant& key)
+{
+    const int row = m_current;
+    const bool exists = readRowInto(row, key);
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    if (exists) {
+        emit rowChanged(row);
+        throw DbError::changedByOther();
+    }
+    m_store.removeRow(row);
+    m_current = qMin(row, m_store.rowCount() - 1);
+    emit rowRemoved(row);
+    emit currentRowChanged(m_current);
+    throw DbError::deletedByOther();
+}
+
+void Dataset::postUpdate()
+{
+    const int keyCol = fieldIndex(m_keyField);
+    const QVariant key = keyCol >= 0 ? m_original.value(keyCol) : QVariant();
+    const QVector<int> changed = changedColumns();
+    if (m_generatedUpdate && keyCol >= 0) {
+        // Only what the user changed is written, and only where those columns still
+        // hold what was read: a column another user changed meanwhile is never
+        // overwritten, and one he did not touch is never put back.
+        QStringList sets, checks;
+        for (int c : changed) {
+            const QString& origin = m_updateOrigins.value(c);
+            if (origin.isEmpty() || c == keyCol)
+                continue;
+            const QString& name = m_store.fields()[c].name;
+            sets << QStringLiteral("%1 = :%2").arg(origin, name);
+            const FieldType t = m_store.fields()[c].type;
+            if (t != FieldType::Binary)
+                checks << QStringLiteral(" AND %1 IS NOT DISTINCT FROM :OLD_%2").arg(origin, name);
+        }
+        if (sets.isEmpty())
+            return;
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%4")
+                .arg(m_updateTableName, sets.join(QStringLiteral(", ")), m_keyOrigin, m_keyField) +
+            checks.join(QString());
+        Query& q = statement(m_changedUpdateQuery, sql);
+        q.setParams(statementParams(q));
+        q.execute();
+        if (q.rowsAffected() == 0)
+            refuseStaleUpdate(key);
+        return;
+    }
+    if (m_updateSql.trimmed().isEmpty())
+        throw DbError::usage(QStringLiteral("Veri kümesinin değiştirme cümlesi tanımlı değil."));
+    if (changed.isEmpty())
+        return;
+    // A statement written by hand sets the columns it names. Read the row as it is now:
+    // refuse when a column the user changed was changed by someone else too, and take
+    // the others' current values, so writing them puts nothing back.
+    if (keyCol >= 0 && !m_refreshSql.trimmed().isEmpty()) {
+        QVector<QVariant> now;
+        if (!readCurrent(m_current, key, now))
+            refuseStaleUpdate(key);
+        for (int c : changed) {
+            const QVariant& a = now.value(c);
+            const QVariant& b = m_original.value(c);
+            if (a.isValid() != b.isValid() || (a.isValid() && a != b))
+                refuseStaleUpdate(key);
+        }
+        for (int c = 0; c < fieldCount(); ++c)
+            if (!changed.contains(c))
+                m_buffer[c] = now.value(c);
+    }
+    Query& q = statement(m_updateQuery, m_updateSql);
+    q.setParams(statementParams(q));
+    q.execute();
+    if (m_updateSql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
+        q.rowsAffected() == 0)
+        refuseStaleUpdate(key);
+}
+
 void Dataset::post()
 {
     if (!isEditing())
         return;
     const bool inserting = m_state == State::Insert;
-    if (!m_memoryTable) {
-        const QString& sql = inserting ? m_insertSql : m_updateSql;
-        if (sql.trimmed().isEmpty())
-            throw DbError::usage(
-                inserting ? QStringLiteral("Veri kümesinin ekleme cümlesi tanımlı değil.")
-                          : QStringLiteral("Veri kümesinin değiştirme cümlesi tanımlı değil."));
-        Query& q = statement(inserting ? m_insertQuery : m_updateQuery, sql);
+    if (!m_memoryTable && inserting) {
+        if (m_insertSql.trimmed().isEmpty())
+            throw DbError::usage(QStringLiteral("Veri kümesinin ekleme cümlesi tanımlı değil."));
+        Query& q = statement(m_insertQuery, m_insertSql);
         q.setParams(statementParams(q));
         q.execute();
         // An insert "... RETURNING" hands back what the database gave the row (a key
         // set by a trigger), so the re-read below finds it.
-        if (inserting && q.fieldCount() > 0 && q.next()) {
+        if (q.fieldCount() > 0 && q.next()) {
             for (int i = 0; i < q.fieldCount(); ++i) {
                 const int col = fieldIndex(q.field(i).name);
                 if (col >= 0)
@@ -364,10 +471,15 @@ void Dataset::post()
             }
             q.close();
         }
-        if (!inserting && sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
-            q.rowsAffected() == 0)
-            throw DbError(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından "
-                                         "silinmiş olabilir."));
+    } else if (!m_memoryTable) {
+        if (changedColumns().isEmpty()) {
+            // Nothing changed: nothing to write, and nothing to read again.
+            m_buffer.clear();
+            m_original.clear();
+            setState(State::Browse);
+            return;
+        }
+        postUpdate();
     }
     m_store.setRow(m_current, m_buffer);
     const int keyCol = fieldIndex(m_keyField);
@@ -434,7 +546,7 @@ void Dataset::remove()
     emit currentRowChanged(m_current);
 }
 
-bool Dataset::readRowInto(int row, const QVariant& key)
+bool Dataset::readCurrent(int row, const QVariant& key, QVector<QVariant>& out)
 {
     Query& q = statement(m_refreshQuery, m_refreshSql);
     QVariantMap values;
@@ -452,12 +564,22 @@ bool Dataset::readRowInto(int row, const QVariant& key)
     q.execute();
     if (!q.next())
         return false;
+    out = current;
     for (int c = 0; c < q.fieldCount(); ++c) {
         const int col = fieldIndex(q.field(c).name);
         if (col >= 0)
-            m_store.setValue(row, col, q.value(c));
+            out[col] = RowStore::normalise(m_store.fields()[col], q.value(c));
     }
     q.close();
+    return true;
+}
+
+bool Dataset::readRowInto(int row, const QVariant& key)
+{
+    QVector<QVariant> values;
+    if (!readCurrent(row, key, values))
+        return false;
+    m_store.setRow(row, values);
     return true;
 }
 
@@ -538,10 +660,13 @@ void Dataset::generateStatements(const QString& table)
         throw DbError::usage(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
     QStringList columns, params, sets;
     QString keyColumn;
-    for (const FieldInfo& f : m_store.fields()) {
+    QVector<QString> origins(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        const FieldInfo& f = m_store.fields()[i];
         if (f.relation.compare(table, Qt::CaseInsensitive) != 0 || f.origin.isEmpty() ||
             !isIdentifier(f.origin) || !isIdentifier(f.name))
             continue;
+        origins[i] = f.origin;
         columns << f.origin;
         params << QLatin1Char(':') + f.name;
         sets << f.origin + QStringLiteral(" = :") + f.name;
@@ -561,8 +686,13 @@ void Dataset::generateStatements(const QString& table)
     put(m_insertSql,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    put(m_updateSql,
-        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where);
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where;
+    put(m_updateSql, update);
+    m_generatedUpdate = m_updateSql == update;
+    m_updateTableName = table;
+    m_keyOrigin = keyColumn;
+    m_updateOrigins = origins;
     put(m_deleteSql, QStringLiteral("DELETE FROM %1").arg(table) + where);
     if (m_refreshSql.trimmed().isEmpty())
         m_refreshSql = QStringLiteral("SELECT * FROM %1").arg(table) + where;

@@ -56,7 +56,11 @@ public:
 
     void setSelectSql(const QString& sql) { m_selectSql = sql; }
     void setInsertSql(const QString& sql) { m_insertSql = sql; }
-    void setUpdateSql(const QString& sql) { m_updateSql = sql; }
+    void setUpdateSql(const QString& sql)
+    {
+        m_updateSql = sql;
+        m_generatedUpdate = false;
+    }
     void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
     void setRefreshSql(const QString& sql) { m_refreshSql = sql; }
     const QString& selectSql() const { return m_selectSql; }
@@ -91,6 +95,12 @@ public:
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Whether a field got a new value since edit() or append(). Moving to another row,
+    // adding a row or reading again drops a new row nobody touched instead of posting it.
+    bool isModified() const { return isEditing() && m_modified; }
+    // Forgets that the fields were set: for defaults a screen fills into a new row, so
+    // the row still counts as untouched until the user types.
+    void clearModified() { m_modified = false; }
 
     int rowCount() const { return m_store.rowCount(); }
     bool isEmpty() const { return m_store.rowCount() == 0; }
@@ -121,6 +131,10 @@ public:
     void edit();
     // Writes the row (insert or update), then re-reads it through the refresh statement.
     // Columns an insert statement returns ("... RETURNING ID") are taken into the row first.
+    // An update writes only the columns that changed since the row was read, and only if
+    // nobody else changed those columns meanwhile: otherwise the row is read again, the
+    // edit ends, and DbError (ChangedByOther / DeletedByOther) says why nothing was saved.
+    // An edit that changed nothing writes nothing.
     void post();
     void cancel();
     // Deletes the current row in the database and from the rows.
@@ -159,6 +173,16 @@ private:
     QVariantMap statementParams(const Query& q) const;
     QVariant paramFor(const QString& name) const;
     bool readRowInto(int row, const QVariant& key);
+    // The row of the key as the database has it now (fields the refresh statement does
+    // not read keep the values of `row`), or false when it is gone.
+    bool readCurrent(int row, const QVariant& key, QVector<QVariant>& out);
+    // An implicit post (moving, adding, reading again): a new row nobody touched is
+    // dropped instead.
+    void postOrDropUntouched();
+    QVector<int> changedColumns() const;
+    void postUpdate();
+    // The row changed or vanished under us: read it again, end the edit, and say so.
+    [[noreturn]] void refuseStaleUpdate(const QVariant& key);
     RowStore fetchAll() const;
     // The write and refresh statements, prepared once and kept while their text stays.
     Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
@@ -179,7 +203,14 @@ private:
     QVector<QVariant> m_buffer;   // the row being edited
     QVector<QVariant> m_original; // the row as read, for :OLD_ parameters
     bool m_memoryTable = false;
+    bool m_modified = false;
+    // Set when the update statement was built from the update table: posts then write
+    // only the changed columns, checked against their values as read.
+    bool m_generatedUpdate = false;
+    QString m_updateTableName, m_keyOrigin;
+    QVector<QString> m_updateOrigins; // per field: its column in the update table, or empty
     std::unique_ptr<Query> m_insertQuery, m_updateQuery, m_deleteQuery, m_refreshQuery;
+    std::unique_ptr<Query> m_changedUpdateQuery; // the last changed-columns update
 };
 
 } // namespace db

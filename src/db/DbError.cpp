@@ -17,10 +17,26 @@ DbError DbError::usage(const QString& text)
     return e;
 }
 
+DbError DbError::changedByOther(const QString& detail)
+{
+    DbError e(detail);
+    e.m_fixedKind = Kind::ChangedByOther;
+    return e;
+}
+
+DbError DbError::deletedByOther(const QString& detail)
+{
+    DbError e(detail);
+    e.m_fixedKind = Kind::DeletedByOther;
+    return e;
+}
+
 DbError::Kind DbError::kind() const
 {
     if (m_usage)
         return Kind::Usage;
+    if (m_fixedKind != Kind::Other)
+        return m_fixedKind;
     // The most specific codes first: a foreign-key failure also carries the
     // general constraint code, a lost connection also a general I/O code.
     if (hasCode(isc_foreign_key_references_present))
@@ -75,6 +91,13 @@ QString turkishSentence(DbError::Kind kind)
     case DbError::Kind::ServerUnreachable:
         return QStringLiteral("Veri tabanı sunucusuna bağlanılamadı. Lütfen sunucunun "
                               "çalıştığını ve ağ bağlantısını kontrol ediniz.");
+    case DbError::Kind::ChangedByOther:
+        return QStringLiteral("Bu kayıt siz okuduktan sonra başka bir kullanıcı tarafından "
+                              "değiştirildi. Değişikliğiniz kaydedilmedi; kaydın güncel hali "
+                              "gösteriliyor.");
+    case DbError::Kind::DeletedByOther:
+        return QStringLiteral("Bu kayıt siz okuduktan sonra başka bir kullanıcı tarafından "
+                              "silindi. Değişikliğiniz kaydedilmedi.");
     case DbError::Kind::Usage:
     case DbError::Kind::Other:
         break;

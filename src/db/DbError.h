@@ -25,7 +25,9 @@ public:
         DatabaseNotFound, // no such file, or the file is not a Firebird database
         LoginFailed,
         ServerUnreachable,
-        Usage // a wrong call of this layer (no engine involved)
+        ChangedByOther, // the row was changed by someone else since it was read
+        DeletedByOther, // the row was deleted by someone else since it was read
+        Usage           // a wrong call of this layer (no engine involved)
     };
 
     DbError(const QString& engineText, QVector<qint64> codes = {}, int sqlCode = 0);
@@ -41,12 +43,16 @@ public:
     Kind kind() const;
 
     static DbError usage(const QString& text);
+    // A save refused because another user changed or deleted the row meanwhile.
+    static DbError changedByOther(const QString& detail = QString());
+    static DbError deletedByOther(const QString& detail = QString());
 
 private:
     QString m_text;
     QVector<qint64> m_codes;
     int m_sqlCode = 0;
     bool m_usage = false;
+    Kind m_fixedKind = Kind::Other; // set by the factories that know the kind
 };
 
 // The Turkish sentence for a failure, with the engine's text kept beneath it.

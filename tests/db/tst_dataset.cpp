@@ -27,6 +27,10 @@ private slots:
     void reopenKeepsCurrentRowByKey();
     void cancelAndRemove();
     void changedRowGoneMeanwhileIsReported();
+    void concurrentSave_data();
+    void concurrentSave();
+    void untouchedEditWritesNothing();
+    void untouchedNewRowIsDropped();
     void refreshRowReadsOtherUsersChanges();
     void parametersWithQuotesTurkishLettersAndNull();
     void locate_data();
@@ -177,10 +181,166 @@ void TstDataset::changedRowGoneMeanwhileIsReported()
     other.commit();
     ds->first();
     ds->setValue("AD", "X");
-    QVERIFY_EXCEPTION_THROWN(ds->post(), DbError);
-    // The edit stays open: nothing typed is lost.
+    try {
+        ds->post();
+        QFAIL("a save over a deleted row went through");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::DeletedByOther);
+    }
+    // Nothing to write it into: the row leaves the list, the edit ends.
+    QCOMPARE(ds->state(), Dataset::State::Browse);
+    QCOMPARE(ds->rowCount(), 2);
+    QCOMPARE(ds->findKey(1), -1);
+}
+
+// Another user commits a change to row 1 after this dataset read it; then this user
+// changes a field of the same row and saves. Both the generated statements and a
+// statement written by hand must neither put back the other's columns nor overwrite
+// a column the other changed.
+void TstDataset::concurrentSave_data()
+{
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<QString>("otherSql");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("refused"); // -1 saved, else the DbError::Kind
+    QTest::addColumn<QString>("committedAd");
+    QTest::addColumn<double>("committedMiktar");
+
+    const int saved = -1;
+    const int changed = int(DbError::Kind::ChangedByOther);
+    for (bool byHand : {false, true}) {
+        const char* how = byHand ? "by hand: " : "generated: ";
+        QTest::addRow("%sother column", how) << byHand << "update URUN set MIKTAR = 4 where ID = 1"
+                                             << "AD" << QVariant("X") << saved << "X" << 4.0;
+        QTest::addRow("%ssame column", how) << byHand << "update URUN set AD = 'Y' where ID = 1"
+                                            << "AD" << QVariant("X") << changed << "Y" << 2.0;
+        QTest::addRow("%ssame number column", how)
+            << byHand << "update URUN set MIKTAR = 5 where ID = 1"
+            << "MIKTAR" << QVariant(7) << changed << "MOTORİN" << 5.0;
+        QTest::addRow("%smemo changed by both", how)
+            << byHand << "update URUN set NOTLAR = 'onun notu' where ID = 1"
+            << "NOTLAR" << QVariant("benim notum") << changed << "MOTORİN" << 2.0;
+        QTest::addRow("%snobody else", how)
+            << byHand << ""
+            << "FIYAT" << QVariant(41.25) << saved << "MOTORİN" << 2.0;
+    }
+}
+
+void TstDataset::concurrentSave()
+{
+    QFETCH(bool, byHand);
+    QFETCH(QString, otherSql);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, refused);
+    QFETCH(QString, committedAd);
+    QFETCH(double, committedMiktar);
+
+    Dataset* ds = makeDataset();
+    if (byHand) {
+        ds->setUpdateSql("update URUN set AD = :AD, FIYAT = :FIYAT, MIKTAR = :MIKTAR, "
+                         "NOTLAR = :NOTLAR where ID = :OLD_ID");
+        ds->setRefreshSql("select * from URUN where ID = :OLD_ID");
+    }
+    if (!otherSql.isEmpty()) {
+        Transaction other(*m_db);
+        Query::exec(other, otherSql);
+        other.commit();
+    }
+    ds->first();
+    ds->setValue(field, value);
+    if (refused < 0) {
+        ds->post();
+        QCOMPARE(ds->value(field), ds->value(0, ds->fieldIndex(field)));
+    } else {
+        try {
+            ds->post();
+            QFAIL("the save overwrote another user's change");
+        } catch (const DbError& e) {
+            QCOMPARE(int(e.kind()), refused);
+            QVERIFY(describeError(e).contains(QStringLiteral("başka bir kullanıcı")));
+        }
+        QCOMPARE(ds->state(), Dataset::State::Browse);
+    }
+    m_edit->commit();
+    const QVector<QVariantList> rows = testsupport::committedRows(
+        embeddedParams(m_dir->path("ds.fdb")), "select AD, MIKTAR, FIYAT from URUN where ID = 1");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toString(), committedAd);
+    QCOMPARE(rows[0][1].toDouble(), committedMiktar);
+    // What the dataset shows is what is stored, the other user's change included.
+    QCOMPARE(ds->value("AD").toString(), committedAd);
+    QCOMPARE(ds->value("MIKTAR").toDouble(), committedMiktar);
+    if (field == QLatin1String("FIYAT"))
+        QCOMPARE(rows[0][2].toDouble(), 41.25);
+}
+
+void TstDataset::untouchedEditWritesNothing()
+{
+    Dataset* ds = makeDataset();
+    // Another user holds an uncommitted change of row 1: any write of it would
+    // fail at once with a lock conflict.
+    Transaction other(*m_db, Transaction::EndAction::Rollback);
+    Query::exec(other, "update URUN set MIKTAR = 9 where ID = 1");
+    ds->first();
+    ds->edit();
+    ds->setValue("AD", QStringLiteral("MOTORİN")); // the same value again
+    ds->post();
+    QCOMPARE(ds->state(), Dataset::State::Browse);
+
+    ds->setValue("AD", "X");
+    try {
+        ds->post();
+        QFAIL("a row locked by another user was written");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::LockConflict);
+    }
+    // Refused by the lock: the edit stays open with what was typed.
     QCOMPARE(ds->state(), Dataset::State::Edit);
     QCOMPARE(ds->value("AD").toString(), QStringLiteral("X"));
+    other.rollback();
+    ds->post();
+    QCOMPARE(ds->value("AD").toString(), QStringLiteral("X"));
+}
+
+void TstDataset::untouchedNewRowIsDropped()
+{
+    Dataset* ds = makeDataset();
+    const auto stored = [this] {
+        return Query::scalar(*m_edit, "select count(*) from URUN").toInt();
+    };
+    ds->append();
+    ds->first(); // moving on drops the untouched row
+    QCOMPARE(ds->rowCount(), 3);
+    QCOMPARE(ds->currentRow(), 0);
+    ds->append();
+    ds->append(); // so does adding another
+    QCOMPARE(ds->rowCount(), 4);
+    ds->reopen(); // and reading again
+    QCOMPARE(ds->rowCount(), 3);
+    QCOMPARE(stored(), 3);
+
+    // Defaults a screen fills in do not count as the user's work.
+    ds->append();
+    ds->setValue("MIKTAR", 1);
+    ds->clearModified();
+    QVERIFY(!ds->isModified());
+    ds->setCurrentRow(1);
+    QCOMPARE(ds->rowCount(), 3);
+    QCOMPARE(ds->currentRow(), 1);
+
+    // A typed row is posted by the same moves.
+    ds->append();
+    ds->setValue("AD", "YAZILAN");
+    QVERIFY(ds->isModified());
+    ds->first();
+    QCOMPARE(ds->rowCount(), 4);
+    QCOMPARE(stored(), 4);
+    // An explicit post still writes an untouched new row: the caller asked for it.
+    ds->append();
+    ds->post();
+    QCOMPARE(stored(), 5);
 }
 
 void TstDataset::refreshRowReadsOtherUsersChanges()
