@@ -1,6 +1,8 @@
 #include "data/Schema.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -33,21 +35,112 @@ QString companySchemaScript()
     return readResource(QStringLiteral(":/sql/data.sql"));
 }
 
+void runSchema(db::Database& database, const QString& script, const ScriptProgress& progress)
+{
+    if (!progress) {
+        db::runScript(database, script);
+        return;
+    }
+    // Statement by statement, each committed on its own, as the script runner does.
+    const QStringList statements = db::splitScript(script);
+    for (int i = 0; i < statements.size(); ++i) {
+        try {
+            database.executeImmediate(statements.at(i));
+        } catch (const db::DbError& e) {
+            throw db::DbError(e.engineText() + QStringLiteral("\nSQL: ") +
+                                  statements.at(i).left(300),
+                              e.codes(), e.sqlCode());
+        }
+        progress(i + 1, statements.size());
+    }
+}
+
 static void createWith(db::Database& database, const db::ConnectionParams& params,
-                       const QString& script)
+                       const QString& script, const ScriptProgress& progress)
 {
     database.create(params);
-    db::runScript(database, script);
+    runSchema(database, script, progress);
 }
 
-void createDirectoryDatabase(db::Database& database, const db::ConnectionParams& params)
+void createDirectoryDatabase(db::Database& database, const db::ConnectionParams& params,
+                             const ScriptProgress& progress)
 {
-    createWith(database, params, directorySchemaScript());
+    createWith(database, params, directorySchemaScript(), progress);
 }
 
-void createCompanyDatabase(db::Database& database, const db::ConnectionParams& params)
+void createCompanyDatabase(db::Database& database, const db::ConnectionParams& params,
+                           const ScriptProgress& progress)
 {
-    createWith(database, params, companySchemaScript());
+    createWith(database, params, companySchemaScript(), progress);
+}
+
+QStringList createdObjects(const QString& script)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?(?:(?:UNIQUE|ASCENDING|DESCENDING)\\s+)*"
+                       "(TABLE|SEQUENCE|GENERATOR|INDEX|TRIGGER|PROCEDURE|VIEW|EXCEPTION)\\s+"
+                       "\"?([A-Z0-9_$]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QStringList objects;
+    auto it = create.globalMatch(script);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString kind = m.captured(1).toUpper();
+        if (kind == QLatin1String("GENERATOR"))
+            kind = QStringLiteral("SEQUENCE");
+        objects << kind + QLatin1Char(' ') + m.captured(2).toUpper();
+    }
+    return objects;
+}
+
+// The system table that lists each kind of object, and its name column.
+static QString catalogQuery(const QString& kind)
+{
+    static const QHash<QString, QString> catalogs{
+        {QStringLiteral("TABLE"), QStringLiteral("RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL AND "
+                                                 "TRIM(RDB$RELATION_NAME)")},
+        {QStringLiteral("VIEW"), QStringLiteral("RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND "
+                                                "TRIM(RDB$RELATION_NAME)")},
+        {QStringLiteral("SEQUENCE"),
+         QStringLiteral("RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME)")},
+        {QStringLiteral("INDEX"), QStringLiteral("RDB$INDICES WHERE TRIM(RDB$INDEX_NAME)")},
+        {QStringLiteral("TRIGGER"), QStringLiteral("RDB$TRIGGERS WHERE TRIM(RDB$TRIGGER_NAME)")},
+        {QStringLiteral("PROCEDURE"),
+         QStringLiteral("RDB$PROCEDURES WHERE TRIM(RDB$PROCEDURE_NAME)")},
+        {QStringLiteral("EXCEPTION"),
+         QStringLiteral("RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME)")},
+    };
+    return QStringLiteral("SELECT COUNT(*) FROM %1 = :NAME").arg(catalogs.value(kind));
+}
+
+static QStringList missingParts(db::Database& database, const QString& script)
+{
+    QStringList missing;
+    db::Transaction t(database, db::Transaction::EndAction::Rollback);
+    for (const QString& object : createdObjects(script)) {
+        const int space = object.indexOf(QLatin1Char(' '));
+        const QVariant found = db::Query::scalar(t, catalogQuery(object.left(space)),
+                                                 {{QStringLiteral("NAME"), object.mid(space + 1)}});
+        if (found.toInt() == 0)
+            missing << object;
+    }
+    return missing;
+}
+
+QStringList missingCompanyParts(db::Database& database)
+{
+    QStringList missing = missingParts(database, companySchemaScript());
+    if (!missing.contains(QStringLiteral("TABLE TANIMLAR"))) {
+        db::Transaction t(database, db::Transaction::EndAction::Rollback);
+        if (db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM TANIMLAR")).toInt() == 0)
+            missing << QStringLiteral("TANIMLAR satırı");
+    }
+    return missing;
+}
+
+QStringList missingDirectoryParts(db::Database& database)
+{
+    return missingParts(database, directorySchemaScript());
 }
 
 void recomputeIndexStatistics(db::Database& database)

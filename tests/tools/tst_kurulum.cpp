@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -15,6 +16,7 @@
 #include "data/Schema.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/ScriptRunner.h"
 #include "db/Transaction.h"
 #include "support/TempDb.h"
 
@@ -102,6 +104,9 @@ private slots:
     void secondRunRefusesAndChangesNothing();
     void refusesAnyExistingTarget_data();
     void refusesAnyExistingTarget();
+    void stoppedRunLeavesNothingHalfAndReRunCompletes_data();
+    void stoppedRunLeavesNothingHalfAndReRunCompletes();
+    void halfTemplateShowsWhatItLacks();
 
     void commandLine_data();
     void commandLine();
@@ -329,6 +334,144 @@ void TstKurulum::refusesAnyExistingTarget()
     const QStringList before = snapshot(tmp.root());
     QVERIFY_EXCEPTION_THROWN(setup::Installer(optionsIn(tmp)).run(), setup::SetupError);
     QCOMPARE(snapshot(tmp.root()), before);
+}
+
+namespace {
+
+const int kKillIssues = 150;
+
+// The tool as a user runs it, stopped dead at a named step when one is given.
+QProcess::ExitStatus runTool(const testsupport::TempFolder& tmp, const QString& stopAt,
+                             int* exitCode, QString* output)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!stopAt.isEmpty())
+        env.insert(QStringLiteral("VEK_KURULUM_DUR"), stopAt);
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral(VEK_KURULUM_EXE),
+               {QStringLiteral("--program-klasoru"), tmp.path(QStringLiteral("bin")),
+                QStringLiteral("--veri-klasoru"), tmp.path(QStringLiteral("veri")),
+                QStringLiteral("--firma-kodu"), QStringLiteral("DEMO"), QStringLiteral("--sifre"),
+                QStringLiteral("demo"), QStringLiteral("--cikis-sayisi"),
+                QString::number(kKillIssues)});
+    tool.waitForFinished(120000);
+    *exitCode = tool.exitCode();
+    *output = QString::fromUtf8(tool.readAll());
+    return tool.exitStatus();
+}
+
+// Each database file under its final name must be whole; returns what is wrong.
+QStringList halfMadeFiles(const QString& dataDir)
+{
+    QStringList wrong;
+    const QString templ = dataDir + QStringLiteral("/Bos_Data/DATA.FDB");
+    if (QFileInfo::exists(templ)) {
+        db::Database d;
+        d.attach(embedded(templ));
+        if (!data::missingCompanyParts(d).isEmpty())
+            wrong << templ;
+    }
+    const QStringList companies = QDir(dataDir).entryList({QStringLiteral("2*.FDB")}, QDir::Files);
+    for (const QString& name : companies) {
+        const QString file = dataDir + QLatin1Char('/') + name;
+        db::Database d;
+        d.attach(embedded(file));
+        if (!data::missingCompanyParts(d).isEmpty() ||
+            scalar(d, QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"))
+                    .toInt() != kKillIssues)
+            wrong << file;
+    }
+    const QString directory = dataDir + QStringLiteral("/FIRMA.FDB");
+    if (QFileInfo::exists(directory)) {
+        db::Database d;
+        d.attach(embedded(directory));
+        const Rows rows = select(d, QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM"));
+        if (!data::missingDirectoryParts(d).isEmpty() || rows.size() != 1 ||
+            !QFileInfo::exists(dataDir + QLatin1Char('/') + rows[0][0].toString() +
+                               QStringLiteral(".FDB")))
+            wrong << directory;
+    }
+    return wrong;
+}
+
+QStringList allFiles(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes_data()
+{
+    QTest::addColumn<QString>("stopAt");
+    for (const char* s : {"kayit", "sablon-yarim", "sablon", "firma", "ornek-veri", "liste-bos",
+                          "liste", "yerlesti-sablon", "yerlesti-firma", "yerlesti-liste", "ayar"})
+        QTest::newRow(s) << QString::fromLatin1(s);
+}
+
+void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes()
+{
+    QFETCH(QString, stopAt);
+    testsupport::TempFolder tmp;
+    const QString dataDir = tmp.path(QStringLiteral("veri"));
+    const QString settings = tmp.path(QStringLiteral("bin/Ayarlar/Db_Ayar.ini"));
+    int code = 0;
+    QString output;
+    QCOMPARE(runTool(tmp, stopAt, &code, &output), QProcess::CrashExit);
+
+    // Whatever lies under a name the program reads is whole; the settings file, which
+    // makes an installation visible, only when everything else is.
+    QCOMPARE(halfMadeFiles(dataDir), QStringList());
+    if (QFileInfo::exists(settings))
+        QCOMPARE(stopAt, QStringLiteral("ayar"));
+
+    // Run again as the user would: it finishes the installation, or says it is there.
+    QCOMPARE(runTool(tmp, QString(), &code, &output), QProcess::NormalExit);
+    if (stopAt == QLatin1String("ayar")) {
+        QCOMPARE(code, 1);
+        QVERIFY2(output.contains(QStringLiteral("zaten var")), qPrintable(output));
+    } else {
+        QVERIFY2(code == 0, qPrintable(output));
+    }
+    QVERIFY(QFileInfo::exists(settings));
+    QCOMPARE(halfMadeFiles(dataDir), QStringList());
+    const QStringList files = allFiles(dataDir);
+    QCOMPARE(files.size(), 3); // FIRMA.FDB, the template and one company database
+    QVERIFY2(files.contains(QStringLiteral("FIRMA.FDB")), qPrintable(files.join(' ')));
+    QVERIFY(files.contains(QStringLiteral("Bos_Data/DATA.FDB")));
+    QCOMPARE(allFiles(tmp.path(QStringLiteral("bin"))), QStringList{"Ayarlar/Db_Ayar.ini"});
+}
+
+void TstKurulum::halfTemplateShowsWhatItLacks()
+{
+    // A template cut off half way through its script: the check names what is missing.
+    testsupport::TempFolder tmp;
+    const QString file = tmp.path(QStringLiteral("yarim.fdb"));
+    db::Database d;
+    d.create(embedded(file));
+    const QStringList statements = db::splitScript(data::companySchemaScript());
+    for (int i = 0; i < statements.size() / 2; ++i)
+        d.executeImmediate(statements[i]);
+    const QStringList missing = data::missingCompanyParts(d);
+    QVERIFY(missing.contains(QStringLiteral("PROCEDURE SP_RAPOR4")));
+    QVERIFY(missing.contains(QStringLiteral("TANIMLAR satırı")));
+    QVERIFY(!missing.contains(QStringLiteral("TABLE AKARYAKIT_CIKIS")));
+    d.detach();
+
+    db::Database whole;
+    whole.attach(embedded(m_result.templateDatabase));
+    QCOMPARE(data::missingCompanyParts(whole), QStringList());
+    QCOMPARE(data::createdObjects(data::companySchemaScript())
+                 .filter(QRegularExpression(QStringLiteral("^TABLE ")))
+                 .size(),
+             14);
 }
 
 void TstKurulum::commandLine_data()

@@ -58,7 +58,9 @@ QString helpText()
         "dosyasını,\nAyarlar/ ve Rapor/ klasörlerini; veri klasöründe firma ve kullanıcı "
         "listesini (FIRMA.FDB),\nboş firma şablonunu (Bos_Data/DATA.FDB) ve ilk firmanın "
         "veritabanını. Var olan hiçbir dosyanın\nüzerine yazmaz: hedeflerden biri bile varsa "
-        "hiçbir şey yapmadan hata ile çıkar.\n\nSeçenekler:\n");
+        "hiçbir şey yapmadan hata ile çıkar.\nYarıda kesilen bir kurulum (kapanan pencere, "
+        "elektrik kesintisi) yarım dosya bırakmaz;\naynı komut yeniden çalıştırıldığında "
+        "kalanları silip kurulumu baştan tamamlar.\n\nSeçenekler:\n");
     for (const OptionDef& o : kOptions) {
         QString head = QStringLiteral("  --%1").arg(QString::fromLatin1(o.name));
         if (o.valueName)

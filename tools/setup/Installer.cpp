@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
 
+#include <csignal>
 #include <ibase.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/DbSettings.h"
 #include "data/PasswordHash.h"
@@ -20,6 +25,74 @@ SetupError::SetupError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
+
+namespace {
+
+const QString kBuildingSuffix = QStringLiteral(".kurulum");
+
+// A test stops the tool dead at a named step (VEK_KURULUM_DUR=<step>), as a kill or a
+// power cut would, to prove that no such moment leaves anything half made.
+void step(const char* name)
+{
+    static const QByteArray stopAt = qgetenv("VEK_KURULUM_DUR");
+    if (!stopAt.isEmpty() && stopAt == name)
+        ::raise(SIGKILL);
+}
+
+// "host/port:/path" → host and path.
+struct ServerName
+{
+    QString host;
+    QString path;
+};
+
+ServerName splitServerName(const QString& name)
+{
+    int colon = name.indexOf(QLatin1Char(':'));
+    while (colon == 1) // a drive letter is no host
+        colon = name.indexOf(QLatin1Char(':'), colon + 1);
+    ServerName s;
+    s.host = name.left(colon).section(QLatin1Char('/'), 0, 0);
+    s.path = name.mid(colon + 1);
+    return s;
+}
+
+bool isThisMachine(const QString& host)
+{
+    const QString h = host.toLower();
+    return h == QLatin1String("localhost") || h == QLatin1String("::1") ||
+           h.startsWith(QLatin1String("127."));
+}
+
+// Makes a folder and the missing ones above it, each owned and opened like the nearest
+// folder that exists: a server that may write there may write in the new ones too.
+bool makeFolderLikeParent(const QString& folder)
+{
+    QString existing = QDir::cleanPath(folder);
+    QStringList missing;
+    while (!QFileInfo(existing).isDir()) {
+        missing.prepend(existing);
+        const QString up = QFileInfo(existing).path();
+        if (up == existing)
+            return false;
+        existing = up;
+    }
+    struct stat parent;
+    if (::stat(QFile::encodeName(existing).constData(), &parent) != 0)
+        return false;
+    for (const QString& dir : qAsConst(missing)) {
+        const QByteArray native = QFile::encodeName(dir);
+        if (::mkdir(native.constData(), parent.st_mode & 07777) != 0)
+            return false;
+        ::chmod(native.constData(), parent.st_mode & 07777); // past the umask
+        if (::chown(native.constData(), parent.st_uid, parent.st_gid) != 0) {
+            // Not ours to give away: the folder stays ours, opened as its parent is.
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 static QString flag(bool on)
 {
@@ -93,6 +166,16 @@ bool Installer::databaseExists(const QString& databaseName) const
     }
 }
 
+QString Installer::journalFile() const
+{
+    return data::InstallPaths::join(m_paths.settingsDir(), QStringLiteral("Kurulum.yarim"));
+}
+
+QString Installer::building(const QString& target) const
+{
+    return db::Database::isRemoteName(target) ? target : target + kBuildingSuffix;
+}
+
 QStringList Installer::existingTargets() const
 {
     QStringList found;
@@ -106,10 +189,95 @@ QStringList Installer::existingTargets() const
     return found;
 }
 
+QStringList Installer::plannedFiles() const
+{
+    // Final names too: a run cut off between two renames has put some of them in place.
+    QStringList files;
+    for (const QString& target :
+         {m_paths.templateDatabase(), m_companyDatabase, m_paths.directoryDatabase()}) {
+        if (building(target) != target)
+            files << building(target);
+        files << target;
+    }
+    files << building(m_paths.dbSettingsFile());
+    return files;
+}
+
+void Installer::writeJournal(const QStringList& files) const
+{
+    QSaveFile f(journalFile());
+    if (f.open(QIODevice::WriteOnly)) {
+        QTextStream out(&f);
+        out.setCodec("UTF-8");
+        out << QStringLiteral("# vek-kurulum: yarım kalan kurulumun dosyaları; kurulum yeniden "
+                              "çalıştırıldığında silinir.\n");
+        for (const QString& file : files)
+            out << file << '\n';
+        out.flush();
+        if (f.commit())
+            return;
+    }
+    throw SetupError(
+        QStringLiteral("Kurulum kaydı yazılamadı: %1\n%2").arg(journalFile(), f.errorString()));
+}
+
+bool Installer::removeFiles(const QStringList& files, QStringList* left) const
+{
+    // Last made, first removed: the directory row goes before the database it names.
+    for (auto it = files.crbegin(); it != files.crend(); ++it) {
+        const QString& file = *it;
+        if (!db::Database::isRemoteName(file)) {
+            if (QFileInfo::exists(file) && !QFile::remove(file))
+                *left << file;
+            continue;
+        }
+        try {
+            db::Database doomed;
+            doomed.attach(params(file));
+            doomed.drop();
+        } catch (const db::DbError& e) {
+            // Never made, or made so little that it is no database: the latter must go by hand.
+            if (e.kind() != db::DbError::Kind::DatabaseNotFound || e.hasCode(isc_bad_db_format))
+                *left << file;
+        }
+    }
+    return left->isEmpty();
+}
+
+void Installer::resumeInterruptedRun(const Progress& say)
+{
+    QFile journal(journalFile());
+    if (!journal.exists())
+        return;
+    if (QFileInfo::exists(m_paths.dbSettingsFile())) {
+        // Cut off after the settings file: the installation was whole, only the note stayed.
+        journal.remove();
+        return;
+    }
+    QStringList files;
+    if (journal.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+                files << line;
+        journal.close();
+    }
+    say(QStringLiteral("Yarıda kalmış bir kurulum bulundu; ondan kalan dosyalar siliniyor."));
+    QStringList left;
+    if (!removeFiles(files, &left)) {
+        throw SetupError(
+            QStringLiteral("Yarıda kalmış bir kurulumdan kalan şu dosyalar silinemedi:\n  %1\n"
+                           "Lütfen bunları silip kurulumu yeniden çalıştırınız.")
+                .arg(left.join(QStringLiteral("\n  "))));
+    }
+    journal.remove();
+}
+
 InstallResult Installer::run(const Progress& progress)
 {
     const Progress say = progress ? progress : [](const QString&) {};
     validate();
+    resumeInterruptedRun(say);
     const QStringList existing = existingTargets();
     if (!existing.isEmpty()) {
         throw SetupError(QStringLiteral("Bu dosyalar zaten var; üzerlerine yazılmaz:\n  %1\n"
@@ -117,71 +285,162 @@ InstallResult Installer::run(const Progress& progress)
                              .arg(existing.join(QStringLiteral("\n  "))));
     }
 
-    m_createdFiles.clear();
-    m_createdRemote.clear();
+    for (const QString& dir : {m_paths.settingsDir(), m_paths.reportDir()}) {
+        if (!QDir().mkpath(dir))
+            throw SetupError(QStringLiteral("Klasör oluşturulamadı: %1").arg(dir));
+    }
+    const QStringList planned = plannedFiles();
+    // Leftovers of a run whose note was lost carry names only this tool gives.
+    for (const QString& f : planned)
+        if (f.endsWith(kBuildingSuffix))
+            QFile::remove(f);
+    writeJournal(planned);
+    step("kayit");
     try {
-        for (const QString& dir : {m_paths.settingsDir(), m_paths.reportDir()}) {
-            if (!QDir().mkpath(dir))
-                throw SetupError(QStringLiteral("Klasör oluşturulamadı: %1").arg(dir));
-        }
         if (!m_paths.isRemote() && !QDir().mkpath(m_paths.templateDir()))
             throw SetupError(
                 QStringLiteral("Klasör oluşturulamadı: %1").arg(m_paths.templateDir()));
 
+        createTemplate(say);
+        createCompany(say);
         createDirectory(say);
-        createTemplateAndCompany(say);
-
-        InstallResult result;
-        if (m_options.demo || m_options.issueCount >= 0) {
-            db::Database company;
-            company.attach(params(m_companyDatabase));
-            DemoOptions demo;
-            demo.companyTitle =
-                m_options.companyTitle.isEmpty() ? m_options.companyCode : m_options.companyTitle;
-            if (m_options.issueCount >= 0)
-                demo.issueCount = m_options.issueCount;
-            demo.endDate =
-                m_options.demoEndDate.isValid() ? m_options.demoEndDate : m_options.now.date();
-            demo.progress = say;
-            result.demo = DemoData::fill(company, demo);
-            result.demoFilled = true;
-            data::recomputeIndexStatistics(company);
-            company.detach();
-        }
+        for (const QString& target :
+             {m_paths.templateDatabase(), m_companyDatabase, m_paths.directoryDatabase()})
+            moveIntoPlace(target, say);
 
         // Written last: an installation with a settings file is a finished one.
         writeSettings();
         say(QStringLiteral("Ayar dosyası yazıldı: %1").arg(m_paths.dbSettingsFile()));
-
-        result.settingsFile = m_paths.dbSettingsFile();
-        result.directoryDatabase = m_paths.directoryDatabase();
-        result.templateDatabase = m_paths.templateDatabase();
-        result.companyDatabase = m_companyDatabase;
-        result.dataYol = m_dataYol;
-        return result;
+        step("ayar");
+        QFile::remove(journalFile());
     } catch (...) {
-        for (const QString& f : qAsConst(m_createdFiles))
-            QFile::remove(f);
-        for (const QString& name : qAsConst(m_createdRemote)) {
-            try {
-                db::Database doomed;
-                doomed.attach(params(name));
-                doomed.drop();
-            } catch (const db::DbError&) {
-                // Not made after all, or out of reach: nothing more to undo from here.
-            }
-        }
+        QStringList left;
+        if (removeFiles(planned, &left))
+            QFile::remove(journalFile());
         throw;
     }
+
+    InstallResult result;
+    result.settingsFile = m_paths.dbSettingsFile();
+    result.directoryDatabase = m_paths.directoryDatabase();
+    result.templateDatabase = m_paths.templateDatabase();
+    result.companyDatabase = m_companyDatabase;
+    result.dataYol = m_dataYol;
+    result.demoFilled = m_demoFilled;
+    result.demo = m_demo;
+    return result;
+}
+
+void Installer::moveIntoPlace(const QString& target, const Progress& say)
+{
+    const QString from = building(target);
+    if (from == target)
+        return;
+    // A rename never replaces an existing file, and is whole or not at all.
+    if (!QFile::rename(from, target))
+        throw SetupError(QStringLiteral("Veritabanı yerine taşınamadı: %1 → %2").arg(from, target));
+    if (target == m_paths.templateDatabase())
+        step("yerlesti-sablon");
+    else if (target == m_companyDatabase)
+        step("yerlesti-firma");
+    else
+        step("yerlesti-liste");
+    say(QStringLiteral("Yerine kondu: %1").arg(target));
+}
+
+void Installer::createServerDatabase(db::Database& database, const QString& file)
+{
+    // The server makes files but no folders; the template's folder is the first it needs.
+    try {
+        database.create(params(file));
+        return;
+    } catch (const db::DbError& e) {
+        if (!e.hasCode(isc_io_create_err))
+            throw;
+        const ServerName where = splitServerName(file);
+        const QString folder = QFileInfo(where.path).path();
+        if (m_options.makeLocalServerFolders && isThisMachine(where.host) &&
+            !QFileInfo(folder).isDir() && makeFolderLikeParent(folder)) {
+            database.create(params(file));
+            return;
+        }
+        throw SetupError(
+            QStringLiteral("Sunucu şu klasörde veritabanı oluşturamadı:\n  %1 bilgisayarında "
+                           "%2\nFirebird sunucusu klasör açamaz. Lütfen bu klasörü (üst "
+                           "klasörleriyle birlikte) %1 bilgisayarında oluşturup Firebird "
+                           "sunucusunun yazabileceği izinleri veriniz, sonra kurulumu yeniden "
+                           "çalıştırınız.\n\n%3")
+                .arg(where.host, folder, db::describeError(e)));
+    }
+}
+
+void Installer::createTemplate(const Progress& say)
+{
+    const QString file = building(m_paths.templateDatabase());
+    {
+        db::Database templ;
+        if (m_paths.isRemote())
+            createServerDatabase(templ, file);
+        else
+            templ.create(params(file));
+        data::runSchema(templ, data::companySchemaScript(), [](int done, int total) {
+            if (done == total / 2)
+                step("sablon-yarim");
+        });
+        const QStringList missing = data::missingCompanyParts(templ);
+        templ.detach();
+        if (!missing.isEmpty())
+            throw SetupError(QStringLiteral("Boş şablon eksik kuruldu (%1): %2")
+                                 .arg(file, missing.join(QStringLiteral(", "))));
+    }
+    step("sablon");
+    say(QStringLiteral("Boş şablon oluşturuldu: %1").arg(file));
+}
+
+void Installer::createCompany(const Progress& say)
+{
+    const QString file = building(m_companyDatabase);
+    db::Database company;
+    if (m_paths.isRemote()) {
+        // A server's files cannot be copied from here; the same script gives the same database.
+        data::createCompanyDatabase(company, params(file));
+    } else {
+        if (!QFile::copy(building(m_paths.templateDatabase()), file))
+            throw SetupError(
+                QStringLiteral("Şablon firma veritabanına kopyalanamadı: %1").arg(file));
+        company.attach(params(file));
+    }
+    step("firma");
+    if (m_options.demo || m_options.issueCount >= 0) {
+        DemoOptions demo;
+        demo.companyTitle =
+            m_options.companyTitle.isEmpty() ? m_options.companyCode : m_options.companyTitle;
+        if (m_options.issueCount >= 0)
+            demo.issueCount = m_options.issueCount;
+        demo.endDate =
+            m_options.demoEndDate.isValid() ? m_options.demoEndDate : m_options.now.date();
+        bool movementsStarted = false;
+        demo.progress = [&](const QString& line) {
+            say(line);
+            if (!movementsStarted && line.contains(QStringLiteral("yakıt çıkışı"))) {
+                movementsStarted = true;
+                step("ornek-veri");
+            }
+        };
+        m_demo = DemoData::fill(company, demo);
+        m_demoFilled = true;
+        data::recomputeIndexStatistics(company);
+    }
+    company.detach();
+    say(QStringLiteral("Firma veritabanı oluşturuldu: %1").arg(file));
 }
 
 void Installer::createDirectory(const Progress& say)
 {
-    const QString file = m_paths.directoryDatabase();
-    // Noted before the script runs: a failing script leaves the database behind.
-    (m_paths.isRemote() ? m_createdRemote : m_createdFiles) << file;
+    const QString file = building(m_paths.directoryDatabase());
     db::Database directory;
     data::createDirectoryDatabase(directory, params(file));
+    step("liste-bos");
 
     db::Transaction t(directory, db::Transaction::EndAction::Rollback);
     db::TransactionGuard guard(t);
@@ -196,6 +455,7 @@ void Installer::createDirectory(const Progress& say)
          {QStringLiteral("UNVANI"),
           m_options.companyTitle.isEmpty() ? m_options.companyCode : m_options.companyTitle},
          {QStringLiteral("DATA_YOL"), m_dataYol}});
+    // The first user is the installation's administrator, with every right.
     db::Query::exec(t,
                     QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, EKLE, SIL, "
                                    "DEGISTIR, INCELE, YONETICI) VALUES (:ID, :KULLANICI_ADI, "
@@ -210,46 +470,24 @@ void Installer::createDirectory(const Progress& say)
                      {QStringLiteral("YONETICI"), flag(true)}});
     guard.commit();
     directory.detach();
+    step("liste");
     say(QStringLiteral("Firma listesi oluşturuldu: %1 (firma %2, kullanıcı %3)")
             .arg(file, m_options.companyCode, m_options.user));
 }
 
-void Installer::createTemplateAndCompany(const Progress& say)
-{
-    const QString templateFile = m_paths.templateDatabase();
-    {
-        (m_paths.isRemote() ? m_createdRemote : m_createdFiles) << templateFile;
-        db::Database templ;
-        data::createCompanyDatabase(templ, params(templateFile));
-        templ.detach();
-    }
-    say(QStringLiteral("Boş şablon oluşturuldu: %1").arg(templateFile));
-
-    if (m_paths.isRemote()) {
-        // A server's files cannot be copied from here; the same script gives the same database.
-        db::Database company;
-        m_createdRemote << m_companyDatabase;
-        data::createCompanyDatabase(company, params(m_companyDatabase));
-        company.detach();
-    } else {
-        if (!QFile::copy(templateFile, m_companyDatabase))
-            throw SetupError(QStringLiteral("Şablon firma veritabanına kopyalanamadı: %1")
-                                 .arg(m_companyDatabase));
-        m_createdFiles << m_companyDatabase;
-    }
-    say(QStringLiteral("Firma veritabanı oluşturuldu: %1").arg(m_companyDatabase));
-}
-
 void Installer::writeSettings()
 {
-    data::DbSettings settings(m_paths.dbSettingsFile());
+    const QString file = m_paths.dbSettingsFile();
+    const QString temporary = building(file);
+    data::DbSettings settings(temporary);
     settings.setValue(data::DbSetting::DatabaseFolder, m_paths.dataDir());
     settings.setValue(data::DbSetting::DbUser, m_dbUser);
     settings.setValue(data::DbSetting::DbPassword, m_dbPassword);
     QString error;
     if (!settings.save(&error))
         throw SetupError(error);
-    m_createdFiles << m_paths.dbSettingsFile();
+    if (!QFile::rename(temporary, file))
+        throw SetupError(QStringLiteral("Ayar dosyası yerine konamadı: %1").arg(file));
 }
 
 } // namespace setup

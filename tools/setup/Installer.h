@@ -28,6 +28,9 @@ struct InstallOptions
     int issueCount = -1; // fuel issues of the demo data; -1 for a year's worth
     QDateTime now;       // names the company database; invalid for the current time
     QDate demoEndDate;   // last day of the demo year; invalid for today
+    // A Firebird server on this machine (localhost, 127.0.0.1) shares its folders with us:
+    // a missing database folder is made here, owned and opened like the folder above it.
+    bool makeLocalServerFolders = true;
 };
 
 // A refusal or failure, already worded in Turkish for the user.
@@ -55,8 +58,17 @@ struct InstallResult
 // Creates an installation: Ayarlar/Db_Ayar.ini, Ayarlar/ and Rapor/ in the program
 // folder; FIRMA.FDB with one company and one user, the template Bos_Data/DATA.FDB and
 // the company database in the database folder. It never overwrites an existing file:
-// every target is checked before anything is created, and a failure half-way removes
-// the local files this run has made.
+// every target is checked before anything is created.
+//
+// Nothing half made is ever left under a name the program reads. Locally each database is
+// built under a temporary name ("<name>.kurulum") and renamed into place only when whole:
+// the template, then the company database, then FIRMA.FDB with the row that points at it;
+// Db_Ayar.ini, which makes the installation visible to the program, comes last. On a
+// server, where files cannot be renamed, the databases are built in the same order under
+// their own names and only Db_Ayar.ini makes them visible. Every name the run may create
+// is noted first in Ayarlar/Kurulum.yarim; a run that was cut off (killed, power lost)
+// leaves that note, and the next run removes what it lists and starts again. A failure
+// removes the same files at once.
 class Installer
 {
 public:
@@ -69,6 +81,8 @@ public:
 
     // Targets that exist already; the set-up goes ahead only when this is empty.
     QStringList existingTargets() const;
+    // Ayarlar/Kurulum.yarim: the files of a run still under way, or of one cut off.
+    QString journalFile() const;
 
     InstallResult run(const Progress& progress = {});
 
@@ -76,8 +90,19 @@ private:
     void validate() const;
     db::ConnectionParams params(const QString& databaseName) const;
     bool databaseExists(const QString& databaseName) const;
+    // Where a database is built: a temporary name beside a local target, the target itself
+    // on a server.
+    QString building(const QString& target) const;
+    QStringList plannedFiles() const;
+    void writeJournal(const QStringList& files) const;
+    // Removes what a journal lists; false when something on a server could not be dropped.
+    bool removeFiles(const QStringList& files, QStringList* left) const;
+    void resumeInterruptedRun(const Progress& progress);
+    void createTemplate(const Progress& progress);
+    void createServerDatabase(db::Database& database, const QString& file);
+    void createCompany(const Progress& progress);
     void createDirectory(const Progress& progress);
-    void createTemplateAndCompany(const Progress& progress);
+    void moveIntoPlace(const QString& target, const Progress& progress);
     void writeSettings();
 
     InstallOptions m_options;
@@ -86,8 +111,8 @@ private:
     QString m_companyDatabase;
     QString m_dbUser;
     QString m_dbPassword;
-    QStringList m_createdFiles;  // local files of this run, removed if it fails
-    QStringList m_createdRemote; // databases made over a server, dropped if it fails
+    bool m_demoFilled = false;
+    DemoSummary m_demo;
 };
 
 } // namespace setup

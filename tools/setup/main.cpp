@@ -48,8 +48,8 @@ int main(int argc, char* argv[])
     } catch (const setup::SetupError& e) {
         err << e.message() << '\n';
     } catch (const db::DbError& e) {
-        err << QStringLiteral("Kurulum yarıda kaldı; bu çalıştırmanın oluşturduğu yerel dosyalar "
-                              "silindi.\n")
+        err << QStringLiteral(
+                   "Kurulum yapılamadı; bu çalıştırmanın oluşturduğu dosyalar silindi.\n")
             << db::describeError(e) << '\n';
     }
     return 1;
