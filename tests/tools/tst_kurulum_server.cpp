@@ -2,6 +2,7 @@
 // is "host/port:/path", where the company database is built over the server.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "Installer.h"
@@ -12,6 +13,12 @@
 #include "db/Transaction.h"
 #include "support/TempDb.h"
 
+namespace {
+const auto kOpen = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                   QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::WriteGroup |
+                   QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+}
+
 class TstKurulumServer : public QObject
 {
     Q_OBJECT
@@ -20,6 +27,7 @@ private slots:
     void initTestCase();
     void installsOverTheServer();
     void secondRunRefuses();
+    void missingFolderOnAnotherHostIsNamed();
 
 private:
     db::ConnectionParams remote(const QString& name) const;
@@ -60,15 +68,16 @@ void TstKurulumServer::initTestCase()
     m_password = qEnvironmentVariable("VEK_FB_PASSWORD");
     if (m_server.isEmpty())
         QSKIP("VEK_FB_SERVER is not set: CTest starts the server for this test");
-    // The server process writes the files, so the folders must be its to write in.
+    // The server process writes the files, so the folder must be its to write in. Bos_Data
+    // is not made here: the server cannot make folders, the tool makes it beside the
+    // folder above it.
     const QString data = m_tmp.path(QStringLiteral("veri"));
-    QVERIFY(QDir().mkpath(data + QStringLiteral("/Bos_Data")));
-    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                      QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
-                      QFile::ExeOther;
-    for (const QString& d : {m_tmp.root(), data, data + QStringLiteral("/Bos_Data")})
-        QVERIFY(QFile::setPermissions(d, open));
+    QVERIFY(QDir().mkpath(data));
+    for (const QString& d : {m_tmp.root(), data})
+        QVERIFY(QFile::setPermissions(d, kOpen));
     m_result = setup::Installer(options()).run();
+    QVERIFY(QFileInfo(data + QStringLiteral("/Bos_Data")).isDir());
+    QCOMPARE(QFileInfo(data + QStringLiteral("/Bos_Data")).permissions(), kOpen);
 }
 
 void TstKurulumServer::installsOverTheServer()
@@ -119,6 +128,34 @@ void TstKurulumServer::secondRunRefuses()
                                     m_result.companyDatabase}));
     QVERIFY_EXCEPTION_THROWN(setup::Installer(o).run(), setup::SetupError);
     QVERIFY(!QFile::exists(m_tmp.path(QStringLiteral("bin2/Ayarlar/Db_Ayar.ini"))));
+}
+
+void TstKurulumServer::missingFolderOnAnotherHostIsNamed()
+{
+    // A folder the tool may not make (as on another computer): the message says which
+    // folder to make on which host, and nothing is left behind on the server.
+    testsupport::TempFolder tmp;
+    const QString data = tmp.path(QStringLiteral("veri"));
+    QVERIFY(QDir().mkpath(data));
+    for (const QString& d : {tmp.root(), data})
+        QVERIFY(QFile::setPermissions(d, kOpen));
+    setup::InstallOptions o = options();
+    o.programDir = tmp.path(QStringLiteral("bin"));
+    o.dataDir = m_server + QLatin1Char(':') + data;
+    o.makeLocalServerFolders = false;
+    try {
+        setup::Installer(o).run();
+        QFAIL("the set-up went ahead without its template folder");
+    } catch (const setup::SetupError& e) {
+        const QString host = m_server.section(QLatin1Char('/'), 0, 0);
+        QVERIFY2(
+            e.message().contains(QStringLiteral("%1 bilgisayarında %2/Bos_Data").arg(host, data)),
+            qPrintable(e.message()));
+    }
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("/Bos_Data")));
+    QCOMPARE(QDir(data).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QVERIFY(!QFileInfo::exists(tmp.path(QStringLiteral("bin/Ayarlar/Db_Ayar.ini"))));
+    QVERIFY(!QFileInfo::exists(tmp.path(QStringLiteral("bin/Ayarlar/Kurulum.yarim"))));
 }
 
 QTEST_GUILESS_MAIN(TstKurulumServer)
