@@ -1,6 +1,8 @@
 #include "app/CapsLock.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
 
 #ifdef VEK_HAVE_XKB
 #include <X11/XKBlib.h>
@@ -10,6 +12,8 @@
 #undef Status
 #undef KeyPress
 #undef KeyRelease
+#undef FocusIn
+#undef FocusOut
 #endif
 
 namespace app {
@@ -41,9 +45,20 @@ private:
 };
 #endif
 
-} // namespace
+CapsLockKeyboard& keyboard()
+{
+    static CapsLockKeyboard k;
+    return k;
+}
 
-bool capsLockOn()
+// A switch asked for while a password box had the focus, waiting for it to leave.
+QMetaObject::Connection& pendingSwitch()
+{
+    static QMetaObject::Connection c;
+    return c;
+}
+
+bool realCapsLockOn()
 {
 #ifdef VEK_HAVE_XKB
     if (!onX11())
@@ -61,10 +76,10 @@ bool capsLockOn()
 #endif
 }
 
-void ensureCapsLockOn()
+void realSwitchOn()
 {
 #ifdef VEK_HAVE_XKB
-    if (!onX11() || capsLockOn())
+    if (!onX11())
         return;
     Display_ display;
     if (!display.get())
@@ -72,6 +87,106 @@ void ensureCapsLockOn()
     XkbLockModifiers(display.get(), XkbUseCoreKbd, LockMask, LockMask);
     XFlush(display.get());
 #endif
+}
+
+} // namespace
+
+void setCapsLockKeyboard(CapsLockKeyboard k)
+{
+    keyboard() = std::move(k);
+}
+
+bool capsLockOn()
+{
+    return keyboard().isOn ? keyboard().isOn() : realCapsLockOn();
+}
+
+bool isPasswordBox(const QWidget* w)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(w);
+    return edit && edit->echoMode() != QLineEdit::Normal;
+}
+
+void ensureCapsLockOn()
+{
+    if (isPasswordBox(QApplication::focusWidget())) {
+        if (pendingSwitch())
+            return;
+        pendingSwitch() =
+            QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+                if (isPasswordBox(now))
+                    return;
+                QObject::disconnect(pendingSwitch());
+                pendingSwitch() = QMetaObject::Connection();
+                ensureCapsLockOn();
+            });
+        return;
+    }
+    if (capsLockOn())
+        return;
+    if (keyboard().switchOn)
+        keyboard().switchOn();
+    else
+        realSwitchOn();
+}
+
+CapsLockNote::CapsLockNote(QWidget* parent)
+    : QLabel(QStringLiteral("Büyük harf kilidi (Caps Lock) açık"), parent)
+{
+    setObjectName(QStringLiteral("CapsLockNote"));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    setPalette(p);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    hide();
+    // Caps Lock may be pressed anywhere, even in another program: looked at while a
+    // watched box has the focus.
+    m_poll.setInterval(400);
+    connect(&m_poll, &QTimer::timeout, this, &CapsLockNote::refresh);
+}
+
+void CapsLockNote::watch(QWidget* box)
+{
+    m_boxes.append(box);
+    box->installEventFilter(this);
+    refresh();
+}
+
+bool CapsLockNote::boxFocused() const
+{
+    for (const QPointer<QWidget>& box : m_boxes)
+        if (box && box->hasFocus())
+            return true;
+    return false;
+}
+
+void CapsLockNote::refresh()
+{
+    const bool focused = boxFocused();
+    if (focused && !m_poll.isActive())
+        m_poll.start();
+    else if (!focused)
+        m_poll.stop();
+    setVisible(focused && capsLockOn());
+}
+
+bool CapsLockNote::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::KeyRelease:
+        refresh();
+        break;
+    default:
+        break;
+    }
+    return QLabel::eventFilter(watched, event);
 }
 
 } // namespace app

@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include "app/TFRMHAKKINDA.h"
+#include "data/AppContext.h"
+#include "ui/MessageBox.h"
 
 namespace app {
 
@@ -156,11 +158,42 @@ void registerScreens()
     registerMasterDataScreens();
 }
 
+bool needsRight(const QString& className, data::UserRights::Right* right)
+{
+    using R = data::UserRights;
+    if (className == QLatin1String("TFRMHAKKINDA") || className.isEmpty())
+        return false;
+    if (className == QLatin1String("TFrm_Kullanici") ||
+        className == QLatin1String("TFrm_Firma_Tanimlari"))
+        *right = R::Yonetici;
+    else if (className == QLatin1String("TFrm_Tanimlar"))
+        *right = R::Degistir;
+    else
+        *right = R::Incele;
+    return true;
+}
+
+bool mayOpen(const QString& className, const data::UserRights& rights)
+{
+    data::UserRights::Right right;
+    return !needsRight(className, &right) || rights.may(right);
+}
+
 int openScreen(const QString& className, data::AppContext& ctx, QWidget* parent)
 {
     const ScreenFactory factory = screenFactory(className);
     if (!factory)
         return -1;
+    if (!mayOpen(className, ctx.firma.rights())) {
+        data::UserRights::Right right = data::UserRights::Incele;
+        needsRight(className, &right);
+        ui::MessageBox::warning(
+            parent, right == data::UserRights::Yonetici
+                        ? QStringLiteral("Bu ekranı yalnızca yönetici yetkisi olan kullanıcılar "
+                                         "açabilir.")
+                        : QStringLiteral("Bu ekranı açmak için yetkiniz yok."));
+        return -1;
+    }
     std::unique_ptr<QDialog> screen(factory(ctx, parent));
     if (!screen)
         return -1;

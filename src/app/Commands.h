@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/DirectoryModule.h"
+
 class QDialog;
 class QWidget;
 
@@ -67,8 +69,16 @@ void registerScreens();
 // general settings (ShellScreens.cpp).
 void registerShellScreens();
 
+// What the logged-in user needs to open className's screen: the user and company
+// screens are the administrators'; the general settings are there to be changed; every
+// other list and report is for viewing. Nothing for the About box.
+bool needsRight(const QString& className, data::UserRights::Right* right);
+// Whether rights open className's screen.
+bool mayOpen(const QString& className, const data::UserRights& rights);
+
 // Creates className's screen, shows it modally and destroys it when it closes.
-// Returns the dialog's result, or -1 when no screen is registered under the name.
+// Returns the dialog's result, or -1 when no screen is registered under the name or
+// the logged-in user may not open it (then a message says so).
 int openScreen(const QString& className, data::AppContext& ctx, QWidget* parent);
 
 } // namespace app

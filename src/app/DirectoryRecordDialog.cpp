@@ -57,6 +57,7 @@ DirectoryRecordDialog::DirectoryRecordDialog(data::AppContext& ctx, db::Dataset&
 
     auto* editPage = new QWidget;
     auto* editBox = new QVBoxLayout(editPage);
+    m_editBox = editBox;
     editBox->setContentsMargins(0, 0, 0, 0);
     editBox->setSpacing(0);
     auto* editBar = new ui::ButtonBar(editPage);
@@ -123,11 +124,14 @@ void DirectoryRecordDialog::showEvent(QShowEvent* event)
 void DirectoryRecordDialog::setEditing(bool editing)
 {
     m_editing = editing;
+    const bool mayChange = m_ctx.firma.rights().may(data::UserRights::Yonetici);
     for (QPushButton* b : qAsConst(m_listButtons))
-        b->setEnabled(!editing);
+        b->setEnabled(!editing && mayChange);
     // The list would move the dataset to another row under the open edit.
     m_list->setEnabled(!editing);
     m_props->setEnabled(editing);
+    for (QWidget* w : qAsConst(m_editWidgets))
+        w->setEnabled(editing);
     m_kaydet->setEnabled(editing);
     m_vazgec->setEnabled(editing);
     m_kapat->setEnabled(!editing);
@@ -147,6 +151,13 @@ void DirectoryRecordDialog::backToList()
 {
     setEditing(false);
     m_list->setFocus();
+}
+
+void DirectoryRecordDialog::addToEditPage(QWidget* w)
+{
+    m_editBox->addWidget(w);
+    m_editWidgets.append(w);
+    w->setEnabled(m_editing);
 }
 
 void DirectoryRecordDialog::ekle()

@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace data {
 class AppContext;
@@ -51,7 +52,8 @@ struct DirectoryRecordSetup
 // under both. Adding appends and posts an empty row and opens the edit page on it;
 // the list and its buttons rest while the edit is open, and so does "Kapat".
 // "Vazgeç" cancels, rolls the directory transaction back and reads the list again;
-// what "Kaydet" does is the window's own.
+// what "Kaydet" does is the window's own. Users and companies are the administrators'
+// to change: for anyone else the list buttons stay disabled.
 class DirectoryRecordDialog : public QDialog
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ protected:
     bool takeEditsWithKey();
     // Leaves the edit page for the list.
     void backToList();
+    // Puts w under the property grid of the edit page; it is enabled during an edit only.
+    void addToEditPage(QWidget* w);
 
     // Called on the edit page just opened, before its key row is focused.
     virtual void editPageOpened() {}
@@ -114,6 +118,8 @@ private:
     QTabWidget* m_pages = nullptr;
     grid::DatasetTableView* m_list = nullptr;
     ui::PropertyGrid* m_props = nullptr;
+    QVBoxLayout* m_editBox = nullptr;
+    QVector<QWidget*> m_editWidgets; // beside the property grid
     QVector<QPushButton*> m_listButtons;
     QPushButton* m_sil = nullptr;
     QPushButton* m_kaydet = nullptr;

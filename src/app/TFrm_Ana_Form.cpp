@@ -312,15 +312,22 @@ QToolButton* TFrm_Ana_Form::toolButton(const QString& caption) const
 
 void TFrm_Ana_Form::updateCommandStates()
 {
+    // A command is there when its screen is, and for a user who may open it.
+    const data::UserRights& rights = m_ctx.firma.rights();
+    const auto usable = [&rights](const QString& className) {
+        return isScreenRegistered(className) && mayOpen(className, rights);
+    };
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(isScreenRegistered(it.key()));
+        it.value()->setEnabled(usable(it.key()));
     for (auto it = m_tileCommands.cbegin(); it != m_tileCommands.cend(); ++it)
-        it.key()->setEnabled(isScreenRegistered(it.value()));
+        it.key()->setEnabled(usable(it.value()));
 }
 
 void TFrm_Ana_Form::openCommand(const QString& className)
 {
     openScreen(className, m_ctx, this);
+    // The user screen may have changed the rights of the user of the run.
+    updateCommandStates();
 }
 
 void TFrm_Ana_Form::programdanCikis()

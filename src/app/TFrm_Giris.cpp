@@ -19,12 +19,14 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include "app/CapsLock.h"
 #include "app/Icons.h"
 #include "app/MakerInfo.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
 #include "data/ConnectionAliases.h"
 #include "data/PasswordHash.h"
+#include "data/Schema.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "ui/MessageBox.h"
@@ -111,7 +113,10 @@ void TFrm_Giris::buildWindow()
     fields->addWidget(m_kullanici, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("Şifre           :"), group), 2, 0);
     fields->addWidget(m_sifre, 2, 1);
-    fields->addWidget(m_animsa, 3, 0, 1, 2);
+    m_capsNote = new CapsLockNote(group);
+    m_capsNote->watch(m_sifre);
+    fields->addWidget(m_capsNote, 3, 1);
+    fields->addWidget(m_animsa, 4, 0, 1, 2);
 
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->addWidget(picture);
@@ -288,9 +293,13 @@ bool TFrm_Giris::tamam()
     try {
         if (!data::PasswordHash::isHashed(stored))
             upgradePlainPassword(password);
+        firma.logIn(firma.Tbl_Kullanicilar.value(QStringLiteral("ID")));
         const QString dataYol = firma.Tbl_Firmalar.value(QStringLiteral("DATA_YOL")).toString();
         m_ctx.dm.connect(m_ctx.paths.companyDatabase(dataYol), m_ctx.dbSettings);
+        // A damaged file may attach and still not be readable: no main window over it.
+        data::checkCompanyReadable(m_ctx.dm.IBDatabase);
     } catch (const db::DbError& e) {
+        closeCompany();
         ui::MessageBox::databaseError(this, e);
         return false;
     }
@@ -302,6 +311,15 @@ bool TFrm_Giris::tamam()
     writeAcilis();
     accept();
     return true;
+}
+
+void TFrm_Giris::closeCompany()
+{
+    try {
+        m_ctx.dm.disconnect();
+    } catch (const db::DbError&) {
+        // A connection to a broken file may fail to end cleanly; it is gone all the same.
+    }
 }
 
 void TFrm_Giris::upgradePlainPassword(const QString& password)

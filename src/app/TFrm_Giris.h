@@ -16,6 +16,8 @@ class AppContext;
 
 namespace app {
 
+class CapsLockNote;
+
 // The login: the company, the user and the password, checked against the directory
 // database; a good login opens the company database and hands over to the main
 // window. Shown modally once per run.
@@ -48,6 +50,7 @@ public:
     QPushButton* iptalButton() const { return m_iptal; }
     QLabel* webLink() const { return m_web; }
     QLabel* mailLink() const { return m_mail; }
+    CapsLockNote* capsLockNote() const { return m_capsNote; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +65,8 @@ private:
     void writeAcilis();
     // Step 5 of OK after the password matched: an old row's plain password becomes a hash.
     void upgradePlainPassword(const QString& password);
+    // A company that failed to open is not kept half open behind the login.
+    void closeCompany();
 
     data::AppContext& m_ctx;
     std::function<void()> m_showMainWindow;
@@ -73,6 +78,7 @@ private:
     QLineEdit* m_kullanici = nullptr;
     QLineEdit* m_sifre = nullptr;
     QCheckBox* m_animsa = nullptr;
+    CapsLockNote* m_capsNote = nullptr;
     QLabel* m_web = nullptr;
     QLabel* m_mail = nullptr;
     QPushButton* m_tamam = nullptr;

@@ -1,8 +1,13 @@
 #include "app/TFrm_Kullanici.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "app/CapsLock.h"
 #include "data/AppContext.h"
 #include "data/PasswordHash.h"
 #include "db/DbError.h"
@@ -12,7 +17,21 @@ namespace {
 
 const QString kAdi = QStringLiteral("KULLANICI_ADI");
 const QString kSifre = QStringLiteral("SIFRE");
+const QString kYonetici = QStringLiteral("YONETICI");
 const int kRowSifre = 1;
+const int kRowTekrar = 2;
+
+struct RightDef
+{
+    const char* caption;
+    const char* field;
+};
+// The flags of KULLANICI in the order of their ticks; the administrator's last.
+const RightDef kRights[] = {
+    {"Ekle", "EKLE"},     {"Sil", "SIL"},           {"Değiştir", "DEGISTIR"},
+    {"İncele", "INCELE"}, {"Yönetici", "YONETICI"},
+};
+const int kRightYonetici = 4;
 
 app::DirectoryRecordSetup setup()
 {
@@ -44,9 +63,12 @@ app::DirectoryRecordSetup setup()
     rowSifre.editor = ui::PropertyGrid::Editor::Password;
     rowSifre.boldCaption = true;
     rowSifre.captionColor = Qt::red;
-    s.rows = {rowAdi, rowSifre};
+    // Typed a second time: a masked box does not show a slip of the finger.
+    ui::PropertyGrid::Row rowTekrar = rowSifre;
+    rowTekrar.caption = QStringLiteral("Şifre (Tekrar)");
+    s.rows = {rowAdi, rowSifre, rowTekrar};
     s.headerWidth = 106;
-    s.size = QSize(430, 330);
+    s.size = QSize(430, 360);
     s.keyMissing = QStringLiteral("Kullanıcı Adı boş bırakılamaz");
     s.nothingToChange = QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !");
     return s;
@@ -59,11 +81,36 @@ namespace app {
 TFrm_Kullanici::TFrm_Kullanici(data::AppContext& ctx, QWidget* parent)
     : DirectoryRecordDialog(ctx, ctx.firma.Tbl_Kullanici, setup(), parent)
 {
+    m_capsNote = new CapsLockNote(this);
+    m_capsNote->setContentsMargins(4, 2, 4, 2);
+    m_capsNote->watch(props()->editorWidget(kRowSifre));
+    m_capsNote->watch(props()->editorWidget(kRowTekrar));
+    addToEditPage(m_capsNote);
+
+    auto* rights = new QGroupBox(QStringLiteral(" Yetkiler "), this);
+    auto* ticks = new QHBoxLayout(rights);
+    for (const RightDef& def : kRights) {
+        auto* box = new QCheckBox(QString::fromUtf8(def.caption), rights);
+        box->setObjectName(QString::fromLatin1(def.field));
+        ticks->addWidget(box);
+        m_rightBoxes.append(box);
+    }
+    ticks->addStretch();
+    m_rightBoxes[kRightYonetici]->setToolTip(
+        QStringLiteral("Kullanıcı ve firma tanımlarını yalnızca yöneticiler açar; "
+                       "yönetici her işlemi yapabilir."));
+    addToEditPage(rights);
+
     connect(deleteButton(), &QPushButton::clicked, this, &TFrm_Kullanici::kullaniciSil);
-    connect(&dataset(), &db::Dataset::currentRowChanged, this, &TFrm_Kullanici::updatePasswordHint);
-    connect(&dataset(), &db::Dataset::rowsReset, this, &TFrm_Kullanici::updatePasswordHint);
+    const auto rowShown = [this] {
+        updatePasswordHint();
+        loadRights();
+    };
+    connect(&dataset(), &db::Dataset::currentRowChanged, this, rowShown);
+    connect(&dataset(), &db::Dataset::rowsReset, this, rowShown);
     openList();
     updatePasswordHint();
+    loadRights();
 }
 
 TFrm_Kullanici::~TFrm_Kullanici()
@@ -74,8 +121,25 @@ TFrm_Kullanici::~TFrm_Kullanici()
 
 void TFrm_Kullanici::editPageOpened()
 {
-    // The password row starts empty on every edit.
+    // The password rows start empty on every edit.
     props()->reload();
+    loadRights();
+}
+
+void TFrm_Kullanici::loadRights()
+{
+    const db::Dataset& tbl = dataset();
+    const bool onRow = tbl.isOpen() && tbl.currentRow() >= 0;
+    const data::UserRights r = onRow ? data::UserRights::ofCurrentRow(tbl)
+                                     : data::UserRights::fromFlags({}, {}, {}, {}, {});
+    const bool on[] = {r.ekle, r.sil, r.degistir, r.incele, r.yonetici};
+    for (int i = 0; i < m_rightBoxes.size(); ++i)
+        m_rightBoxes[i]->setChecked(onRow && on[i]);
+}
+
+bool TFrm_Kullanici::wasAdministrator() const
+{
+    return data::UserRights::isSet(dataset().value(kYonetici));
 }
 
 void TFrm_Kullanici::updatePasswordHint()
@@ -90,7 +154,8 @@ void TFrm_Kullanici::updatePasswordHint()
 
 void TFrm_Kullanici::fillNewRecord()
 {
-    dataset().setValue(QStringLiteral("YONETICI"), QStringLiteral("False"));
+    dataset().setValue(kYonetici, QStringLiteral("False"));
+    loadRights();
 }
 
 void TFrm_Kullanici::kullaniciSil()
@@ -104,6 +169,17 @@ void TFrm_Kullanici::kullaniciSil()
         ui::MessageBox::Icon::Warning, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
+    try {
+        if (wasAdministrator() &&
+            context().firma.otherAdministrators(dataset().value(QStringLiteral("ID"))) == 0) {
+            ui::MessageBox::warning(this, QStringLiteral("Son yönetici silinemez: en az bir "
+                                                         "kullanıcı yönetici olarak kalmalıdır."));
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return;
+    }
     // Written at once, made permanent by the next commit of the directory transaction.
     try {
         dataset().remove();
@@ -119,12 +195,32 @@ void TFrm_Kullanici::kaydet()
     try {
         if (!takeEditsWithKey())
             return;
+        // Taken exactly as typed: no case is changed, no space trimmed.
         const QString newPassword = props()->text(kRowSifre);
-        if (newPassword.isEmpty() && tbl.value(kSifre).toString().isEmpty()) {
+        const QString again = props()->text(kRowTekrar);
+        if (newPassword.isEmpty() && again.isEmpty() && tbl.value(kSifre).toString().isEmpty()) {
             ui::MessageBox::plain(this, QStringLiteral("Şifre boş bırakılamaz"));
             props()->focusRow(kRowSifre);
             return;
         }
+        if (newPassword != again) {
+            ui::MessageBox::warning(this, QStringLiteral("Şifre ile Şifre (Tekrar) aynı değil. "
+                                                         "Şifreyi iki kez aynı yazınız."));
+            props()->focusRow(kRowTekrar);
+            return;
+        }
+        const QVariant id = tbl.value(QStringLiteral("ID"));
+        const bool administrator = m_rightBoxes[kRightYonetici]->isChecked();
+        if (wasAdministrator() && !administrator && ctx.firma.otherAdministrators(id) == 0) {
+            ui::MessageBox::warning(this, QStringLiteral("Son yöneticinin yönetici yetkisi "
+                                                         "kaldırılamaz: en az bir kullanıcı "
+                                                         "yönetici olarak kalmalıdır."));
+            m_rightBoxes[kRightYonetici]->setFocus();
+            return;
+        }
+        for (int i = 0; i < m_rightBoxes.size(); ++i)
+            tbl.setValue(QString::fromLatin1(kRights[i].field),
+                         data::UserRights::flagText(m_rightBoxes[i]->isChecked()));
         if (!newPassword.isEmpty())
             tbl.setValue(kSifre, data::PasswordHash::hash(newPassword));
         tbl.post();
@@ -132,6 +228,9 @@ void TFrm_Kullanici::kaydet()
         tbl.reopen();
         if (ctx.firma.Tbl_Kullanicilar.isOpen())
             ctx.firma.Tbl_Kullanicilar.reopen();
+        // The user of the run may have changed their own rights.
+        if (id == ctx.firma.userId())
+            ctx.firma.reloadRights();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return;

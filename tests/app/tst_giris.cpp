@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
+#include "app/CapsLock.h"
 #include "app/MakerInfo.h"
 #include "app/TFrm_Giris.h"
 #include "data/AcilisSettings.h"
@@ -212,7 +214,11 @@ class TestGiris : public QObject
 
 private slots:
     void init() { ui::MessageBox::setTestMode(true); }
-    void cleanup() { ui::MessageBox::setTestMode(false); }
+    void cleanup()
+    {
+        ui::MessageBox::setTestMode(false);
+        app::setCapsLockKeyboard({});
+    }
 
     void opening_data();
     void opening();
@@ -225,6 +231,13 @@ private slots:
     void correctedSettingsTriedAgain();
     void footerLinks_data();
     void footerLinks();
+    void unreadableCompanyStaysOnLogin_data();
+    void unreadableCompanyStaysOnLogin();
+    void rightsAtLogin_data();
+    void rightsAtLogin();
+    void capsLockNote_data();
+    void capsLockNote();
+    void capsLockNotSwitchedInPasswordBox();
 };
 
 // What the window shows when it opens, and what Enter on the focused box does then.
@@ -558,6 +571,53 @@ void TestGiris::correctedSettingsTriedAgain()
     QVERIFY(start.ctx->dm.IBDatabase.isAttached());
 }
 
+// A company database the engine cannot read through: the message, and the login stays
+// with no main window and no company connection, as for a missing file.
+void TestGiris::unreadableCompanyStaysOnLogin_data()
+{
+    QTest::addColumn<int>("keepPercent"); // of the file's length; -1: random bytes instead
+    QTest::newRow("cut to a half") << 50;
+    QTest::newRow("cut to nine tenths") << 90;
+    QTest::newRow("cut to its header") << 0;
+    QTest::newRow("random bytes") << -1;
+}
+
+void TestGiris::unreadableCompanyStaysOnLogin()
+{
+    QFETCH(int, keepPercent);
+    TempInstallation inst(true);
+    QVERIFY(inst.isValid());
+    {
+        QFile f(inst.companyDatabase());
+        const qint64 size = f.size();
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (keepPercent >= 0) {
+            const qint64 page = 16384;
+            QVERIFY(f.resize(keepPercent == 0 ? page : size * keepPercent / 100 / page * page));
+        } else {
+            QByteArray junk(int(size), Qt::Uninitialized);
+            for (char& c : junk)
+                c = char(QRandomGenerator::global()->generate());
+            f.write(junk);
+        }
+    }
+    Start start(inst);
+    app::TFrm_Giris& w = *start.window;
+    typeInto(w.firmaKodu(), inst.companyCode());
+    typeInto(w.kullaniciAdi(), inst.user());
+    typeInto(w.sifre(), inst.password());
+    QVERIFY(!w.tamam());
+
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+    QCOMPARE(start.mainWindows, 0);
+    QVERIFY(!w.loggedIn());
+    QVERIFY(w.isVisible());
+    QVERIFY(!start.ctx->dm.IBDatabase.isAttached());
+    QVERIFY(!QFile::exists(acilisPath(inst)));
+}
+
 void TestGiris::footerLinks_data()
 {
     QTest::addColumn<bool>("mail");
@@ -595,6 +655,147 @@ void TestGiris::footerLinks()
     } else {
         QCOMPARE(url.toString(), address);
     }
+}
+
+// The rights of the user who logs in come from the flags of the user's row; an
+// installation without any administrator makes its first user one.
+void TestGiris::rightsAtLogin_data()
+{
+    QTest::addColumn<QString>(
+        "flags"); // EKLE,SIL,DEGISTIR,INCELE,YONETICI of the first user; - is NULL
+    QTest::addColumn<QString>("second");  // YONETICI of a second user "ALİ"; empty: no such user
+    QTest::addColumn<QString>("loginAs"); // the first user, or ALİ
+    QTest::addColumn<QString>("rights");  // E S D I Y: what the user of the run may do
+    QTest::addColumn<QString>("firstAdmin"); // YONETICI of the first user after the login
+
+    QTest::newRow("set-up tool's user") << "True,True,True,True,True"
+                                        << ""
+                                        << "first"
+                                        << "ESDIY"
+                                        << "True";
+    QTest::newRow("older row, no administrator") << "-,-,-,-,-"
+                                                 << ""
+                                                 << "first"
+                                                 << "ESDIY"
+                                                 << "True";
+    QTest::newRow("older rows, the second user logs in") << "-,-,-,-,-"
+                                                         << "-"
+                                                         << "second"
+                                                         << "ESDI"
+                                                         << "True";
+    QTest::newRow("empty flags allow") << "-,-,-,-,False"
+                                       << "True"
+                                       << "first"
+                                       << "ESDI"
+                                       << "False";
+    QTest::newRow("viewing only") << "False,False,False,True,False"
+                                  << "True"
+                                  << "first"
+                                  << "I"
+                                  << "False";
+    QTest::newRow("nothing") << "False,False,False,False,False"
+                             << "True"
+                             << "first"
+                             << ""
+                             << "False";
+}
+
+void TestGiris::rightsAtLogin()
+{
+    QFETCH(QString, flags);
+    QFETCH(QString, second);
+    QFETCH(QString, loginAs);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    const QStringList f = flags.split(QLatin1Char(','));
+    QVariantMap params{{QStringLiteral("U"), inst.user()}};
+    const char* names[] = {"E", "S", "D", "I", "Y"};
+    for (int i = 0; i < 5; ++i)
+        params.insert(QLatin1String(names[i]),
+                      f[i] == QLatin1String("-") ? QVariant() : QVariant(f[i]));
+    directoryValue(inst,
+                   QStringLiteral("UPDATE KULLANICI SET EKLE = :E, SIL = :S, DEGISTIR = :D, "
+                                  "INCELE = :I, YONETICI = :Y WHERE KULLANICI_ADI = :U"),
+                   params);
+    if (!second.isEmpty())
+        directoryValue(
+            inst,
+            QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI) "
+                           "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'ALİ', 'ali', :Y)"),
+            {{QStringLiteral("Y"), second == QLatin1String("-") ? QVariant() : QVariant(second)}});
+
+    Start start(inst);
+    app::TFrm_Giris& w = *start.window;
+    typeInto(w.firmaKodu(), inst.companyCode());
+    const bool first = loginAs == QLatin1String("first");
+    w.kullaniciAdi()->setText(first ? inst.user() : QStringLiteral("ALİ"));
+    w.sifre()->setText(first ? inst.password() : QStringLiteral("ali"));
+    QVERIFY(w.tamam());
+
+    const data::UserRights& r = start.ctx->firma.rights();
+    QString letters;
+    using R = data::UserRights;
+    const R::Right all[] = {R::Ekle, R::Sil, R::Degistir, R::Incele, R::Yonetici};
+    for (int i = 0; i < 5; ++i)
+        if (r.may(all[i]))
+            letters += QLatin1String(names[i]);
+    QTEST(letters, "rights");
+    QTEST(directoryValue(inst,
+                         QStringLiteral("SELECT YONETICI FROM KULLANICI WHERE "
+                                        "KULLANICI_ADI = :U"),
+                         {{QStringLiteral("U"), inst.user()}})
+              .toString(),
+          "firstAdmin");
+}
+
+// The login's password box says plainly when Caps Lock is on while it has the focus.
+void TestGiris::capsLockNote_data()
+{
+    QTest::addColumn<bool>("capsOn");
+    QTest::addColumn<bool>("inPassword");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on, in the password box") << true << true << true;
+    QTest::newRow("on, in the user box") << true << false << false;
+    QTest::newRow("off, in the password box") << false << true << false;
+}
+
+void TestGiris::capsLockNote()
+{
+    QFETCH(bool, capsOn);
+    QFETCH(bool, inPassword);
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    app::setCapsLockKeyboard({[capsOn] { return capsOn; }, nullptr});
+    Start start(inst);
+    app::TFrm_Giris& w = *start.window;
+    QVERIFY(!w.capsLockNote()->isVisible());
+    (inPassword ? static_cast<QWidget*>(w.sifre()) : w.kullaniciAdi())->setFocus();
+    QTEST(w.capsLockNote()->isVisible(), "shown");
+    QVERIFY(w.capsLockNote()->text().contains(QStringLiteral("Caps Lock")));
+    // Leaving the box takes the note away.
+    w.firmaKodu()->setFocus();
+    QVERIFY(!w.capsLockNote()->isVisible());
+}
+
+// Logging in with Enter in the password box makes the main window, which puts Caps
+// Lock on for data entry: that waits until the focus has left the password box.
+void TestGiris::capsLockNotSwitchedInPasswordBox()
+{
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    int switched = 0;
+    app::setCapsLockKeyboard({[] { return false; }, [&switched] { ++switched; }});
+    Start start(inst);
+    app::TFrm_Giris& w = *start.window;
+    w.sifre()->setFocus();
+    app::ensureCapsLockOn();
+    app::ensureCapsLockOn();
+    QCOMPARE(switched, 0);
+    w.kullaniciAdi()->setFocus();
+    QCOMPARE(switched, 1);
+    w.sifre()->setFocus();
+    w.kullaniciAdi()->setFocus();
+    QCOMPARE(switched, 1);
 }
 
 QTEST_MAIN(TestGiris)
