@@ -244,16 +244,18 @@ bool allDigits(const QString& s)
     return true;
 }
 
-// "1.234.567" (a first group of one to three digits, then groups of three).
-bool isGrouped(const QString& s)
+// Digits with thousands dots between them. The groups need not be of three: a dot
+// typed into "1.500" or a digit taken out of it leaves "1.5000" or "1.50", and the
+// dots still only group. A dot at either end or two in a row say nothing clear.
+bool readIntegerPart(const QString& s, QString* digits)
 {
-    const QStringList groups = s.split(kThousands);
-    if (groups.size() < 2 || groups.first().isEmpty() || groups.first().size() > 3)
+    if (s.startsWith(kThousands) || s.endsWith(kThousands) || s.contains(QStringLiteral("..")))
         return false;
-    for (int i = 0; i < groups.size(); ++i) {
-        if (!allDigits(groups.at(i)) || (i > 0 && groups.at(i).size() != 3))
-            return false;
-    }
+    QString d = s;
+    d.remove(kThousands);
+    if (!allDigits(d))
+        return false;
+    *digits = d;
     return true;
 }
 
@@ -297,49 +299,33 @@ bool parseNumber(const QString& text, double* value)
     if (s.isEmpty())
         return false;
 
-    QString intPart, fracPart;
     const int comma = s.indexOf(kDecimal);
-    if (comma >= 0) {
-        if (s.indexOf(kDecimal, comma + 1) >= 0)
-            return false;
-        intPart = s.left(comma);
-        fracPart = s.mid(comma + 1);
-        if (!allDigits(fracPart) || (intPart.isEmpty() && fracPart.isEmpty()))
-            return false;
-        if (intPart.contains(kThousands)) {
-            if (!isGrouped(intPart))
-                return false;
-            intPart.remove(kThousands);
-        }
-    } else if (s.contains(kThousands)) {
-        if (isGrouped(s)) {
-            intPart = s;
-            intPart.remove(kThousands);
-        } else {
-            // Not thousands groups: a single "." is taken as the decimal point.
-            const QStringList parts = s.split(kThousands);
-            if (parts.size() != 2)
-                return false;
-            intPart = parts.at(0);
-            fracPart = parts.at(1);
-            if (fracPart.isEmpty())
-                return false;
-        }
-    } else {
-        intPart = s;
-    }
-    if (!allDigits(intPart) || !allDigits(fracPart))
+    if (comma >= 0 && s.indexOf(kDecimal, comma + 1) >= 0)
+        return false;
+    const QString whole = comma >= 0 ? s.left(comma) : s;
+    const QString fracPart = comma >= 0 ? s.mid(comma + 1) : QString();
+    QString intPart;
+    if (!readIntegerPart(whole, &intPart) || !allDigits(fracPart) ||
+        (intPart.isEmpty() && fracPart.isEmpty()))
         return false;
 
     bool ok = false;
     const QString c = (intPart.isEmpty() ? QStringLiteral("0") : intPart) +
                       (fracPart.isEmpty() ? QString() : QLatin1Char('.') + fracPart);
     const double d = c.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(d))
         return false;
     if (value)
         *value = negative ? -d : d;
     return true;
+}
+
+QString unreadableNumberMessage(const QString& text)
+{
+    return QStringLiteral("\"%1\" bir sayı olarak okunamadı.\n\n"
+                          "Sayıları binlik ayırıcı nokta, ondalık ayırıcı virgül olacak "
+                          "şekilde yazınız (örnek: 1.234,56).")
+        .arg(text.trimmed());
 }
 
 QString formatDate(const QVariant& value)

@@ -16,10 +16,14 @@ QString formatNumber(double value, const QString& picture);
 // An empty or invalid value gives the empty text.
 QString formatNumber(const QVariant& value, const QString& picture);
 
-// Reads a number typed the Turkish way ("1.234,5", "1234,5", "-12", " 3 "), and also
-// with a "." as the decimal point when no "," is present and the dots cannot be
-// thousands groups ("12.5"). False for anything else; an empty text is not a number.
+// Reads a number typed the Turkish way ("1.234,5", "1234,5", "-12", " 3 "). A "." is
+// always a thousands separator, also where the groups are no longer of three after
+// typing ("1.5000" is 15000, "12.5" is 125); the "," is the only decimal separator.
+// False for anything else (a dot after the comma or at either end of the digits, two
+// dots or two commas, letters); an empty text is not a number.
 bool parseNumber(const QString& text, double* value);
+// What an editor says when it refuses a typed text parseNumber cannot read.
+QString unreadableNumberMessage(const QString& text);
 
 // Dates and times as the program shows them: dd.MM.yyyy and HH:mm.
 QString formatDate(const QVariant& value);

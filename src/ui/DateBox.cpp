@@ -78,6 +78,14 @@ bool MaskedBox::editedValue(QVariant* value) const
     return parse(value);
 }
 
+QString MaskedBox::refusal() const
+{
+    QVariant v;
+    if (!isModified() || blank(text()) || parse(&v))
+        return QString();
+    return invalidMessage();
+}
+
 // --- DateBox ------------------------------------------------------------------------
 
 DateBox::DateBox(QWidget* parent) : MaskedBox(QStringLiteral("99.99.9999;_"), parent)
@@ -111,6 +119,13 @@ bool DateBox::parse(QVariant* value) const
     else
         *value = d;
     return true;
+}
+
+QString DateBox::invalidMessage() const
+{
+    return QStringLiteral("\"%1\" geçerli bir tarih değil.\n\n"
+                          "Tarihi gün.ay.yıl olarak yazınız (örnek: 05.03.2024).")
+        .arg(text());
 }
 
 // --- TimeBox ------------------------------------------------------------------------
@@ -148,6 +163,13 @@ bool TimeBox::parse(QVariant* value) const
         *value = t;
     }
     return true;
+}
+
+QString TimeBox::invalidMessage() const
+{
+    return QStringLiteral("\"%1\" geçerli bir saat değil.\n\n"
+                          "Saati saat:dakika olarak yazınız (örnek: 14:30).")
+        .arg(text());
 }
 
 } // namespace ui

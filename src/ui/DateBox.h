@@ -26,10 +26,14 @@ protected:
     virtual QString format(const QVariant& value) const = 0;
     // What the typed text stores in the bound field; false when it is no valid value.
     virtual bool parse(QVariant* value) const = 0;
+    // The sentence that refuses a typed text parse() cannot take.
+    virtual QString invalidMessage() const = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
     void showValue(const QVariant& value) override;
     bool editedValue(QVariant* value) const override;
+    // A date or time typed in part or out of the calendar is refused, not dropped.
+    QString refusal() const override;
 };
 
 // A date typed as day.month.year through an input mask ("__.__.____"). A year of two
@@ -47,6 +51,7 @@ public:
 protected:
     QString format(const QVariant& value) const override;
     bool parse(QVariant* value) const override;
+    QString invalidMessage() const override;
 };
 
 // A time of day typed as hours and minutes ("__:__"). Delete empties it (NULL). The
@@ -63,6 +68,7 @@ public:
 protected:
     QString format(const QVariant& value) const override;
     bool parse(QVariant* value) const override;
+    QString invalidMessage() const override;
 };
 
 } // namespace ui

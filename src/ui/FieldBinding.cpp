@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <exception>
+
+#include "db/DbError.h"
+#include "ui/MessageBox.h"
 
 namespace ui {
 
@@ -105,25 +111,52 @@ bool FieldBinding::write(const QVariant& v)
     if (!canWrite())
         return false;
     const QVariant before = value();
-    m_dataset->setValue(column(), v);
+    m_writeFailed = false;
+    try {
+        m_dataset->setValue(column(), v);
+    } catch (const db::DbError& e) {
+        m_writeFailed = true;
+        reload();
+        MessageBox::databaseError(m_editor, e);
+        return false;
+    } catch (const std::exception& e) {
+        m_writeFailed = true;
+        reload();
+        MessageBox::error(m_editor,
+                          QStringLiteral("Değer kaydedilemedi.\n\n") + QString::fromUtf8(e.what()));
+        return false;
+    }
     if (sameValue(before, value()))
         return false;
     emit valueChanged();
     return true;
 }
 
-void FieldBinding::accept()
+bool FieldBinding::accept()
 {
+    m_writeFailed = false;
     if (!m_boundEditor)
-        return;
+        return true;
     QVariant v;
-    if (!canWrite() || !m_boundEditor->editedValue(&v)) {
+    if (!canWrite()) {
         reload();
-        return;
+        return true;
+    }
+    if (!m_boundEditor->editedValue(&v)) {
+        const QString refusal = m_boundEditor->refusal();
+        if (refusal.isEmpty()) {
+            reload();
+            return true;
+        }
+        MessageBox::warning(m_editor, refusal);
+        return false;
     }
     // An unchanged value is shown again in its stored form (a rounded number, say).
-    if (!write(v))
+    if (!write(v)) {
         reload();
+        return !m_writeFailed;
+    }
+    return true;
 }
 
 void FieldBinding::reload()
@@ -135,14 +168,16 @@ void FieldBinding::reload()
     m_loading = false;
 }
 
-void FieldBinding::commitFocused(QWidget* root)
+bool FieldBinding::commitFocused(QWidget* root)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!root || !focus)
-        return;
+        return true;
+    bool accepted = true;
     for (FieldBinding* b : root->findChildren<FieldBinding*>())
         if (b->m_editor == focus || b->m_editor->isAncestorOf(focus))
-            b->accept();
+            accepted = b->accept() && accepted;
+    return accepted;
 }
 
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
@@ -156,8 +191,16 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && m_entered) {
             m_entered = false;
-            accept();
-            emit left();
+            if (accept() || m_writeFailed) {
+                emit left();
+            } else {
+                // The typed text was refused: the user corrects it where it is.
+                QPointer<QWidget> editor = m_editor;
+                QTimer::singleShot(0, this, [editor] {
+                    if (editor && editor->isVisible())
+                        editor->setFocus(Qt::OtherFocusReason);
+                });
+            }
         }
     }
     return false;

@@ -27,8 +27,12 @@ protected:
     // Shows a value of the field (an invalid QVariant: NULL, or no current row).
     virtual void showValue(const QVariant& value) = 0;
     // The value the user has put into the editor, as it is to be stored; false when
-    // what is typed is no value at all (the editor then shows the stored value again).
+    // what is typed is no value at all.
     virtual bool editedValue(QVariant* value) const = 0;
+    // Why editedValue() gave false, as a sentence for the user: the editor keeps what
+    // was typed, nothing is written and the focus goes back to it. Empty (the default):
+    // the editor quietly shows the stored value again.
+    virtual QString refusal() const { return QString(); }
 
     FieldBinding* m_binding = nullptr;
 };
@@ -42,6 +46,10 @@ protected:
 // was written and differs from what the row held (values the program writes into
 // the dataset never give it), and left() when the focus moves out of the editor
 // after the user was in it, after its value was accepted.
+//
+// Nothing thrown while a value is written leaves the binding: a database error is
+// shown in the program's error box (the Turkish sentence over the engine's text) and
+// the editor shows the stored value again.
 class FieldBinding : public QObject
 {
     Q_OBJECT
@@ -61,11 +69,13 @@ public:
     bool canWrite() const;
 
     // Writes a value the user gave; emits valueChanged() when it differs from the
-    // stored one. False when nothing changed or there is no row.
+    // stored one. False when nothing changed, there is no row, or the dataset refused
+    // the value (the error has been shown).
     bool write(const QVariant& value);
     // Takes what the editor holds (editedValue) and writes it, or shows the stored
-    // value again when it is no value.
-    void accept();
+    // value again when it is no value. False when the value was refused: by the
+    // editor (its sentence is shown, the text stays) or by the dataset.
+    bool accept();
     // Shows the field's value again.
     void reload();
     bool isLoading() const { return m_loading; }
@@ -73,8 +83,9 @@ public:
     void detachEditor();
 
     // Accepts what the focused editor under root holds, so a button that takes no
-    // focus (Kaydet) works on the typed value.
-    static void commitFocused(QWidget* root);
+    // focus (Kaydet) works on the typed value. False when it was refused: the button
+    // then stops.
+    static bool commitFocused(QWidget* root);
 
 signals:
     void valueChanged();
@@ -85,6 +96,8 @@ protected:
 
 private:
     void connectDataset();
+    // Shows what a failed write threw; the stored value shows again.
+    void showWriteError(const QString& text);
 
     QWidget* m_editor;
     BoundEditor* m_boundEditor;
@@ -93,6 +106,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_loading = false;
     bool m_entered = false;
+    bool m_writeFailed = false; // the last write threw
 };
 
 } // namespace ui

@@ -3,9 +3,8 @@
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>
 
-#include <cmath>
-
 #include "data/NumberFormat.h"
+#include "ui/NumberInput.h"
 
 namespace ui {
 
@@ -109,6 +108,13 @@ bool NumberBox::number(double* value) const
     return data::parseNumber(text(), value);
 }
 
+bool NumberBox::readTyped(double* value, QString* refusal) const
+{
+    const int c = binding()->column();
+    const db::FieldInfo* field = c >= 0 ? &binding()->dataset()->fields().at(c) : nullptr;
+    return readTypedNumber(text(), field, value, refusal);
+}
+
 bool NumberBox::editedValue(QVariant* value) const
 {
     // The edit format may show fewer decimals than are stored: an untouched box
@@ -122,15 +128,18 @@ bool NumberBox::editedValue(QVariant* value) const
         return true;
     }
     double v = 0;
-    if (!number(&v))
+    if (!readTyped(&v, nullptr))
         return false;
-    const int d = decimals();
-    if (d >= 0) {
-        const double f = std::pow(10.0, d);
-        v = std::round(v * f) / f;
-    }
     *value = v;
     return true;
+}
+
+QString NumberBox::refusal() const
+{
+    double v = 0;
+    QString why;
+    readTyped(&v, &why);
+    return why;
 }
 
 void NumberBox::focusInEvent(QFocusEvent* event)
@@ -147,7 +156,9 @@ void NumberBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // The binding has accepted the typed value by now; show it in the display format.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    // A refused text stays for the user to correct.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
+        !isModified())
         showStored();
 }
 

@@ -11,9 +11,12 @@ namespace ui {
 // A number in a picture format (data/NumberFormat.h): the display format while the
 // box is not being edited, the edit format while it has the focus. The formats come
 // from a format item of the company module, whose changes show at once, or are fixed
-// pictures (",0.00;-,0.00", ",0 ;-,0"). A typed value is rounded to the decimals of
-// the item (of the edit picture for fixed pictures) before it is stored; an empty
-// box stores NULL, text that is no number brings the stored value back.
+// pictures (",0.00;-,0.00", ",0 ;-,0"). A box left untouched writes nothing, so a
+// value with more decimals than the format shows keeps them; a typed value is stored
+// at the precision of its field (the dataset rounds it to the field's scale), not at
+// the decimals shown. Dots typed are thousands separators wherever they stand. An
+// empty box stores NULL; text that is no number, or a number the field cannot hold,
+// is refused with a message and stays in the box, which keeps the focus.
 class NumberBox : public QLineEdit, public BoundEditor
 {
     Q_OBJECT
@@ -27,7 +30,7 @@ public:
     void setPictures(const QString& displayPicture, const QString& editPicture = QString());
     QString displayPicture() const;
     QString editPicture() const;
-    // Decimals a typed value is rounded to (-1: as typed).
+    // Decimals the edit format shows (-1: as stored).
     int decimals() const;
 
     // The number shown; false when the box is empty or holds no number.
@@ -42,10 +45,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void showValue(const QVariant& value) override;
     bool editedValue(QVariant* value) const override;
+    QString refusal() const override;
 
 private:
     bool editing() const;
     void showStored();
+    bool readTyped(double* value, QString* refusal) const;
 
     QPointer<const data::FormatItem> m_item;
     QMetaObject::Connection m_itemConnection;

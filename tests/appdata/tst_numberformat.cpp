@@ -87,16 +87,23 @@ void TestNumberFormat::parse_data()
     QTest::newRow("as shown, with blank") << "-1.234,50 " << true << -1234.5;
     QTest::newRow("grouped whole") << "1.234" << true << 1234.0;
     QTest::newRow("two groups") << "1.234.567" << true << 1234567.0;
-    QTest::newRow("dot as decimal point") << "12.5" << true << 12.5;
-    QTest::newRow("dot, four decimals") << "1.2345" << true << 1.2345;
+    // A dot only groups, also where typing has left groups of another size.
+    QTest::newRow("digit typed into a group") << "1.5000" << true << 15000.0;
+    QTest::newRow("digit taken out of a group") << "1.50" << true << 150.0;
+    QTest::newRow("dot is no decimal point") << "12.5" << true << 125.0;
+    QTest::newRow("irregular groups before comma") << "12.34,5" << true << 1234.5;
+    QTest::newRow("irregular groups") << "1.23.4" << true << 1234.0;
     QTest::newRow("comma first") << ",5" << true << 0.5;
     QTest::newRow("plus sign") << "+7" << true << 7.0;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("blank") << "  " << false << 0.0;
     QTest::newRow("sign only") << "-" << false << 0.0;
     QTest::newRow("two commas") << "1,2,3" << false << 0.0;
-    QTest::newRow("bad groups before comma") << "12.34,5" << false << 0.0;
-    QTest::newRow("two dots, no groups") << "1.23.4" << false << 0.0;
+    QTest::newRow("dot after comma") << "1,5.3" << false << 0.0;
+    QTest::newRow("dot first") << ".5" << false << 0.0;
+    QTest::newRow("dot last") << "15." << false << 0.0;
+    QTest::newRow("dot before comma") << "15.,3" << false << 0.0;
+    QTest::newRow("two dots together") << "1..500" << false << 0.0;
     QTest::newRow("letters") << "12a" << false << 0.0;
     QTest::newRow("unit") << "1.500 LT" << false << 0.0;
 }

@@ -13,6 +13,7 @@
 #include "ui/DateBox.h"
 #include "ui/EntryKeys.h"
 #include "ui/LookupCombo.h"
+#include "ui/MessageBox.h"
 #include "ui/MruCombo.h"
 #include "ui/NumberBox.h"
 #include "ui/TextBox.h"
@@ -38,6 +39,7 @@ private slots:
     void numberPictures();
     void numberFollowsFormatItem();
     void untouchedNumberKeepsStoredDecimals();
+    void refusedWriteIsShownAndWorkGoesOn();
     void checkBoxStoredValues_data();
     void checkBoxStoredValues();
     void memoEnter_data();
@@ -55,6 +57,7 @@ private:
 
 void TstEditors::init()
 {
+    ui::MessageBox::setTestMode(true);
     m_ds = new db::Dataset;
     m_ds->createFields(
         {field("TARIH", FieldType::Date), field("SAAT", FieldType::Time),
@@ -85,6 +88,8 @@ void TstEditors::cleanup()
 {
     delete m_window;
     delete m_ds;
+    QVERIFY2(ui::MessageBox::takeShown().isEmpty(), "a message nobody looked at");
+    ui::MessageBox::setTestMode(false);
 }
 
 void TstEditors::showWithNext(QWidget* editor)
@@ -134,81 +139,96 @@ void TstEditors::binding_data()
     QTest::addColumn<QString>("typed"); // replaces what the field holds, then Tab
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<bool>("changed");
+    // Refused with a message: the typed text stays, the editor keeps the focus.
+    QTest::addColumn<bool>("refused");
 
     const QVariant null;
     QTest::newRow("date") << "date"
                           << "TARIH"
                           << "12.03.2024" << QVariant(QDate(2024, 1, 2)) << "02.01.2024"
-                          << "05032024" << QVariant(QDate(2024, 3, 5)) << true;
+                          << "05032024" << QVariant(QDate(2024, 3, 5)) << true << false;
     QTest::newRow("date, two-digit year")
         << "date"
         << "TARIH"
         << "12.03.2024" << QVariant(QDate(2024, 1, 2)) << "02.01.2024"
-        << "050325" << QVariant(QDate(2025, 3, 5)) << true;
-    QTest::newRow("date, no such day: stored one back")
+        << "050325" << QVariant(QDate(2025, 3, 5)) << true << false;
+    QTest::newRow("date, no such day: refused")
         << "date"
         << "TARIH"
         << "12.03.2024" << QVariant(QDate(2024, 1, 2)) << "02.01.2024"
-        << "31022024" << QVariant(QDate(2024, 1, 2)) << false;
+        << "31022024" << QVariant(QDate(2024, 1, 2)) << false << true;
     QTest::newRow("date into a timestamp")
         << "date"
         << "KAYITTARIHI"
         << "12.03.2024" << QVariant(QDateTime(QDate(2024, 1, 2), QTime(9, 0))) << "02.01.2024"
-        << "01012025" << QVariant(QDateTime(QDate(2025, 1, 1), QTime(0, 0))) << true;
+        << "01012025" << QVariant(QDateTime(QDate(2025, 1, 1), QTime(0, 0))) << true << false;
     QTest::newRow("time") << "time"
                           << "SAAT"
                           << "14:30" << QVariant(QTime(7, 5)) << "07:05"
-                          << "0905" << QVariant(QTime(9, 5)) << true;
+                          << "0905" << QVariant(QTime(9, 5)) << true << false;
     QTest::newRow("time into a timestamp keeps the date")
         << "time"
         << "KAYITTARIHI"
         << "08:15" << QVariant(QDateTime(QDate(2024, 1, 2), QTime(9, 0))) << "09:00"
-        << "1745" << QVariant(QDateTime(QDate(2024, 1, 2), QTime(17, 45))) << true;
+        << "1745" << QVariant(QDateTime(QDate(2024, 1, 2), QTime(17, 45))) << true << false;
     QTest::newRow("time, no such hour") << "time"
                                         << "SAAT"
                                         << "14:30" << QVariant(QTime(7, 5)) << "07:05"
-                                        << "2899" << QVariant(QTime(7, 5)) << false;
-    QTest::newRow("number rounded to the picture") << "number"
-                                                   << "ALINANLITRE"
-                                                   << "1.234,50" << QVariant(-2.5) << "-2,50"
-                                                   << "12,345" << QVariant(12.35) << true;
+                                        << "2899" << QVariant(QTime(7, 5)) << false << true;
+    // The picture shows two decimals, the field keeps four.
+    QTest::newRow("number keeps the field's decimals")
+        << "number"
+        << "ALINANLITRE"
+        << "1.234,50" << QVariant(-2.5) << "-2,50"
+        << "12,34567" << QVariant(12.3457) << true << false;
+    QTest::newRow("number, a digit typed into a group")
+        << "number"
+        << "ALINANLITRE"
+        << "1.234,50" << QVariant(7.0) << "7,00"
+        << "1.5000" << QVariant(15000.0) << true << false;
+    QTest::newRow("number too big for a whole-number field")
+        << "number"
+        << "SEFER_SAYISI"
+        << "3,00" << QVariant(4) << "4,00"
+        << "2.147.483.648" << QVariant(4) << false << true;
     QTest::newRow("number with thousands") << "number"
                                            << "ALINANLITRE"
                                            << "1.234,50" << QVariant(7.0) << "7,00"
-                                           << "1.500,25" << QVariant(1500.25) << true;
+                                           << "1.500,25" << QVariant(1500.25) << true << false;
     QTest::newRow("number into a whole-number field") << "number"
                                                       << "SEFER_SAYISI"
                                                       << "3,00" << QVariant(4) << "4,00"
-                                                      << "12" << QVariant(12) << true;
+                                                      << "12" << QVariant(12) << true << false;
     QTest::newRow("number emptied") << "number"
                                     << "ALINANLITRE"
                                     << "1.234,50" << QVariant(7.0) << "7,00"
-                                    << "" << null << true;
+                                    << "" << null << true << false;
     QTest::newRow("number, no number") << "number"
                                        << "ALINANLITRE"
                                        << "1.234,50" << QVariant(7.0) << "7,00"
-                                       << "1,2,3" << QVariant(7.0) << false;
+                                       << "1,2,3" << QVariant(7.0) << false << true;
     QTest::newRow("text, Turkish letters") << "text"
                                            << "BELGENO"
                                            << "A-1" << QVariant("B-2") << "B-2"
-                                           << "Çığ-Ünlü" << QVariant("Çığ-Ünlü") << true;
+                                           << "Çığ-Ünlü" << QVariant("Çığ-Ünlü") << true << false;
     QTest::newRow("text cut to the field's length")
         << "text"
         << "BELGENO"
         << "A-1" << QVariant("B-2") << "B-2"
-        << "0123456789ABC" << QVariant("0123456789") << true;
+        << "0123456789ABC" << QVariant("0123456789") << true << false;
     QTest::newRow("text emptied") << "text"
                                   << "BELGENO"
                                   << "A-1" << QVariant("B-2") << "B-2"
-                                  << "" << null << true;
+                                  << "" << null << true << false;
     QTest::newRow("memo") << "memo"
                           << "ACIKLAMALAR"
                           << "satır 1\nsatır 2" << QVariant("not") << "not"
-                          << "yağ değişti" << QVariant("yağ değişti") << true;
-    QTest::newRow("remembered-entry box") << "mru"
-                                          << "SOFOR"
-                                          << "Şükrü Işık" << QVariant("Ali") << "Ali"
-                                          << "İsmail Öztürk" << QVariant("İsmail Öztürk") << true;
+                          << "yağ değişti" << QVariant("yağ değişti") << true << false;
+    QTest::newRow("remembered-entry box")
+        << "mru"
+        << "SOFOR"
+        << "Şükrü Işık" << QVariant("Ali") << "Ali"
+        << "İsmail Öztürk" << QVariant("İsmail Öztürk") << true << false;
 }
 
 void TstEditors::binding()
@@ -221,6 +241,7 @@ void TstEditors::binding()
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
     QFETCH(bool, changed);
+    QFETCH(bool, refused);
 
     QWidget* editor = makeEditor(kind);
     bindEditor(editor, m_ds, field);
@@ -248,7 +269,17 @@ void TstEditors::binding()
 
     QCOMPARE(m_ds->value(field), stored);
     QCOMPARE(changes.count(), changed ? 1 : 0);
-    QCOMPARE(leaving.count(), 1);
+    const QList<ui::MessageBox::Shown> boxes = ui::MessageBox::takeShown();
+    QCOMPARE(boxes.size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(boxes[0].caption, QStringLiteral("Uyarı"));
+        QVERIFY(boxes[0].text.contains(typed.left(2)));
+        QCOMPARE(leaving.count(), 0);
+        QTRY_VERIFY(editor->hasFocus());
+        QVERIFY(shown(editor) != shownByCode); // what was typed stays to be corrected
+    } else {
+        QCOMPARE(leaving.count(), 1);
+    }
 }
 
 void TstEditors::deleteEmpties_data()
@@ -346,7 +377,7 @@ void TstEditors::numberFollowsFormatItem()
     item.set(none.decimals, none.displayFormat, none.editFormat);
     QCOMPARE(box->text(), QStringLiteral("1.235"));
 
-    // Typed values are rounded to the item's decimals.
+    // Typed values keep the field's four decimals; the item shows three.
     const auto three = *data::decimalFormats(3);
     item.set(three.decimals, three.displayFormat, three.editFormat);
     QCOMPARE(box->text(), QStringLiteral("1.234,500"));
@@ -354,7 +385,7 @@ void TstEditors::numberFollowsFormatItem()
     box->selectAll();
     type("2,71828");
     m_next->setFocus(Qt::TabFocusReason);
-    QCOMPARE(m_ds->value("ALINANLITRE").toDouble(), 2.718);
+    QCOMPARE(m_ds->value("ALINANLITRE").toDouble(), 2.7183);
     QCOMPARE(box->text(), QStringLiteral("2,718"));
 }
 
@@ -371,6 +402,35 @@ void TstEditors::untouchedNumberKeepsStoredDecimals()
     m_next->setFocus(Qt::TabFocusReason);
     QCOMPARE(m_ds->value("ALINANLITRE").toDouble(), 1.2345);
     QCOMPARE(changes.count(), 0);
+}
+
+// The dataset throws for a value its field cannot take; the error reaches the user as
+// the program's error box and never the event loop, and the editor goes on working.
+void TstEditors::refusedWriteIsShownAndWorkGoesOn()
+{
+    auto* box = new ui::TextBox;
+    box->bind(m_ds, "SEFER_SAYISI");
+    showWithNext(box);
+    QSignalSpy leaving(box, &ui::TextBox::left);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    type("12a");
+    m_next->setFocus(Qt::TabFocusReason);
+
+    const QList<ui::MessageBox::Shown> boxes = ui::MessageBox::takeShown();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Uyarı"));
+    QCOMPARE(boxes[0].icon, ui::MessageBox::Icon::Error);
+    QVERIFY2(boxes[0].text.contains(QStringLiteral("12a")), qPrintable(boxes[0].text));
+    QCOMPARE(m_ds->value("SEFER_SAYISI"), QVariant(3));
+    QCOMPARE(box->text(), QStringLiteral("3"));
+    QCOMPARE(leaving.count(), 1);
+
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    type("15");
+    m_next->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_ds->value("SEFER_SAYISI"), QVariant(15));
 }
 
 void TstEditors::checkBoxStoredValues_data()
