@@ -67,7 +67,9 @@ void EntryWindow::setRequired(TextBox* box, const QString& message)
 
 void EntryWindow::kaydet()
 {
-    FieldBinding::commitFocused(this);
+    // A typed value the field refused stops the save; its message has been shown.
+    if (!FieldBinding::commitFocused(this))
+        return;
     try {
         if (!m_rows.isEditing())
             m_rows.edit();
