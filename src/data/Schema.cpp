@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <ibase.h>
+
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
@@ -136,6 +138,37 @@ QStringList missingCompanyParts(db::Database& database)
             missing << QStringLiteral("TANIMLAR satırı");
     }
     return missing;
+}
+
+void checkCompanyReadable(db::Database& database)
+{
+    db::Transaction t(database, db::Transaction::EndAction::Rollback);
+    const qint64 pages =
+        db::Query::scalar(t, QStringLiteral("SELECT MON$PAGES FROM MON$DATABASE")).toLongLong();
+    const qint64 highest =
+        db::Query::scalar(t, QStringLiteral("SELECT MAX(RDB$PAGE_NUMBER) FROM RDB$PAGES"))
+            .toLongLong();
+    if (pages > 0 && highest >= pages)
+        throw db::DbError(QStringLiteral("Dosya kısalmış: %1 sayfa tutuyor, veri tabanı %2. "
+                                         "sayfasını kullanıyor.")
+                              .arg(pages)
+                              .arg(highest + 1),
+                          {isc_db_corrupt});
+    // The first rows of each table, and the newest ones: those lie on the pages written
+    // last, nearest the end of the file, where a file cut short loses them first.
+    const QStringList objects = createdObjects(companySchemaScript());
+    for (const QString& object : objects) {
+        if (!object.startsWith(QLatin1String("TABLE ")))
+            continue;
+        const QString table = object.mid(6);
+        db::Query::scalar(
+            t, QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 10 * FROM %1)").arg(table));
+        const QString generator = QStringLiteral("GEN_%1_ID").arg(table);
+        if (objects.contains(QStringLiteral("SEQUENCE ") + generator))
+            db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID > "
+                                                "GEN_ID(%2, 0) - 200")
+                                     .arg(table, generator));
+    }
 }
 
 QStringList missingDirectoryParts(db::Database& database)

@@ -31,6 +31,11 @@ void runSchema(db::Database& database, const QString& script, const ScriptProgre
 // every company copied from it would be as short.
 QStringList missingCompanyParts(db::Database& database);
 QStringList missingDirectoryParts(db::Database& database);
+// Throws when a company database opens but cannot be read through: a file cut short (its
+// catalogue names pages past its end), or a table whose first rows cannot be read. A
+// damaged file attaches like a good one and would show empty lists, as if the data were lost.
+void checkCompanyReadable(db::Database& database);
+
 // The objects a script creates, as "TABLE NAME", "PROCEDURE NAME" and so on.
 QStringList createdObjects(const QString& script);
 

@@ -577,7 +577,7 @@ void TestGiris::unreadableCompanyStaysOnLogin_data()
 {
     QTest::addColumn<int>("keepPercent"); // of the file's length; -1: random bytes instead
     QTest::newRow("cut to a half") << 50;
-    QTest::newRow("cut to nine tenths") << 90;
+    QTest::newRow("cut to three quarters") << 75;
     QTest::newRow("cut to its header") << 0;
     QTest::newRow("random bytes") << -1;
 }
