@@ -7,9 +7,11 @@
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
+#include "db/Transaction.h"
 #include "grid/DataGrid.h"
 #include "grid/ListActions.h"
 #include "ui/ButtonBar.h"
+#include "ui/EntryWindow.h"
 #include "ui/MessageBox.h"
 
 namespace grid {
@@ -111,11 +113,21 @@ EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
     connect(m_grid, &DataGrid::doubleClicked, this, &EntryListScreen::duzenle);
 }
 
-void EntryListScreen::setRows(db::Dataset* rows, db::Transaction* deletionCommits)
+void EntryListScreen::setRows(db::Dataset* rows, db::Transaction* transaction)
 {
     m_rows = rows;
-    m_deletionCommits = deletionCommits;
+    m_transaction = transaction;
     m_grid->setDataset(rows);
+    // A post writes into the transaction; only a commit or a rollback ends that.
+    connect(rows, &db::Dataset::rowChanged, this, [this] {
+        if (!m_reading)
+            m_posted = true;
+    });
+}
+
+bool EntryListScreen::hasUnsavedWork() const
+{
+    return m_posted || m_rows->isModified();
 }
 
 void EntryListScreen::readRows()
@@ -141,9 +153,32 @@ void EntryListScreen::done(int result)
     QDialog::done(result);
 }
 
+void EntryListScreen::reject()
+{
+    const bool unsaved = hasUnsavedWork();
+    if (unsaved && !listactions::confirmDiscard(this))
+        return;
+    try {
+        m_rows->cancel();
+        if (m_posted) {
+            m_transaction->rollbackRetaining();
+            m_posted = false;
+            m_rows->reopen();
+        }
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+    }
+    QDialog::reject();
+}
+
 void EntryListScreen::runEntry()
 {
-    openEntry();
+    std::unique_ptr<ui::EntryWindow> entry = makeEntry();
+    const int result = entry->exec();
+    // "Kaydet" committed and "İptal" rolled back every post; Esc leaves them pending.
+    if (result == QDialog::Accepted || entry->rolledBack())
+        m_posted = false;
+    entry.reset();
     m_grid->setFocus();
 }
 
@@ -156,19 +191,27 @@ void EntryListScreen::kayitEkle()
 
 void EntryListScreen::duzenle()
 {
-    if (listactions::startEdit(this, *m_rows))
+    if (!listactions::haveRow(this, m_grid, *m_rows))
+        return;
+    // The row is read again before it is edited: a read, not a post.
+    m_reading = true;
+    const bool started = listactions::startEdit(this, m_grid, *m_rows);
+    m_reading = false;
+    if (started)
         runEntry();
 }
 
 void EntryListScreen::kopyala()
 {
-    if (listactions::startCopy(this, *m_rows))
+    if (listactions::startCopy(this, m_grid, *m_rows))
         runEntry();
 }
 
 void EntryListScreen::sil()
 {
-    listactions::removeCurrent(this, *m_rows, *m_deletionCommits);
+    // The commit takes everything posted before it along.
+    if (listactions::removeFocused(this, m_grid, *m_rows, m_transaction))
+        m_posted = false;
 }
 
 } // namespace grid

@@ -6,9 +6,15 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 #include "grid/GridColumn.h"
 
 class QPushButton;
+
+namespace ui {
+class EntryWindow;
+}
 
 namespace db {
 class Dataset;
@@ -35,7 +41,10 @@ struct EntryListSetup
 // A read-only list over a dataset with a bar of "Kayıt Ekle", "Düzenle", "Sil",
 // "Kopyala", "Kayıt Ara", "Excel'e Aktar" and "KAPAT". Rows are added, changed and
 // copied in an entry window the screen opens (also on a double click); a deletion is
-// committed at once. The stations and the maintenance definitions are made of it.
+// committed at once. The actions work on the row the grid shows focused. Closing the
+// window asks before it lets go of work the entry window left unsaved (a row typed
+// into and left with Esc, or posted by a refused "Kaydet"). The stations and the
+// maintenance definitions are made of it.
 class EntryListScreen : public QDialog
 {
     Q_OBJECT
@@ -51,18 +60,25 @@ public:
     QPushButton* excelButton() const { return m_excel; }
     QPushButton* kapatButton() const { return m_kapat; }
 
+    // Esc, "KAPAT" and the close box: asks first when there is unsaved work, which "Evet"
+    // rolls back; a new row nobody touched is dropped without a word.
+    void reject() override;
+
 protected:
-    // The rows the list shows and the transaction a deletion commits; set once by the
-    // screen, before the window is shown.
-    void setRows(db::Dataset* rows, db::Transaction* deletionCommits);
+    // The rows the list shows and the transaction they are written in (a deletion
+    // commits it at once); set once by the screen, before the window is shown.
+    void setRows(db::Dataset* rows, db::Transaction* transaction);
     db::Dataset* rows() const { return m_rows; }
+    // Work the user would lose by closing: the row left in the entry window, or rows
+    // posted in the transaction and not yet committed.
+    bool hasUnsavedWork() const;
 
     // Reads the rows when the window is shown: opens the dataset unless it is open.
     virtual void readRows();
     // "Kayıt Ekle", after the filter is cleared and before the new row: false stops.
     virtual bool prepareNew() { return true; }
-    // Shows the entry window over the row being added, changed or copied.
-    virtual void openEntry() = 0;
+    // The entry window over the row being added, changed or copied.
+    virtual std::unique_ptr<ui::EntryWindow> makeEntry() = 0;
 
     void showEvent(QShowEvent* event) override;
     // The filter is cleared whichever way the window closes.
@@ -76,7 +92,9 @@ private:
     void runEntry();
 
     db::Dataset* m_rows = nullptr;
-    db::Transaction* m_deletionCommits = nullptr;
+    db::Transaction* m_transaction = nullptr;
+    bool m_posted = false; // rows posted since the transaction last ended
+    bool m_reading = false;
     QString m_searchField;
     DataGrid* m_grid;
     QPushButton* m_ekle;

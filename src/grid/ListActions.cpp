@@ -29,12 +29,16 @@ template <typename F> bool guarded(QWidget* screen, F&& work)
 
 } // namespace
 
-bool haveRow(QWidget* screen, const db::Dataset& rows)
+bool haveRow(QWidget* screen, DataGrid* grid, db::Dataset& rows)
 {
-    if (rows.isOpen() && !rows.isEmpty() && rows.currentRow() >= 0)
+    const int focused = grid->currentRow();
+    if (!rows.isOpen() || focused < 0 || focused >= rows.rowCount()) {
+        ui::MessageBox::information(screen, QStringLiteral("Kayıt Bulunamadı !"));
+        return false;
+    }
+    if (focused == rows.currentRow())
         return true;
-    ui::MessageBox::information(screen, QStringLiteral("Kayıt Bulunamadı !"));
-    return false;
+    return guarded(screen, [&] { rows.setCurrentRow(focused); });
 }
 
 bool startNew(QWidget* screen, db::Dataset& rows)
@@ -42,14 +46,26 @@ bool startNew(QWidget* screen, db::Dataset& rows)
     return guarded(screen, [&] { rows.append(); });
 }
 
-bool startEdit(QWidget* screen, db::Dataset& rows)
+bool startEdit(QWidget* screen, DataGrid* grid, db::Dataset& rows)
 {
-    return haveRow(screen, rows) && guarded(screen, [&] { rows.edit(); });
+    if (!haveRow(screen, grid, rows))
+        return false;
+    if (!rows.isEditing()) {
+        // Another user may have changed the row since the list was read, or deleted it.
+        const QVariant key = rows.value(rows.keyField());
+        if (!guarded(screen, [&] { rows.refreshRow(); }))
+            return false;
+        if (rows.currentRow() < 0 || rows.value(rows.keyField()) != key) {
+            ui::MessageBox::information(screen, QStringLiteral("Kayıt Bulunamadı !"));
+            return false;
+        }
+    }
+    return guarded(screen, [&] { rows.edit(); });
 }
 
-bool startCopy(QWidget* screen, db::Dataset& rows)
+bool startCopy(QWidget* screen, DataGrid* grid, db::Dataset& rows)
 {
-    if (!haveRow(screen, rows))
+    if (!haveRow(screen, grid, rows))
         return false;
     return guarded(screen, [&] {
         QVector<QVariant> values;
@@ -59,20 +75,32 @@ bool startCopy(QWidget* screen, db::Dataset& rows)
         // The key leads the table and comes from the generator or the database.
         for (int c = 1; c < values.size(); ++c)
             rows.setValue(c, values[c]);
+        // A copy left as it came is dropped like any new row nobody touched.
+        rows.clearModified();
     });
 }
 
-void removeCurrent(QWidget* screen, db::Dataset& rows, db::Transaction& commitIn)
+bool removeFocused(QWidget* screen, DataGrid* grid, db::Dataset& rows, db::Transaction* commitIn)
 {
-    if (!haveRow(screen, rows))
-        return;
+    if (!haveRow(screen, grid, rows))
+        return false;
     if (!ui::MessageBox::confirm(screen, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"),
                                  QStringLiteral("Onay"), ui::MessageBox::Icon::Warning))
-        return;
-    guarded(screen, [&] {
+        return false;
+    return guarded(screen, [&] {
         rows.remove();
-        commitIn.commitRetaining();
+        if (commitIn)
+            commitIn->commitRetaining();
     });
+}
+
+bool confirmDiscard(QWidget* screen)
+{
+    return ui::MessageBox::show(
+               screen, QStringLiteral("Onay"),
+               QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
+               ui::MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 void search(DataGrid* grid, const QString& field)

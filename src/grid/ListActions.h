@@ -18,15 +18,24 @@ class DataGrid;
 // standard error box; the start-functions return false when there is nothing to open.
 namespace listactions {
 
-// True when the list has a current row; otherwise "Kayıt Bulunamadı !" (caption "Bilgi").
-bool haveRow(QWidget* screen, const db::Dataset& rows);
+// The row the user sees focused in the grid becomes the dataset's current row. When the
+// grid shows none (an empty list, or a filter that hides the focused row or leaves no
+// row at all) it says "Kayıt Bulunamadı !" (caption "Bilgi") and returns false, so an
+// action never reaches a row the user cannot see.
+bool haveRow(QWidget* screen, DataGrid* grid, db::Dataset& rows);
 // A new row, its key drawn as the dataset says.
 bool startNew(QWidget* screen, db::Dataset& rows);
-bool startEdit(QWidget* screen, db::Dataset& rows);
-// A new row with every value of the current one but the key (the first column).
-bool startCopy(QWidget* screen, db::Dataset& rows);
-// Asks "Silme İşlemini Onaylıyor musunuz?", deletes the current row and commits at once.
-void removeCurrent(QWidget* screen, db::Dataset& rows, db::Transaction& commitIn);
+// The focused row into edit, read again first so the entry window shows what is stored.
+bool startEdit(QWidget* screen, DataGrid* grid, db::Dataset& rows);
+// A new row with every value of the focused one but the key (the first column). It
+// counts as untouched until the user changes it.
+bool startCopy(QWidget* screen, DataGrid* grid, db::Dataset& rows);
+// Asks "Silme İşlemini Onaylıyor musunuz?", deletes the focused row and, given a
+// transaction, commits at once. True when the row was deleted.
+bool removeFocused(QWidget* screen, DataGrid* grid, db::Dataset& rows, db::Transaction* commitIn);
+// "Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?" (caption "Onay", Yes/No, No
+// the default): true when the user lets the changes go.
+bool confirmDiscard(QWidget* screen);
 // Clears the filter and puts the cursor into the filter row under the field's column.
 void search(DataGrid* grid, const QString& field);
 // The spreadsheet export of the grid, keeping the working folder.

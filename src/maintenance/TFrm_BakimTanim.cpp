@@ -61,10 +61,9 @@ void TFrm_BakimTanim::readRows()
     rows.open();
 }
 
-void TFrm_BakimTanim::openEntry()
+std::unique_ptr<ui::EntryWindow> TFrm_BakimTanim::makeEntry()
 {
-    TFrm_BakimTanim_Ekle entry(m_ctx, this);
-    entry.exec();
+    return std::make_unique<TFrm_BakimTanim_Ekle>(m_ctx, this);
 }
 
 } // namespace maintenance

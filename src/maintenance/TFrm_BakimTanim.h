@@ -19,7 +19,7 @@ public:
 
 protected:
     void readRows() override;
-    void openEntry() override;
+    std::unique_ptr<ui::EntryWindow> makeEntry() override;
 
 private:
     data::AppContext& m_ctx;

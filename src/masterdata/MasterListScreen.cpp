@@ -96,7 +96,11 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
     setTabOrder(m_kaydet, m_iptal);
 
     try {
-        if (!m_setup.dataset->isOpen())
+        // What is committed now, not the rows an earlier visit read: changing a stale
+        // row would put back what another user saved meanwhile.
+        if (m_setup.dataset->isOpen())
+            m_setup.dataset->reopen();
+        else
             m_setup.dataset->open();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
@@ -105,6 +109,8 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
     if (!m_setup.sortField.isEmpty())
         m_grid->sortBy(m_grid->columnIndex(m_setup.sortField), m_setup.sortOrder);
 
+    // A post writes into Tr_Edit1; only "Kaydet", a committed deletion or "İptal" ends it.
+    connect(m_setup.dataset, &db::Dataset::rowChanged, this, [this] { m_posted = true; });
     connect(m_grid, &grid::DataGrid::errorOccurred, this,
             [this](const QString& message) { ui::MessageBox::error(this, message); });
     connect(m_ekle, &QPushButton::clicked, this, &MasterListScreen::kayitEkle);
@@ -155,20 +161,17 @@ bool MasterListScreen::sil()
 {
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
-    if (!grid::listactions::haveRow(this, *ds))
+    if (!grid::listactions::removeFocused(this, m_grid, *ds,
+                                          m_setup.deleteCommits ? &m_ctx.dm.Tr_Edit1 : nullptr))
         return false;
-    if (!ui::MessageBox::confirm(this, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"),
-                                 QStringLiteral("Onay"), ui::MessageBox::Icon::Warning))
-        return false;
-    try {
-        ds->remove();
-        if (m_setup.deleteCommits)
-            m_ctx.dm.Tr_Edit1.commitRetaining();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return false;
-    }
+    // Committed with everything posted before it, or waiting for "Kaydet" with it.
+    m_posted = !m_setup.deleteCommits;
     return true;
+}
+
+bool MasterListScreen::hasUnsavedWork() const
+{
+    return m_posted || m_setup.dataset->isModified();
 }
 
 bool MasterListScreen::kaydet()
@@ -176,7 +179,10 @@ bool MasterListScreen::kaydet()
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
     try {
-        if (ds->isOpen() && ds->currentRow() >= 0) {
+        if (ds->state() == db::Dataset::State::Insert && !ds->isModified()) {
+            // A new row nobody typed into is no row to save.
+            ds->cancel();
+        } else if (ds->isOpen() && ds->currentRow() >= 0) {
             if (!ds->isEditing())
                 ds->edit();
             ds->post();
@@ -194,6 +200,9 @@ bool MasterListScreen::kaydet()
 bool MasterListScreen::iptal()
 {
     db::Dataset* ds = m_setup.dataset;
+    finishCellEdit();
+    if (hasUnsavedWork() && !grid::listactions::confirmDiscard(this))
+        return false;
     try {
         if (ds->isEditing())
             ds->cancel();

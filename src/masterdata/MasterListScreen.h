@@ -40,10 +40,12 @@ struct MasterListSetup
 
 // A fixed-size modal window with one grid edited in place over a shared dataset
 // and four buttons: "Kayıt Ekle", "Sil" at the left, "Kaydet", "İptal" at the right.
-// Rows are posted inside Tr_Edit1 when the user leaves them; a deletion commits
-// at once (with everything posted before it) unless the setup says otherwise;
-// "Kaydet" commits, "İptal" rolls back and reads the list again. The tankers, the
-// vehicles and the four lookup lists are made of it.
+// Rows are posted inside Tr_Edit1 when the user leaves them (a new row nobody typed
+// into is dropped instead); a deletion commits at once (with everything posted before
+// it) unless the setup says otherwise; "Kaydet" commits, "İptal" rolls back and reads
+// the list again, asking first when there is work to lose. The list is read afresh
+// each time the window opens. The buttons act on the row the grid shows focused. The
+// tankers, the vehicles and the four lookup lists are made of it.
 class MasterListScreen : public QDialog
 {
     Q_OBJECT
@@ -57,8 +59,11 @@ public:
     bool sil();
     // "Kaydet": posts the current row, commits and closes. False when the database refused.
     bool kaydet();
-    // "İptal": drops the row being typed, rolls back, reads the list again and closes.
+    // "İptal": drops the row being typed, rolls back, reads the list again and closes;
+    // asks first when that would throw away work. False when the window stays.
     bool iptal();
+    // Rows posted or deleted and not committed, or a row being typed into.
+    bool hasUnsavedWork() const;
 
     grid::DataGrid* grid() const { return m_grid; }
     db::Dataset* dataset() const { return m_setup.dataset; }
@@ -67,8 +72,8 @@ public:
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* iptalButton() const { return m_iptal; }
 
-    // Escape or the window manager's close end as "İptal" does, so nothing stays
-    // pending in Tr_Edit1.
+    // Escape or the window manager's close end as "İptal" does (asking the same
+    // question), so nothing stays pending in Tr_Edit1.
     void reject() override;
     // Whichever way the window closes: the filter is cleared and, unless the screen
     // keeps it, the dataset closed.
@@ -91,6 +96,7 @@ private:
     QPushButton* m_iptal = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     bool m_closing = false;
+    bool m_posted = false; // rows posted or deleted in Tr_Edit1 since it last ended
 };
 
 // The name column of a lookup list, filling what the other columns leave.

@@ -80,8 +80,13 @@ bool TFrmAkaryakit_Araclar::kayitSec()
         return false;
     finishCellEdit();
     db::Dataset* vehicles = dataset();
-    if (!grid::listactions::haveRow(this, *vehicles))
+    if (!grid::listactions::haveRow(this, grid(), *vehicles))
         return false;
+    // A new row nobody typed into names no vehicle.
+    if (vehicles->state() == db::Dataset::State::Insert && !vehicles->isModified()) {
+        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
+        return false;
+    }
     db::Dataset& issue = context().dm.Tbl_Cikis;
     try {
         // The issue entry's row, in Tr_Edit: posted, never committed here.

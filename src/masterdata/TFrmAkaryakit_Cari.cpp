@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "db/DbError.h"
+#include "grid/ListActions.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "ui/MessageBox.h"
 
@@ -59,6 +60,9 @@ TFrmAkaryakit_Cari::TFrmAkaryakit_Cari(data::AppContext& ctx, QWidget* parent)
 
 bool TFrmAkaryakit_Cari::prepareNew()
 {
+    // A station typed into and left with Esc would go with the re-read below.
+    if (m_tbl.isModified() && !grid::listactions::confirmDiscard(this))
+        return false;
     // The whole station table again, so the new row has every column to fill.
     try {
         m_tbl.close();
@@ -71,10 +75,9 @@ bool TFrmAkaryakit_Cari::prepareNew()
     return true;
 }
 
-void TFrmAkaryakit_Cari::openEntry()
+std::unique_ptr<ui::EntryWindow> TFrmAkaryakit_Cari::makeEntry()
 {
-    TFrmAkaryakit_CariGiris entry(m_ctx, m_tbl, this);
-    entry.exec();
+    return std::make_unique<TFrmAkaryakit_CariGiris>(m_ctx, m_tbl, this);
 }
 
 } // namespace masterdata

@@ -23,7 +23,7 @@ public:
 
 protected:
     bool prepareNew() override;
-    void openEntry() override;
+    std::unique_ptr<ui::EntryWindow> makeEntry() override;
 
 private:
     data::AppContext& m_ctx;

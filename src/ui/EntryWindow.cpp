@@ -76,6 +76,7 @@ void EntryWindow::kaydet()
         m_rows.post();
         m_rows.refreshRow();
         if (m_required && m_required->text().trimmed().isEmpty()) {
+            m_postedUnsaved = true;
             MessageBox::warning(this, m_requiredMessage);
             m_required->setFocus();
             return;
@@ -90,6 +91,15 @@ void EntryWindow::kaydet()
 
 void EntryWindow::iptal()
 {
+    // What the user typed, or a row a refused "Kaydet" posted, goes only when the user
+    // says so.
+    if ((m_rows.isModified() || m_postedUnsaved) &&
+        MessageBox::show(this, QStringLiteral("Onay"),
+                         QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
+                         MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
+        return;
+    m_rolledBack = true;
     try {
         m_rows.cancel();
         m_transaction.rollbackRetaining();

@@ -30,6 +30,8 @@ public:
 
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* iptalButton() const { return m_iptal; }
+    // "İptal" ended the window: the transaction was rolled back (Esc leaves it as it is).
+    bool rolledBack() const { return m_rolledBack; }
 
 protected:
     // Puts the fields over the buttons; `fieldsGrow` gives them the room the window has
@@ -49,6 +51,8 @@ private:
     db::Transaction& m_transaction;
     TextBox* m_required = nullptr;
     QString m_requiredMessage;
+    bool m_postedUnsaved = false; // a refused "Kaydet" posted the row
+    bool m_rolledBack = false;
     QPushButton* m_kaydet;
     QPushButton* m_iptal;
 };

@@ -172,11 +172,16 @@ void TestBakimTanim::cancelDropsPostedRow()
             testsupport::retype(entry->kmSaat(), QStringLiteral("250"));
             entry->kaydetButton()->click(); // refused: posted, not committed
             ui::MessageBox::takeShown();
+            // What was posted would be lost: "İptal" asks first.
+            ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
             entry->iptalButton()->click();
         },
         &reached);
     list.ekleButton()->click();
     QVERIFY(reached);
+    const auto asked = ui::MessageBox::takeShown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"));
     QCOMPARE(m_ctx->dm.Tbl_BakimTanim.rowCount(), 1);
     QVERIFY(!m_ctx->dm.Tbl_BakimTanim.isEditing());
     // The rollback reached the database too: a later commit of Tr_Edit1 brings nothing back.
@@ -188,11 +193,13 @@ void TestBakimTanim::cancelDropsPostedRow()
         [&](TFrm_BakimTanim_Ekle* entry) {
             testsupport::retype(entry->bakimOnarim(), QStringLiteral("Değişti"));
             QTest::keyClick(entry->bakimOnarim(), Qt::Key_Return);
+            ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
             entry->iptalButton()->click();
         },
         &reached);
     list.duzenleButton()->click();
     QVERIFY(reached);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
     QCOMPARE(m_ctx->dm.Tbl_BakimTanim.value(QStringLiteral("BAKIM_ONARIM")).toString(),
              QStringLiteral("Fren Balatası"));
 }

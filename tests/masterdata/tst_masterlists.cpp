@@ -2,6 +2,7 @@
 // offscreen. They share one implementation, so most cases run over all six screens.
 
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -26,6 +27,7 @@ namespace {
 const QString kNotFound = QStringLiteral("Kayıt Bulunamadı !");
 const QString kConfirm = QStringLiteral("Silme İşlemini Onaylıyor musunuz?");
 const QString kInUse = QStringLiteral("Bu kayıt başka kayıtlarda kullanıldığı için silinemez.");
+const QString kDiscard = QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?");
 
 // One screen: its class, table, name column and the dataset it edits.
 struct Screen
@@ -100,6 +102,14 @@ private slots:
     void deletionRefusedWhileInUse();
     void typedIntoNewRow_data() { screens(); }
     void typedIntoNewRow();
+    void deleteActsOnFocusedRow_data();
+    void deleteActsOnFocusedRow();
+    void untouchedNewRowIsDropped_data();
+    void untouchedNewRowIsDropped();
+    void discardAsksFirst_data();
+    void discardAsksFirst();
+    void opensWithWhatIsCommitted_data() { screens(); }
+    void opensWithWhatIsCommitted();
     void tankersByName();
     void grabs();
 
@@ -272,7 +282,10 @@ void TestMasterLists::deletionAndCancel()
     const QStringList added{QStringLiteral("BİR"), QStringLiteral("İKİ")};
     const QStringList before{QStringLiteral("ÜÇÜNCÜ")};
     QCOMPARE(stored(s), s.deleteCommits ? added : before);
+    // Where the deletion waits, "İptal" would lose it and asks first.
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), s.deleteCommits ? 0 : 1);
     QVERIFY(!w->isVisible());
     QCOMPARE(stored(s), s.deleteCommits ? added : before);
     db::Dataset& ds = m_ctx->dm.*s.dataset;
@@ -292,8 +305,11 @@ void TestMasterLists::cancelDropsPostedRow()
     typeName(*w, s, QStringLiteral("YENİ"));
     w->dataset()->setCurrentRow(w->dataset()->findKey(kept));
     QCOMPARE(w->dataset()->rowCount(), 2);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, kDiscard);
     QCOMPARE(stored(s), QStringList{QStringLiteral("ESKİ")});
     db::Dataset& ds = m_ctx->dm.*s.dataset;
     QCOMPARE(ds.isOpen(), s.staysOpen);
@@ -428,6 +444,192 @@ void TestMasterLists::typedIntoNewRow()
     w->kaydetButton()->click();
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QCOMPARE(stored(s), (QStringList{QStringLiteral("ESKİ"), QStringLiteral("ŞİŞLİ")}));
+}
+
+void TestMasterLists::deleteActsOnFocusedRow_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("filter");
+    for (const Screen& s : kScreens) {
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1, focused row filtered out").arg(QLatin1String(s.className))))
+            << QString::fromLatin1(s.className) << QStringLiteral("ikinci");
+        QTest::newRow(qPrintable(QStringLiteral("%1, no row left").arg(QLatin1String(s.className))))
+            << QString::fromLatin1(s.className) << QStringLiteral("yok");
+    }
+}
+
+// "Sil" deletes the row the grid shows focused: with the focused row filtered out it
+// finds none, and once the user clicks a row the filter shows it deletes that one.
+void TestMasterLists::deleteActsOnFocusedRow()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, filter);
+    const Screen& s = screenOf(screen);
+    const QVariant first = insertRow(s, QStringLiteral("BİRİNCİ"));
+    insertRow(s, QStringLiteral("İKİNCİ"));
+    auto w = open(s);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    grid::DataGrid* g = w->grid();
+    w->dataset()->setCurrentRow(w->dataset()->findKey(first));
+    const int name = g->columnIndex(QString::fromLatin1(s.nameField));
+    g->setFilterText(name, filter);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    w->silButton()->click();
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, kNotFound);
+    QCOMPARE(w->dataset()->rowCount(), 2);
+    const QStringList both{QStringLiteral("BİRİNCİ"), QStringLiteral("İKİNCİ")};
+    QCOMPARE(stored(s), both);
+    if (g->rowsInViewOrder().isEmpty())
+        return;
+    // The user clicks the one row on show.
+    QTableView* view = nullptr;
+    for (QTableView* v : g->findChildren<QTableView*>())
+        if (v->isVisible() && !v->isColumnHidden(name))
+            view = v;
+    QVERIFY(view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, name)).center());
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    w->silButton()->click();
+    shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, kConfirm);
+    QCOMPARE(w->dataset()->rowCount(), 1);
+    QCOMPARE(w->dataset()->value(QString::fromLatin1(s.nameField)).toString(),
+             QStringLiteral("BİRİNCİ"));
+    w->kaydetButton()->click();
+    QCOMPARE(stored(s), QStringList{QStringLiteral("BİRİNCİ")});
+}
+
+void TestMasterLists::untouchedNewRowIsDropped_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("steps");
+    for (const Screen& s : kScreens)
+        for (const char* steps : {"add, add", "add, move", "add"})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1, %2").arg(QLatin1String(s.className), QLatin1String(steps))))
+                << QString::fromLatin1(s.className) << QString::fromLatin1(steps);
+}
+
+// A new row nobody typed into is not saved, whether the user adds another row, moves
+// to another row or presses "Kaydet" on it.
+void TestMasterLists::untouchedNewRowIsDropped()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, steps);
+    const Screen& s = screenOf(screen);
+    const QVariant old = insertRow(s, QStringLiteral("ESKİ"));
+    auto w = open(s);
+    QVERIFY(w);
+    w->show();
+    for (const QString& step : steps.split(QStringLiteral(", "))) {
+        if (step == QLatin1String("add"))
+            w->ekleButton()->click();
+        else
+            w->dataset()->setCurrentRow(w->dataset()->findKey(old));
+    }
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(stored(s), QStringList{QStringLiteral("ESKİ")});
+}
+
+void TestMasterLists::discardAsksFirst_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("escape"); // Esc in the grid, else "İptal"
+    for (const Screen& s : kScreens) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Esc").arg(QLatin1String(s.className))))
+            << QString::fromLatin1(s.className) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, İptal").arg(QLatin1String(s.className))))
+            << QString::fromLatin1(s.className) << false;
+    }
+}
+
+// Esc and "İptal" close at once when nothing was changed; after a change they ask, "Hayır"
+// keeps the window and the change, "Evet" lets it go.
+void TestMasterLists::discardAsksFirst()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, escape);
+    const Screen& s = screenOf(screen);
+    insertRow(s, QStringLiteral("ESKİ"));
+    auto leave = [escape](MasterListScreen& w) {
+        if (!escape)
+            return w.iptalButton()->click();
+        // The grid's view has nothing to do with Esc; it goes on to the window.
+        QTest::keyClick(w.grid()->focusProxy(), Qt::Key_Escape);
+    };
+    {
+        auto w = open(s);
+        QVERIFY(w);
+        w->show();
+        leave(*w);
+        QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+        QVERIFY(!w->isVisible());
+    }
+    auto w = open(s);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->ekleButton()->click();
+    typeName(*w, s, QStringLiteral("YENİ"));
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    leave(*w);
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, kDiscard);
+    QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->dataset()->value(QString::fromLatin1(s.nameField)).toString(),
+             QStringLiteral("YENİ"));
+    // Posted by moving on, the row is still work to lose.
+    w->dataset()->first();
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    leave(*w);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(stored(s), QStringList{QStringLiteral("ESKİ")});
+}
+
+// Opened again after another user changed and added rows, the screen shows them.
+void TestMasterLists::opensWithWhatIsCommitted()
+{
+    QFETCH(QString, screen);
+    const Screen& s = screenOf(screen);
+    const QVariant id = insertRow(s, QStringLiteral("ESKİ"));
+    {
+        auto w = open(s);
+        QVERIFY(w);
+        w->show();
+        w->kaydetButton()->click();
+    }
+    const auto other = testsupport::embeddedParams(m_database);
+    testsupport::commitElsewhere(
+        other, QStringLiteral("UPDATE %1 SET %2 = 'BAŞKASI' WHERE ID = %3")
+                   .arg(QLatin1String(s.table), QLatin1String(s.nameField), id.toString()));
+    testsupport::commitElsewhere(
+        other,
+        QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (NEXT VALUE FOR %3, 'EKLENEN')")
+            .arg(QLatin1String(s.table), QLatin1String(s.nameField), QLatin1String(s.generator)));
+    auto w = open(s);
+    QVERIFY(w);
+    w->show();
+    grid::DataGrid* g = w->grid();
+    const int name = g->columnIndex(QString::fromLatin1(s.nameField));
+    QStringList shown;
+    for (int row : g->rowsInViewOrder())
+        shown << g->cellText(row, name);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{QStringLiteral("BAŞKASI"), QStringLiteral("EKLENEN")}));
+    w->iptalButton()->click();
 }
 
 // Tankers are read by name (Turkish letters after their Latin neighbours, as the database

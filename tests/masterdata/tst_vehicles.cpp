@@ -59,6 +59,8 @@ private slots:
     void workingModeDropDown();
     void selectButtonOnlyInSelectMode();
     void selectPutsPlateIntoIssueRow();
+    void selectNeedsAFocusedVehicle_data();
+    void selectNeedsAFocusedVehicle();
     void grab();
 
 private:
@@ -211,9 +213,11 @@ void TestVehicles::deletionWaitsForSave()
     // Nothing is committed yet.
     QCOMPARE(storedVehicles().size(), 2);
     QCOMPARE(storedVehicles()[1].plate, QStringLiteral("34 DEF 02"));
+    // "İptal" would lose the deletion and the change: it asks first.
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     (save ? w->kaydetButton() : w->iptalButton())->click();
     QVERIFY(!w->isVisible());
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QCOMPARE(ui::MessageBox::takeShown().size(), save ? 0 : 1);
     QStringList plates;
     for (const Vehicle& v : storedVehicles())
         plates << v.plate;
@@ -402,6 +406,46 @@ void TestVehicles::selectPutsPlateIntoIssueRow()
     QCOMPARE(storedIssuePlates(), QStringList()); // posted, not committed
     m_ctx->dm.Tr_Edit.commitRetaining();
     QCOMPARE(storedIssuePlates(), QStringList{QStringLiteral("34 ŞÇÖ 99")});
+}
+
+void TestVehicles::selectNeedsAFocusedVehicle_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("newRow");
+    QTest::newRow("focused vehicle filtered out") << QStringLiteral("34") << false;
+    QTest::newRow("filter leaves none") << QStringLiteral("35") << false;
+    QTest::newRow("new row nobody typed into") << QString() << true;
+}
+
+// "<< KAYIT SEÇ" gives the issue the plate of the vehicle the grid shows focused, and
+// none when it shows none.
+void TestVehicles::selectNeedsAFocusedVehicle()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, newRow);
+    const QVariant first = seed(QStringLiteral("06 ABC 01"));
+    seed(QStringLiteral("34 DEF 02"));
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    issue.open();
+    issue.append();
+    auto w = open(1);
+    QVERIFY(w);
+    w->show();
+    w->dataset()->setCurrentRow(w->dataset()->findKey(first));
+    if (newRow)
+        w->ekleButton()->click();
+    else
+        w->grid()->setFilterText(w->grid()->columnIndex(QStringLiteral("PLAKANO")), filter);
+    w->secButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, kNotFound);
+    QVERIFY(w->isVisible());
+    QVERIFY(issue.value(QStringLiteral("ARACPLAKANO")).isNull());
+    w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
+    issue.cancel();
+    QCOMPARE(storedVehicles().size(), 2);
 }
 
 // A picture of the window in select mode, for a look by eye.

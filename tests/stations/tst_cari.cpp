@@ -65,6 +65,13 @@ private slots:
     void deleteCommitsAtOnce();
     void escapeClosesOneWindow();
     void exportWritesTheRowsShown();
+    void actionsNeedAFocusedRow_data();
+    void actionsNeedAFocusedRow();
+    void untouchedStationIsDropped_data();
+    void untouchedStationIsDropped();
+    void closingAsksFirst_data();
+    void closingAsksFirst();
+    void entryCancelAsksFirst();
 
 private:
     void seed(const QString& kod, const QString& adi, const QString& tel);
@@ -216,6 +223,7 @@ void TestCari::copyAddsUnderNewKey()
         [](TFrmAkaryakit_CariGiris* entry) { entry->iptalButton()->click(); }, &reached);
     list.kopyalaButton()->click();
     QVERIFY(reached);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty()); // a copy left as it came: nothing to lose
     QCOMPARE(list.dataset().rowCount(), 1);
     QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 
@@ -328,6 +336,7 @@ void TestCari::escapeClosesOneWindow()
     QApplication::setActiveWindow(&list);
     QTest::keyClick(list.grid(), Qt::Key_Escape);
     QVERIFY(!list.isVisible());
+    QVERIFY(ui::MessageBox::takeShown().isEmpty()); // nothing typed, nothing to ask
     QCOMPARE(stored(m_inst->companyDatabase()).size(), 1);
 }
 
@@ -359,6 +368,167 @@ void TestCari::exportWritesTheRowsShown()
     QVERIFY(strings.contains(QStringLiteral("0312 555 11 22")));
     QVERIFY(!strings.contains(QStringLiteral("Kuzey")));
     ui::FileDialog::clearAnswer();
+}
+
+void TestCari::actionsNeedAFocusedRow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("filter");
+    for (const char* button : {"Düzenle", "Kopyala", "Sil"}) {
+        const QString b = QString::fromUtf8(button);
+        QTest::newRow(qPrintable(b + QStringLiteral(", focused row filtered out")))
+            << b << QStringLiteral("ikinci");
+        QTest::newRow(qPrintable(b + QStringLiteral(", no row left")))
+            << b << QStringLiteral("yok");
+    }
+}
+
+// With the focused station filtered out the grid shows no focused row: the buttons find
+// none, open no entry window and delete nothing.
+void TestCari::actionsNeedAFocusedRow()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, filter);
+    seed(QStringLiteral("1"), QStringLiteral("Birinci"), QString());
+    seed(QStringLiteral("2"), QStringLiteral("İkinci"), QString());
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    list.dataset().first();
+    list.grid()->setFilterText(list.grid()->columnIndex(QStringLiteral("ADI")), filter);
+    QPushButton* b = button == QLatin1String("Sil")       ? list.silButton()
+                     : button == QLatin1String("Kopyala") ? list.kopyalaButton()
+                                                          : list.duzenleButton();
+    bool reached = false;
+    testsupport::onModal<TFrmAkaryakit_CariGiris>([](TFrmAkaryakit_CariGiris*) {}, &reached);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    b->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!reached);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Kayıt Bulunamadı !"));
+    QVERIFY(!list.dataset().isEditing());
+    QCOMPARE(list.dataset().rowCount(), 2);
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 2);
+}
+
+void TestCari::untouchedStationIsDropped_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("Kayıt Ekle") << false;
+    QTest::newRow("Kopyala") << true;
+}
+
+// A new station (or a copy) left with Esc before anything was typed is dropped when the
+// user moves on; a later commit (here the deletion of the other station) stores none.
+void TestCari::untouchedStationIsDropped()
+{
+    QFETCH(bool, copy);
+    seed(QStringLiteral("1"), QStringLiteral("Birinci"), QString());
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    bool reached = false;
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
+        [](TFrmAkaryakit_CariGiris* entry) { QTest::keyClick(entry->adi(), Qt::Key_Escape); },
+        &reached);
+    (copy ? list.kopyalaButton() : list.ekleButton())->click();
+    QVERIFY(reached);
+    QCOMPARE(list.dataset().rowCount(), 2);
+    list.dataset().first();
+    QCOMPARE(list.dataset().rowCount(), 1);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    list.silButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QVERIFY(stored(m_inst->companyDatabase()).isEmpty());
+}
+
+void TestCari::closingAsksFirst_data()
+{
+    QTest::addColumn<bool>("refusedSave");
+    QTest::newRow("typed, Esc") << false;
+    QTest::newRow("refused Kaydet, Esc") << true;
+}
+
+// A station typed into and left with Esc (posted by a refused "Kaydet" or not) is work
+// the list asks about before closing: "Hayır" keeps the list, "Evet" rolls it back, so
+// no later commit stores it.
+void TestCari::closingAsksFirst()
+{
+    QFETCH(bool, refusedSave);
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    bool reached = false;
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            testsupport::retype(entry->isTel(), QStringLiteral("0312 444"));
+            entry->cepTel()->setFocus();
+            if (refusedSave)
+                entry->kaydetButton()->click();
+            QTest::keyClick(entry->cepTel(), Qt::Key_Escape);
+        },
+        &reached);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    ui::MessageBox::takeShown();
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    QTest::keyClick(list.grid(), Qt::Key_Escape);
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"));
+    QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    QVERIFY(list.isVisible());
+    QCOMPARE(list.dataset().value(QStringLiteral("ISTEL")).toString(), QStringLiteral("0312 444"));
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    list.kapatButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QVERIFY(!list.isVisible());
+    m_ctx->dm.tr_Alim.commitRetaining();
+    QVERIFY(stored(m_inst->companyDatabase()).isEmpty());
+}
+
+// "İptal" in the entry window asks before it drops what was typed; "Hayır" keeps the
+// window and the text. The row is read again before it is edited, so the window shows
+// what another user saved since the list was read.
+void TestCari::entryCancelAsksFirst()
+{
+    seed(QStringLiteral("1"), QStringLiteral("Birinci"), QStringLiteral("0312"));
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    testsupport::commitElsewhere(testsupport::embeddedParams(m_inst->companyDatabase()),
+                                 QStringLiteral("UPDATE AKARYAKIT_CARI SET ADI = 'Başkası'"));
+    bool reached = false;
+    QString shownName;
+    QList<ui::MessageBox::Shown> asked;
+    bool keptOpen = false;
+    QString keptText;
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            shownName = entry->adi()->text();
+            testsupport::retype(entry->isTel(), QStringLiteral("0533"));
+            ui::MessageBox::enqueueAnswer(QMessageBox::No);
+            QTest::mouseClick(entry->iptalButton(), Qt::LeftButton);
+            asked = ui::MessageBox::takeShown();
+            keptOpen = entry->isVisible();
+            keptText = entry->isTel()->text();
+            ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+            entry->iptalButton()->click();
+        },
+        &reached);
+    list.duzenleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(shownName, QStringLiteral("Başkası"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"));
+    QVERIFY(keptOpen);
+    QCOMPARE(keptText, QStringLiteral("0533"));
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    const auto rows = stored(m_inst->companyDatabase());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].isTel.toString(), QStringLiteral("0312"));
+    // Closed by "İptal", the list has nothing left to ask about.
+    list.kapatButton()->click();
+    QVERIFY(!list.isVisible());
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
 }
 
 QTEST_MAIN(TestCari)

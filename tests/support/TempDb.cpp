@@ -47,4 +47,17 @@ QVector<QVariantList> committedRows(const db::ConnectionParams& params, const QS
     return rows;
 }
 
+void commitElsewhere(const db::ConnectionParams& params, const QString& sql)
+{
+    db::Database other;
+    other.attach(params);
+    {
+        db::Transaction t(other);
+        db::Query q(t, sql);
+        q.execute();
+        t.commit();
+    }
+    other.detach();
+}
+
 } // namespace testsupport

@@ -27,4 +27,8 @@ db::ConnectionParams embeddedParams(const QString& file);
 // The rows of a select as a connection of its own sees them: committed work only.
 QVector<QVariantList> committedRows(const db::ConnectionParams& params, const QString& sql);
 
+// Runs a statement on a connection of its own and commits it, as another user's program
+// would.
+void commitElsewhere(const db::ConnectionParams& params, const QString& sql);
+
 } // namespace testsupport
