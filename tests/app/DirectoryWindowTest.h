@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "data/AppContext.h"
+#include "db/Query.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
@@ -49,6 +50,34 @@ protected:
         m_form.reset();
         m_ctx.reset();
         m_inst.reset();
+    }
+
+    // Logs a new user in who is not an administrator, and makes the window again for them.
+    void reopenAsNonAdministrator()
+    {
+        data::DirectoryModule& firma = m_ctx->firma;
+        QVariant id;
+        {
+            db::Query next(
+                firma.IBTransaction,
+                QStringLiteral("SELECT GEN_ID(GEN_FIRMA_TANIM_ID, 1) FROM RDB$DATABASE"));
+            next.execute();
+            QVERIFY(next.next());
+            id = next.value(0);
+        }
+        db::Query insert(
+            firma.IBTransaction,
+            QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI) "
+                           "VALUES (:ID, 'PERSONEL', 'x', 'False')"));
+        insert.setParam(QStringLiteral("ID"), id);
+        insert.execute();
+        firma.IBTransaction.commitRetaining();
+        firma.logIn(id);
+        QVERIFY(!firma.rights().may(data::UserRights::Yonetici));
+        m_form.reset();
+        m_form = std::make_unique<Window>(*m_ctx, nullptr);
+        m_form->show();
+        ui::MessageBox::takeShown();
     }
 
     QPushButton* button(const QString& text) const

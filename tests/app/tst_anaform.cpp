@@ -154,6 +154,10 @@ private slots:
     void aboutCloses_data();
     void aboutCloses();
     void capsLock();
+    void capsLockAtCreation_data();
+    void capsLockAtCreation();
+    void commandsFollowRights_data();
+    void commandsFollowRights();
     void screenshots();
 
 private:
@@ -739,6 +743,105 @@ void TstAnaForm::capsLock()
         TFrm_Ana_Form anaForm(*m_ctx);
         QVERIFY(app::capsLockOn());
     }
+}
+
+// The keyboard as the program sees it: creating the main window asks for Caps Lock
+// only when it is off.
+void TstAnaForm::capsLockAtCreation_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("switched");
+    QTest::newRow("off: switched on") << false << 1;
+    QTest::newRow("on: left") << true << 0;
+}
+
+void TstAnaForm::capsLockAtCreation()
+{
+    QFETCH(bool, on);
+    int switched = 0;
+    app::setCapsLockKeyboard({[on] { return on; }, [&switched] { ++switched; }});
+    {
+        TFrm_Ana_Form window(*m_ctx);
+    }
+    app::setCapsLockKeyboard({});
+    QTEST(switched, "switched");
+}
+
+// The logged-in user's flags decide which commands are there: the user and company
+// windows are the administrators', the general settings need "Değiştir", every list
+// and report "İncele"; the About box is everyone's. A command that is not there
+// refuses to open when asked all the same.
+void TstAnaForm::commandsFollowRights_data()
+{
+    QTest::addColumn<QString>("flags"); // EKLE,SIL,DEGISTIR,INCELE,YONETICI
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+    const QString users = QStringLiteral("TFrm_Kullanici");
+    const QString companies = QStringLiteral("TFrm_Firma_Tanimlari");
+    const QString settings = QStringLiteral("TFrm_Tanimlar");
+    const QString list = QStringLiteral("TFrm_BakimTanim");
+    const QString about = QStringLiteral("TFRMHAKKINDA");
+    QTest::newRow("administrator")
+        << "False,False,False,False,True" << QStringList{users, companies, settings, list, about}
+        << QStringList{};
+    QTest::newRow("empty flags") << ",,,,False" << QStringList{settings, list, about}
+                                 << QStringList{users, companies};
+    QTest::newRow("viewing only") << "False,False,False,True,False" << QStringList{list, about}
+                                  << QStringList{users, companies, settings};
+    QTest::newRow("changing, not viewing")
+        << "True,True,True,False,False" << QStringList{settings, about}
+        << QStringList{users, companies, list};
+    QTest::newRow("nothing") << "False,False,False,False,False" << QStringList{about}
+                             << QStringList{users, companies, settings, list};
+}
+
+void TstAnaForm::commandsFollowRights()
+{
+    QFETCH(QString, flags);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+    data::DirectoryModule& firma = m_ctx->firma;
+    firma.connect(m_ctx->paths, m_ctx->dbSettings);
+    const QStringList f = flags.split(QLatin1Char(','));
+    QVariant id;
+    {
+        db::Query q(firma.IBTransaction,
+                    QStringLiteral("SELECT GEN_ID(GEN_FIRMA_TANIM_ID, 1) FROM RDB$DATABASE"));
+        q.execute();
+        QVERIFY(q.next());
+        id = q.value(0);
+    }
+    db::Query insert(firma.IBTransaction,
+                     QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, EKLE, SIL, "
+                                    "DEGISTIR, INCELE, YONETICI) VALUES (:ID, 'DENEME', 'x', :E, "
+                                    ":S, :D, :I, :Y)"));
+    insert.setParam(QStringLiteral("ID"), id);
+    const char* names[] = {"E", "S", "D", "I", "Y"};
+    for (int i = 0; i < 5; ++i)
+        insert.setParam(QLatin1String(names[i]), f[i].isEmpty() ? QVariant() : QVariant(f[i]));
+    insert.execute();
+    firma.logIn(id);
+
+    {
+        ScopedScreen issues(QStringLiteral("TFrmAkaryakit_Cikis"));
+        TFrm_Ana_Form window(*m_ctx);
+        for (const QString& className : enabled)
+            QVERIFY2(window.commandAction(className)->isEnabled(), qPrintable(className));
+        for (const QString& className : disabled) {
+            QVERIFY2(!window.commandAction(className)->isEnabled(), qPrintable(className));
+            ScopedScreen scoped(className);
+            QCOMPARE(app::openScreen(className, *m_ctx, &window), -1);
+            const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().caption, QStringLiteral("Uyarı"));
+            QVERIFY(shown.first().text.contains(QStringLiteral("yetki")));
+        }
+        // The tile of the issue list follows "İncele".
+        QCOMPARE(window.tiles().at(1)->isEnabled(),
+                 enabled.contains(QStringLiteral("TFrm_BakimTanim")));
+    }
+    firma.IBTransaction.rollback();
+    firma.disconnect();
 }
 
 void TstAnaForm::screenshots()

@@ -1,7 +1,7 @@
 // The company screen over a temporary installation, offscreen: adding and cancelling,
 // the refusal without a code, the database a new company gets (named after the
 // moment, never over an existing file), a missing template, a server's folder, and
-// changing a company.
+// changing a company, and that only administrators change companies.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -49,6 +49,7 @@ private slots:
     void changingCodeKeepsDatabase();
     void gsmRow_data();
     void gsmRow();
+    void onlyAdministratorsChange();
 
 private:
     QStringList databaseFiles() const;
@@ -284,6 +285,14 @@ void TestFirma::gsmRow()
     QCOMPARE(MessageBox::takeShown().size(), 0);
     const QVariant value = m_ctx->firma.Tbl_Firma_Tanim.value(QStringLiteral("GSM"));
     QCOMPARE(value.isNull() ? QString() : value.toString(), stored);
+}
+
+void TestFirma::onlyAdministratorsChange()
+{
+    reopenAsNonAdministrator();
+    for (const char* caption : {"Firma Ekle", "Firma Değiştir"})
+        QVERIFY2(!button(QString::fromUtf8(caption))->isEnabled(), caption);
+    QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
 }
 
 QTEST_MAIN(TestFirma)

@@ -771,6 +771,9 @@ void TestGiris::capsLockNote()
     QVERIFY(!w.capsLockNote()->isVisible());
     (inPassword ? static_cast<QWidget*>(w.sifre()) : w.kullaniciAdi())->setFocus();
     QTEST(w.capsLockNote()->isVisible(), "shown");
+    const QString folder = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && w.capsLockNote()->isVisible())
+        QVERIFY(w.grab().save(folder + QStringLiteral("/giris-capslock.png")));
     QVERIFY(w.capsLockNote()->text().contains(QStringLiteral("Caps Lock")));
     // Leaving the box takes the note away.
     w.firmaKodu()->setFocus();

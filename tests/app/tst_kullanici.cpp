@@ -448,12 +448,7 @@ void TestKullanici::lastAdministratorStays()
 // A user who is not an administrator finds the list's buttons disabled.
 void TestKullanici::onlyAdministratorsChange()
 {
-    const QVariant ali = addUser(QStringLiteral("ALİ"), QStringLiteral("False"));
-    m_ctx->firma.logIn(ali);
-    QVERIFY(!m_ctx->firma.rights().may(data::UserRights::Yonetici));
-    m_form.reset();
-    m_form = std::make_unique<app::TFrm_Kullanici>(*m_ctx, nullptr);
-    m_form->show();
+    reopenAsNonAdministrator();
     for (const char* caption : {"Kullanıcı Ekle", "Kullanıcı Değiştir", "Kullanıcı Sil"})
         QVERIFY2(!button(QString::fromUtf8(caption))->isEnabled(), caption);
     QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
