@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QMetaMethod>
 #include <QVBoxLayout>
 
 #include <exception>
 
+#include "db/DbError.h"
 #include "grid/GridPrivate.h"
+#include "ui/MessageBox.h"
 
 namespace grid {
 
@@ -123,6 +126,10 @@ DataGrid::DataGrid(QWidget* parent)
         for (GridView* view : d->views)
             view->filterHeader()->strip()->update();
     });
+    // Said after the editor has closed, not from inside the view's handling of it.
+    connect(
+        m_model, &DatasetModel::writeFailed, this,
+        [this](const QString& message) { d->reportError(message); }, Qt::QueuedConnection);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
         if (d->dataset)
             d->newRow = true;
@@ -732,13 +739,16 @@ void DataGrid::Private::currentChanged(const QModelIndex& current)
         dataset->setCurrentRow(row);
     } catch (const std::exception& e) {
         syncing = false;
-        const QString message = QString::fromUtf8(e.what());
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        const QString message =
+            dbError ? db::describeError(*dbError)
+                    : QStringLiteral("Kayıt yazılamadı.\n\n") + QString::fromUtf8(e.what());
         const int back = q->m_model->viewRow(dataset->currentRow());
         QMetaObject::invokeMethod(
             q,
             [this, back, message] {
                 selectViewRow(back, qMax(0, selection->currentIndex().column()));
-                emit q->errorOccurred(message);
+                reportError(message);
             },
             Qt::QueuedConnection);
         return;
@@ -783,6 +793,14 @@ void DataGrid::Private::headerClicked(int logical)
 {
     const bool flip = q->sortColumn() == logical && q->sortOrder() == Qt::AscendingOrder;
     q->sortBy(logical, flip ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void DataGrid::Private::reportError(const QString& message)
+{
+    if (q->isSignalConnected(QMetaMethod::fromSignal(&DataGrid::errorOccurred)))
+        emit q->errorOccurred(message);
+    else
+        ui::MessageBox::error(q, message);
 }
 
 void DataGrid::Private::refreshFooters()

@@ -139,7 +139,9 @@ signals:
     void layoutChanged();
     void columnVisibilityChanged(int logical, bool visible);
     void filterChanged();
-    // Posting a row failed (the row stays current and in edit); the text says why.
+    // Posting a row failed (the row stays current and in edit), or a cell's value could
+    // not be written. The text is the Turkish sentence with the engine's text beneath
+    // it. While nothing is connected here the grid shows it in the error box itself.
     void errorOccurred(const QString& message);
 
 private:

@@ -11,6 +11,7 @@
 #include "data/FormatItem.h"
 #include "data/NumberFormat.h"
 #include "data/TurkishText.h"
+#include "db/DbError.h"
 
 namespace grid {
 
@@ -698,7 +699,11 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (m_dataset->value(field) == stored && m_dataset->isEditing())
             return true;
         m_dataset->setValue(field, stored);
-    } catch (const std::exception&) {
+    } catch (const db::DbError& e) {
+        emit writeFailed(db::describeError(e));
+        return false;
+    } catch (const std::exception& e) {
+        emit writeFailed(QStringLiteral("Değer kaydedilemedi.\n\n") + QString::fromUtf8(e.what()));
         return false;
     }
     const int at = viewRow(row);

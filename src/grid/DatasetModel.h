@@ -95,6 +95,9 @@ signals:
     void footerChanged();
     // Rows were re-ordered, filtered or grouped (after a model reset).
     void viewRebuilt();
+    // setData() could not write a value (the dataset refused it, or posting the row it
+    // left failed); the text is the Turkish sentence with the engine's text beneath.
+    void writeFailed(const QString& message);
 
 private:
     struct Group

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QHeaderView>
 
+#include "db/DbError.h"
+#include "ui/MessageBox.h"
+
 namespace grid {
 
 namespace {
@@ -28,10 +31,25 @@ DatasetTableView::DatasetTableView(db::Dataset* dataset, QWidget* parent)
             [this](const QModelIndex& current) {
                 if (m_syncing || !m_dataset || !m_dataset->isOpen() || !current.isValid())
                     return;
-                m_syncing = true;
                 const int row = m_model->datasetRow(current.row());
-                if (row >= 0 && row != m_dataset->currentRow())
+                if (row < 0 || row == m_dataset->currentRow())
+                    return;
+                m_syncing = true;
+                try {
+                    // Moving posts the row being edited; a refusal keeps it current.
                     m_dataset->setCurrentRow(row);
+                } catch (const db::DbError& e) {
+                    m_syncing = false;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, e] {
+                            if (m_dataset)
+                                followDataset(m_dataset->currentRow());
+                            ui::MessageBox::databaseError(this, e);
+                        },
+                        Qt::QueuedConnection);
+                    return;
+                }
                 m_syncing = false;
             });
     connect(dataset, &db::Dataset::currentRowChanged, this, &DatasetTableView::followDataset);

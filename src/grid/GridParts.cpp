@@ -7,10 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "data/FormatItem.h"
 #include "data/NumberFormat.h"
 #include "grid/GridPrivate.h"
+#include "ui/MessageBox.h"
+#include "ui/NumberInput.h"
 
 namespace grid {
 
@@ -288,6 +291,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    editor->setProperty("vekColumn", index.column());
     editor->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     return editor;
 }
@@ -301,6 +305,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
             if (sameFlag(v, combo->itemData(i)))
                 at = i;
         combo->setCurrentIndex(at);
+        combo->setProperty("vekShownIndex", at);
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
@@ -328,52 +333,133 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         text = v.toString();
         break;
     }
-    line->setText(text);
+    line->setText(text.trimmed());
+}
+
+bool GridDelegate::readLine(const QLineEdit* line, int column, QVariant* value,
+                            QString* refusal) const
+{
+    const GridColumn& c = m_model->columns().at(column);
+    const QString text = line->text().trimmed();
+    *value = QVariant();
+    if (text.isEmpty())
+        return true;
+    switch (c.kind) {
+    case ColumnKind::Number: {
+        db::Dataset* ds = m_model->dataset();
+        const int field = ds ? ds->fieldIndex(c.field) : -1;
+        double number = 0;
+        if (!ui::readTypedNumber(text, field >= 0 ? &ds->fields().at(field) : nullptr, &number,
+                                 refusal))
+            return false;
+        *value = number;
+        return true;
+    }
+    case ColumnKind::Date:
+        *value = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+        if (value->toDate().isValid())
+            return true;
+        *refusal = QStringLiteral("\"%1\" geçerli bir tarih değil.\n\n"
+                                  "Tarihi gün.ay.yıl olarak yazınız (örnek: 05.03.2024).")
+                       .arg(text);
+        return false;
+    case ColumnKind::DateTime:
+        *value = QDateTime::fromString(text, QStringLiteral("d.M.yyyy H:mm"));
+        if (value->toDateTime().isValid())
+            return true;
+        *refusal = QStringLiteral("\"%1\" geçerli bir tarih ve saat değil.\n\n"
+                                  "Gün.ay.yıl saat:dakika olarak yazınız "
+                                  "(örnek: 05.03.2024 14:30).")
+                       .arg(text);
+        return false;
+    case ColumnKind::Time:
+        *value = QTime::fromString(text, QStringLiteral("H:mm"));
+        if (value->toTime().isValid())
+            return true;
+        *refusal = QStringLiteral("\"%1\" geçerli bir saat değil.\n\n"
+                                  "Saati saat:dakika olarak yazınız (örnek: 14:30).")
+                       .arg(text);
+        return false;
+    default:
+        *value = line->text();
+        return true;
+    }
+}
+
+QString GridDelegate::refusalFor(QWidget* editor) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || !line->isModified())
+        return QString();
+    QVariant v;
+    QString refusal;
+    return readLine(line, editor->property("vekColumn").toInt(), &v, &refusal) ? QString()
+                                                                               : refusal;
+}
+
+bool GridDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    if (!editor)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    bool leaving = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        leaving = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                  key == Qt::Key_Backtab;
+    } else if (event->type() == QEvent::FocusOut) {
+        // The message box itself takes the focus for a while.
+        if (m_refusing)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        leaving = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    }
+    if (leaving) {
+        const QString refusal = refusalFor(editor);
+        if (!refusal.isEmpty()) {
+            m_refused = editor;
+            m_refusedText = editor->text();
+            m_refusing = true;
+            ui::MessageBox::warning(editor, refusal);
+            m_refusing = false;
+            QPointer<QLineEdit> stay = editor;
+            QTimer::singleShot(0, this, [stay] {
+                if (stay && stay->isVisible())
+                    stay->setFocus(Qt::OtherFocusReason);
+            });
+            // A key is taken here; losing the focus goes on without a commit.
+            return event->type() == QEvent::KeyPress;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        // Nothing chosen leaves the cell as it was.
-        if (combo->currentIndex() >= 0)
+        // Nothing chosen, or the value shown when it opened, leaves the cell as it was.
+        if (combo->currentIndex() >= 0 &&
+            combo->currentIndex() != combo->property("vekShownIndex").toInt())
             model->setData(index, combo->currentData(), Qt::EditRole);
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (!line)
+    // Untouched: the stored value stays as it is (the editor may show it rounded).
+    if (!line || !line->isModified())
         return;
-    const GridColumn& c = m_model->columns().at(index.column());
-    const QString text = line->text().trimmed();
     QVariant v;
-    if (!text.isEmpty()) {
-        switch (c.kind) {
-        case ColumnKind::Number: {
-            double number = 0;
-            if (!data::parseNumber(text, &number))
-                return; // not a number: the cell keeps its value
-            v = number;
-            break;
+    QString refusal;
+    if (!readLine(line, index.column(), &v, &refusal)) {
+        // Closed by a move elsewhere: nothing is written, and the reason is said once.
+        if (m_refused != editor || m_refusedText != line->text()) {
+            m_refused = editor;
+            m_refusedText = line->text();
+            QPointer<QWidget> parent = editor->window();
+            QTimer::singleShot(0, model,
+                               [parent, refusal] { ui::MessageBox::warning(parent, refusal); });
         }
-        case ColumnKind::Date:
-            v = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-            if (!v.toDate().isValid())
-                return;
-            break;
-        case ColumnKind::DateTime:
-            v = QDateTime::fromString(text, QStringLiteral("d.M.yyyy H:mm"));
-            if (!v.toDateTime().isValid())
-                return;
-            break;
-        case ColumnKind::Time:
-            v = QTime::fromString(text, QStringLiteral("H:mm"));
-            if (!v.toTime().isValid())
-                return;
-            break;
-        default:
-            v = line->text();
-            break;
-        }
+        return;
     }
     model->setData(index, v, Qt::EditRole);
 }

@@ -92,6 +92,11 @@ private:
 };
 
 // Cells: merged repeats, editors for numbers in their format, dates and text.
+// An editor left untouched writes nothing, so a number with more decimals than its
+// format shows, or a moment with seconds, stays as stored. Typed text that is no
+// number, date or time, or a number its field cannot hold, is refused with a message:
+// Enter, Tab and leaving the editor keep it open for the user to correct, and a move
+// that closes it anyway writes nothing.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -105,8 +110,20 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The value typed into a line editor of the column; false with the reason.
+    bool readLine(const QLineEdit* line, int column, QVariant* value, QString* refusal) const;
+    // The refusal for what the editor holds now; empty when it can be written.
+    QString refusalFor(QWidget* editor) const;
+
     DatasetModel* m_model;
+    // The editor and text last refused, so one refusal is said once.
+    mutable QPointer<QWidget> m_refused;
+    mutable QString m_refusedText;
+    bool m_refusing = false;
 };
 
 // One band of the grid.

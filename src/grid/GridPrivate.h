@@ -35,6 +35,8 @@ struct DataGrid::Private
     void headerClicked(int logical);
     void refreshFooters();
     void updateScrollBars();
+    // Tells the screen (errorOccurred) or, when no screen listens, shows the error box.
+    void reportError(const QString& message);
 
     DataGrid* q;
     QPointer<db::Dataset> dataset;

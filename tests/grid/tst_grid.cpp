@@ -20,6 +20,7 @@
 #include "grid/DatasetModel.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
 
 using namespace grid;
 
@@ -61,9 +62,16 @@ private slots:
     void enterInTheLastCellKeepsWhatWasTyped();
     void formatChangeShowsAtOnce();
     void fillWidthKeepsProportions();
+    void untouchedCellWritesNothing_data();
+    void untouchedCellWritesNothing();
+    void typedNumbers_data();
+    void typedNumbers();
+    void databaseErrorsReachTheUser();
     void issueListOverDemoData();
 
 private:
+    // Puts the cursor on the cell and opens its editor as F2 does.
+    QLineEdit* openEditor(int datasetRow, int logical);
     QVector<int> shownIds() const;
     int idAt(int datasetRow) const { return m_ds->value(datasetRow, 0).toInt(); }
 
@@ -77,20 +85,22 @@ private:
 
 void TstGrid::init()
 {
+    ui::MessageBox::setTestMode(true);
     m_dir = new testsupport::TempFolder;
     m_db = new db::Database;
     m_db->create(testsupport::embeddedParams(m_dir->path("grid.fdb")));
     db::runScript(*m_db, QStringLiteral(R"(
         CREATE TABLE ISLEM (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40),
             SEHIR VARCHAR(40), GRUP VARCHAR(10), TUTAR NUMERIC(18,2), TARIH DATE,
-            DOLU SMALLINT);
+            DOLU SMALLINT, KAYIT TIMESTAMP DEFAULT '2024-03-05 08:15:42',
+            CONSTRAINT TUTAR_SINIR CHECK (TUTAR < 1000000));
         CREATE GENERATOR GEN_ISLEM_ID;
         SET GENERATOR GEN_ISLEM_ID TO 100;
-        INSERT INTO ISLEM VALUES (1, 'ışık', 'İSTANBUL', 'A', 1234.5, '2024-03-05', 1);
-        INSERT INTO ISLEM VALUES (2, 'IŞIK', 'istanbul', 'B', 10, '2024-03-15', 0);
-        INSERT INTO ISLEM VALUES (3, 'Ilgaz', 'Ankara', 'A', 2500, '2023-12-31', 1);
-        INSERT INTO ISLEM VALUES (4, 'ilik', 'İzmir', 'B', 0.5, '2024-01-05', 0);
-        INSERT INTO ISLEM VALUES (5, 'Çağrı', 'Bursa', 'A', NULL, NULL, NULL);
+        INSERT INTO ISLEM (ID, AD, SEHIR, GRUP, TUTAR, TARIH, DOLU) VALUES (1, 'ışık', 'İSTANBUL', 'A', 1234.5, '2024-03-05', 1);
+        INSERT INTO ISLEM (ID, AD, SEHIR, GRUP, TUTAR, TARIH, DOLU) VALUES (2, 'IŞIK', 'istanbul', 'B', 10, '2024-03-15', 0);
+        INSERT INTO ISLEM (ID, AD, SEHIR, GRUP, TUTAR, TARIH, DOLU) VALUES (3, 'Ilgaz', 'Ankara', 'A', 2500, '2023-12-31', 1);
+        INSERT INTO ISLEM (ID, AD, SEHIR, GRUP, TUTAR, TARIH, DOLU) VALUES (4, 'ilik', 'İzmir', 'B', 0.5, '2024-01-05', 0);
+        INSERT INTO ISLEM (ID, AD, SEHIR, GRUP, TUTAR, TARIH, DOLU) VALUES (5, 'Çağrı', 'Bursa', 'A', NULL, NULL, NULL);
     )"));
     m_tr = new db::Transaction(*m_db);
     m_ds = new db::Dataset(m_tr);
@@ -142,6 +152,22 @@ void TstGrid::cleanup()
     delete m_tr;
     delete m_db;
     delete m_dir;
+    QVERIFY2(ui::MessageBox::takeShown().isEmpty(), "a message nobody looked at");
+    ui::MessageBox::setTestMode(false);
+}
+
+QLineEdit* TstGrid::openEditor(int datasetRow, int logical)
+{
+    QTableView* view = nullptr;
+    for (QTableView* v : m_grid->findChildren<QTableView*>())
+        if (!v->isColumnHidden(logical))
+            view = v;
+    if (!view)
+        return nullptr;
+    view->setFocus();
+    view->setCurrentIndex(m_grid->model()->index(m_grid->model()->viewRow(datasetRow), logical));
+    QTest::keyClick(view, Qt::Key_F2);
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
 QVector<int> TstGrid::shownIds() const
@@ -439,6 +465,130 @@ void TstGrid::fillWidthKeepsProportions()
                 QStringLiteral("%1 %2").arg(header->sectionSize(0)).arg(header->sectionSize(1))));
         QVERIFY(qAbs(header->sectionSize(2) - header->sectionSize(0)) <= 2);
     }
+}
+
+// Opening a cell's editor and leaving it without typing writes nothing: not the number
+// rounded to the decimals shown, not the moment without its seconds.
+void TstGrid::untouchedCellWritesNothing_data()
+{
+    QTest::addColumn<int>("logical");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("number shown without its decimals") << 1 << "1.235";
+    QTest::newRow("moment shown without its seconds") << 2 << "05.03.2024 08:15";
+    QTest::newRow("date") << 3 << "05.03.2024";
+}
+
+void TstGrid::untouchedCellWritesNothing()
+{
+    QFETCH(int, logical);
+    data::FormatItem whole(data::FormatItem::Kind::ListDisplay, 0);
+    const auto zero = *data::decimalFormats(0);
+    whole.set(zero.decimals, zero.displayFormat, zero.editFormat);
+    QVector<GridColumn> columns(4);
+    const char* fields[] = {"AD", "TUTAR", "KAYIT", "TARIH"};
+    const ColumnKind kinds[] = {ColumnKind::Text, ColumnKind::Number, ColumnKind::DateTime,
+                                ColumnKind::Date};
+    for (int c = 0; c < 4; ++c) {
+        columns[c].field = fields[c];
+        columns[c].caption = fields[c];
+        columns[c].kind = kinds[c];
+    }
+    columns[1].format = &whole;
+    m_grid->setColumns(columns);
+    m_grid->setReadOnly(false);
+    m_ds->setCurrentRow(0);
+    const QVariant before = m_ds->value(fields[logical]);
+
+    QLineEdit* editor = openEditor(0, logical);
+    QVERIFY(editor);
+    QTEST(editor->text(), "shown");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_ds->value(0, m_ds->fieldIndex(fields[logical])), before);
+    if (m_ds->currentRow() == 0)
+        QCOMPARE(m_ds->state(), db::Dataset::State::Browse);
+}
+
+// Dots typed into a number cell are thousands separators; what cannot be read, or
+// does not fit the column, is refused with a message and the editor stays open.
+void TstGrid::typedNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("a digit typed into a group") << "1.5000" << false << 15000.0;
+    QTest::newRow("grouped with decimals") << "1.234,56" << false << 1234.56;
+    QTest::newRow("the column's two decimals") << "12,345" << false << 12.35;
+    QTest::newRow("two commas") << "1,2,3" << true << 1234.5;
+    QTest::newRow("letters") << "12a" << true << 1234.5;
+    QTest::newRow("beyond NUMERIC(18,2)") << "100.000.000.000.000.000" << true << 1234.5;
+}
+
+void TstGrid::typedNumbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(double, stored);
+    m_grid->setReadOnly(false);
+    m_ds->setCurrentRow(0);
+    QLineEdit* editor = openEditor(0, 6);
+    QVERIFY(editor);
+    editor->selectAll();
+    type(typed);
+    // Enter in the last cell of a row posts it and moves on to the next.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_ds->value(0, m_ds->fieldIndex("TUTAR")).toDouble(), stored);
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+        QVERIFY2(shown[0].text.contains(typed), qPrintable(shown[0].text));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), typed);
+    }
+}
+
+// A value the database refuses when the row is posted, and one the dataset cannot
+// take, reach the user as the error box with the engine's text beneath the Turkish
+// sentence; the row stays where it was and work goes on.
+void TstGrid::databaseErrorsReachTheUser()
+{
+    m_grid->setReadOnly(false);
+    m_ds->setCurrentRow(0);
+    QLineEdit* editor = openEditor(0, 6);
+    QVERIFY(editor);
+    editor->selectAll();
+    type("2.000.000");
+    // Enter in the row's last cell leaves the row, which posts it: the CHECK refuses.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QList<ui::MessageBox::Shown> shown;
+    QTRY_VERIFY((shown += ui::MessageBox::takeShown()).size() == 1);
+    QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Error);
+    const QStringList parts = shown[0].text.split(QStringLiteral("\n\n"));
+    QVERIFY2(parts.size() >= 2 && !parts[0].contains(QStringLiteral("TUTAR_SINIR")),
+             qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(QStringLiteral("TUTAR_SINIR")), qPrintable(shown[0].text));
+    QCOMPARE(m_ds->currentRow(), 0);
+    QCOMPARE(m_ds->state(), db::Dataset::State::Edit);
+    QCOMPARE(m_ds->value("TUTAR").toDouble(), 2000000.0);
+
+    // Corrected, the row goes.
+    editor = openEditor(0, 6);
+    QVERIFY(editor);
+    editor->selectAll();
+    type("5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    m_ds->setCurrentRow(1);
+    QCOMPARE(db::Query::scalar(*m_tr, "select TUTAR from ISLEM where ID = 1").toDouble(), 5.0);
+
+    // A value the key field cannot take: the model says so instead of keeping quiet.
+    QVERIFY(!m_grid->model()->setData(m_grid->model()->index(m_grid->model()->viewRow(1), 0),
+                                      QStringLiteral("on iki")));
+    shown.clear();
+    QTRY_VERIFY((shown += ui::MessageBox::takeShown()).size() == 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("on iki")), qPrintable(shown[0].text));
+    QCOMPARE(m_ds->value("ID").toInt(), 2);
 }
 
 // The issue list's grid over the demo company: every issue, and the footer's litres
