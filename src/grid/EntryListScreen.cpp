@@ -185,6 +185,11 @@ void EntryListScreen::runEntry()
 void EntryListScreen::kayitEkle()
 {
     m_grid->clearFilter();
+    // A row typed into and left with Esc makes way for the new one only if the user
+    // lets it go.
+    if (m_rows->isModified() && !listactions::confirmDiscard(this))
+        return;
+    m_rows->cancel();
     if (prepareNew() && listactions::startNew(this, *m_rows))
         runEntry();
 }

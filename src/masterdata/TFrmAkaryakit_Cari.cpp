@@ -2,7 +2,6 @@
 
 #include "data/AppContext.h"
 #include "db/DbError.h"
-#include "grid/ListActions.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "ui/MessageBox.h"
 
@@ -60,9 +59,6 @@ TFrmAkaryakit_Cari::TFrmAkaryakit_Cari(data::AppContext& ctx, QWidget* parent)
 
 bool TFrmAkaryakit_Cari::prepareNew()
 {
-    // A station typed into and left with Esc would go with the re-read below.
-    if (m_tbl.isModified() && !grid::listactions::confirmDiscard(this))
-        return false;
     // The whole station table again, so the new row has every column to fill.
     try {
         m_tbl.close();

@@ -63,6 +63,9 @@ private slots:
     void cancelDropsPostedRow();
     void copyAddsUnderNewKey();
     void deleteCommitsAtOnce();
+    void addAsksBeforeDroppingTypedRow();
+    void actionsNeedAFocusedRow();
+    void opensWithWhatIsCommitted();
 
 private:
     void seed(const QString& name, int periodic, int period);
@@ -251,6 +254,96 @@ void TestBakimTanim::deleteCommitsAtOnce()
     const auto rows = stored(m_inst->companyDatabase());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].name, QStringLiteral("Hava Filtresi"));
+}
+
+// A definition typed into and left with Esc: "Kayıt Ekle" asks before it drops it, and
+// "Hayır" keeps it and opens nothing.
+void TestBakimTanim::addAsksBeforeDroppingTypedRow()
+{
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    db::Dataset& rows = m_ctx->dm.Tbl_BakimTanim;
+    bool reached = false;
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
+        [](TFrm_BakimTanim_Ekle* entry) {
+            testsupport::retype(entry->bakimOnarim(), QStringLiteral("Yarım"));
+            entry->aciklama()->setFocus();
+            QTest::keyClick(entry->aciklama(), Qt::Key_Escape);
+        },
+        &reached);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(rows.value(QStringLiteral("BAKIM_ONARIM")).toString(), QStringLiteral("Yarım"));
+
+    testsupport::onModal<TFrm_BakimTanim_Ekle>([](TFrm_BakimTanim_Ekle*) {}, &reached);
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    list.ekleButton()->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!reached);
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"));
+    QVERIFY(rows.isModified());
+    QCOMPARE(rows.rowCount(), 1);
+
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
+        [](TFrm_BakimTanim_Ekle* entry) {
+            testsupport::retype(entry->bakimOnarim(), QStringLiteral("Tam"));
+            entry->kaydetButton()->click();
+        },
+        &reached);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    list.ekleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    const auto rowsStored = stored(m_inst->companyDatabase());
+    QCOMPARE(rowsStored.size(), 1);
+    QCOMPARE(rowsStored[0].name, QStringLiteral("Tam"));
+}
+
+// "Sil" with the focused definition filtered out finds none and commits nothing.
+void TestBakimTanim::actionsNeedAFocusedRow()
+{
+    seed(QStringLiteral("Fren Balatası"), 0, 0);
+    seed(QStringLiteral("Yağ Değişimi"), 1, 5000);
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    m_ctx->dm.Tbl_BakimTanim.first();
+    list.grid()->setFilterText(list.grid()->columnIndex(QStringLiteral("BAKIM_ONARIM")),
+                               QStringLiteral("yağ"));
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    list.silButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Kayıt Bulunamadı !"));
+    QCOMPARE(stored(m_inst->companyDatabase()).size(), 2);
+}
+
+// Each opening shows what is committed, and "Düzenle" shows the row as it is stored now,
+// not as the list read it.
+void TestBakimTanim::opensWithWhatIsCommitted()
+{
+    seed(QStringLiteral("Fren Balatası"), 0, 0);
+    const auto other = testsupport::embeddedParams(m_inst->companyDatabase());
+    TFrm_BakimTanim list(*m_ctx);
+    list.show();
+    testsupport::commitElsewhere(other,
+                                 QStringLiteral("UPDATE SERVIS_TANIM SET BAKIM_ONARIM = 'Balata'"));
+    QString shownName;
+    bool reached = false;
+    testsupport::onModal<TFrm_BakimTanim_Ekle>(
+        [&](TFrm_BakimTanim_Ekle* entry) { shownName = entry->bakimOnarim()->text(); }, &reached);
+    list.duzenleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(shownName, QStringLiteral("Balata"));
+    list.kapatButton()->click();
+
+    testsupport::commitElsewhere(
+        other, QStringLiteral("INSERT INTO SERVIS_TANIM (ID, BAKIM_ONARIM) VALUES "
+                              "(NEXT VALUE FOR GEN_SERVIS_TANIM_ID, 'Lastik')"));
+    TFrm_BakimTanim again(*m_ctx);
+    again.show();
+    QCOMPARE(again.grid()->filteredRowCount(), 2);
 }
 
 QTEST_MAIN(TestBakimTanim)
