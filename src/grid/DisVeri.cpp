@@ -258,15 +258,23 @@ bool DisVeri(QWidget* parent, const GridLayoutTarget& grid, const QString& kind,
     if (kind.compare(QLatin1String("xls"), Qt::CaseInsensitive) != 0)
         return false;
     const QString workingFolder = QDir::currentPath();
+    // The dialog adds the extension itself, so its overwrite question is about the file
+    // that is written.
     QString fileName = ui::FileDialog::getSaveFileName(
-        parent, QString(), QString(), QStringLiteral("Microsoft Excel Belgesi(*.xlsx)"));
+        parent, QString(), QString(), QStringLiteral("Microsoft Excel Belgesi(*.xlsx)"),
+        QStringLiteral("xlsx"));
     bool written = false;
+    if (!fileName.isEmpty() &&
+        QFileInfo(fileName).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
+        // The workbook is of the newer kind; the dialog asked about the old name only.
+        fileName += QLatin1Char('x');
+        if (QFileInfo::exists(fileName) &&
+            !ui::MessageBox::confirm(
+                parent, QStringLiteral("\"%1\" dosyası zaten var. Üzerine yazılsın mı?")
+                            .arg(QDir::toNativeSeparators(fileName))))
+            fileName.clear();
+    }
     if (!fileName.isEmpty()) {
-        const QString suffix = QFileInfo(fileName).suffix();
-        if (suffix.isEmpty())
-            fileName += QLatin1String(".xlsx");
-        else if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-            fileName += QLatin1Char('x');
         QString error;
         written = exportXlsx(parent, grid, fileName, &error);
         if (!written && !error.isEmpty())

@@ -12,14 +12,15 @@ namespace grid {
 class GridLayoutTarget;
 
 // The "Excel'e Aktar" export. Asks for a file name with the program's save dialog
-// (filter "Microsoft Excel Belgesi(*.xlsx)", extension "xlsx" added when none or "xls"
-// is typed) and writes every row the grid shows, grouped rows expanded, with its
-// visible columns in their order on screen: numbers as numbers in the column's
-// format, dates as dates, the captions as the first row. The spreadsheet is an Office
-// Open XML workbook, since lists reach 500,000 rows and the older format stops at
-// 65,536. The kind is "xls", the only one the screens ask for. The working folder is
-// put back afterwards unless told otherwise. Cancelling the dialog writes nothing.
-// True when a file was written; a failure is shown to the user.
+// (filter "Microsoft Excel Belgesi(*.xlsx)"; the dialog adds the extension "xlsx" to a
+// name typed without one before its overwrite question; a name typed with "xls" becomes
+// "xlsx" and an existing file of that name is asked about here) and writes every row the grid
+// shows, grouped rows expanded, with its visible columns in their order on screen: numbers as
+// numbers in the column's format, dates as dates, the captions as the first row. The spreadsheet is
+// an Office Open XML workbook, since lists reach 500,000 rows and the older format stops at 65,536.
+// The kind is "xls", the only one the screens ask for. The working folder is put back afterwards
+// unless told otherwise. Cancelling the dialog writes nothing. True when a file was written; a
+// failure is shown to the user.
 bool DisVeri(QWidget* parent, const GridLayoutTarget& grid,
              const QString& kind = QStringLiteral("xls"), bool restoreWorkingFolder = true);
 

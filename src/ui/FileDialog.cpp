@@ -1,6 +1,7 @@
 #include "ui/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ui {
 
@@ -11,6 +12,7 @@ struct Hook
     bool set = false;
     QString answer;
     int asked = 0;
+    QString suffix;
 };
 
 Hook& hook()
@@ -22,13 +24,25 @@ Hook& hook()
 } // namespace
 
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption,
-                                    const QString& directory, const QString& filter)
+                                    const QString& directory, const QString& filter,
+                                    const QString& defaultSuffix)
 {
     Hook& h = hook();
     ++h.asked;
-    if (h.set)
-        return h.answer;
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    h.suffix = defaultSuffix;
+    if (h.set) {
+        if (h.answer.isEmpty() || defaultSuffix.isEmpty() ||
+            !QFileInfo(h.answer).suffix().isEmpty())
+            return h.answer;
+        return h.answer + QLatin1Char('.') + defaultSuffix;
+    }
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 void FileDialog::setAnswer(const QString& fileName)
@@ -48,6 +62,11 @@ int FileDialog::takeAskedCount()
     const int n = hook().asked;
     hook().asked = 0;
     return n;
+}
+
+QString FileDialog::lastDefaultSuffix()
+{
+    return hook().suffix;
 }
 
 } // namespace ui

@@ -131,6 +131,8 @@ private slots:
     void excelNumberFormat();
     void exportReadBack();
     void cancelWritesNothing();
+    void oldExtensionAsksBeforeOverwriting_data();
+    void oldExtensionAsksBeforeOverwriting();
     void longExportShowsProgress();
 
 private:
@@ -440,6 +442,8 @@ void TstGridIo::exportReadBack()
     ui::FileDialog::setAnswer(m_dir->path("liste"));
     QVERIFY(DisVeri(nullptr, target));
     QCOMPARE(ui::FileDialog::takeAskedCount(), 1);
+    // The dialog adds the extension, so its overwrite question covers the real name.
+    QCOMPARE(ui::FileDialog::lastDefaultSuffix(), QStringLiteral("xlsx"));
     QCOMPARE(QDir::currentPath(), folder);
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
 
@@ -476,6 +480,36 @@ void TstGridIo::cancelWritesNothing()
     ui::FileDialog::setAnswer(QString());
     QVERIFY(!DisVeri(nullptr, target));
     QCOMPARE(QDir(m_dir->root()).entryList({"*.xls*"}, QDir::Files), QStringList());
+}
+
+// A name typed with the old extension is written as .xlsx; a file already there under
+// that name is overwritten only when the user says so.
+void TstGridIo::oldExtensionAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("kept") << false;
+    QTest::newRow("overwritten") << true;
+}
+
+void TstGridIo::oldExtensionAsksBeforeOverwriting()
+{
+    QFETCH(bool, overwrite);
+    std::unique_ptr<DataGrid> grid(makeGrid());
+    DataGridTarget target(grid.get());
+    const QString file = m_dir->path("liste.xlsx");
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("eski");
+    }
+    ui::FileDialog::setAnswer(m_dir->path("liste.xls"));
+    ui::MessageBox::enqueueAnswer(overwrite ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(DisVeri(nullptr, target), overwrite);
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("liste.xlsx")), qPrintable(shown[0].text));
+    QCOMPARE(QFileInfo(file).size() == 4, !overwrite);
+    QVERIFY(!QFileInfo::exists(m_dir->path("liste.xls")));
 }
 
 void TstGridIo::longExportShowsProgress()
