@@ -129,12 +129,15 @@ void TFrm_Kullanici::editPageOpened()
 void TFrm_Kullanici::loadRights()
 {
     const db::Dataset& tbl = dataset();
-    const bool onRow = tbl.isOpen() && tbl.currentRow() >= 0;
-    const data::UserRights r = onRow ? data::UserRights::ofCurrentRow(tbl)
-                                     : data::UserRights::fromFlags({}, {}, {}, {}, {});
+    if (!tbl.isOpen() || tbl.currentRow() < 0) {
+        for (QCheckBox* box : qAsConst(m_rightBoxes))
+            box->setChecked(false);
+        return;
+    }
+    const data::UserRights r = data::UserRights::ofCurrentRow(tbl);
     const bool on[] = {r.ekle, r.sil, r.degistir, r.incele, r.yonetici};
     for (int i = 0; i < m_rightBoxes.size(); ++i)
-        m_rightBoxes[i]->setChecked(onRow && on[i]);
+        m_rightBoxes[i]->setChecked(on[i]);
 }
 
 bool TFrm_Kullanici::wasAdministrator() const
