@@ -49,6 +49,7 @@ private slots:
     void lastAdministratorStays_data();
     void lastAdministratorStays();
     void onlyAdministratorsChange();
+    void ownRightsTakeEffect();
     void capsLockNote();
     void screenshots();
 
@@ -452,6 +453,25 @@ void TestKullanici::onlyAdministratorsChange()
     for (const char* caption : {"Kullanıcı Ekle", "Kullanıcı Değiştir", "Kullanıcı Sil"})
         QVERIFY2(!button(QString::fromUtf8(caption))->isEnabled(), caption);
     QVERIFY(button(QStringLiteral("Kapat"))->isEnabled());
+}
+
+// An administrator who gives up the flag (another one staying) is one no longer,
+// from the moment it is saved.
+void TestKullanici::ownRightsTakeEffect()
+{
+    addUser(QStringLiteral("ALİ"), QStringLiteral("True"));
+    selectUser(testsupport::TempInstallation::user());
+    m_ctx->firma.logIn(m_ctx->firma.Tbl_Kullanici.value(QStringLiteral("ID")));
+    QVERIFY(m_ctx->firma.rights().may(data::UserRights::Yonetici));
+    QTest::mouseClick(button(QStringLiteral("Kullanıcı Değiştir")), Qt::LeftButton);
+    tick(4, false);
+    tick(1, false);
+    QTest::mouseClick(button(QStringLiteral("Kaydet")), Qt::LeftButton);
+    QCOMPARE(MessageBox::takeShown().size(), 0);
+    QVERIFY(!m_ctx->firma.rights().may(data::UserRights::Yonetici));
+    QVERIFY(!m_ctx->firma.rights().may(data::UserRights::Sil));
+    QVERIFY(m_ctx->firma.rights().may(data::UserRights::Ekle));
+    QVERIFY(!button(QStringLiteral("Kullanıcı Ekle"))->isEnabled());
 }
 
 // The password rows say plainly when Caps Lock is on.
