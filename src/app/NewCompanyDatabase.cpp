@@ -73,6 +73,8 @@ bool NewCompanyDatabase::create(const QDateTime& moment)
                       .arg(QDir::toNativeSeparators(m_paths.templateDatabase()));
         return false;
     }
+    if (!m_paths.isRemote() && !templateIsWhole())
+        return false;
     const QString base = data::InstallPaths::newDataYol(moment);
     for (int n = 1; n <= kMaxSuffix; ++n) {
         const QString name = n == 1 ? base : QStringLiteral("%1_%2").arg(base).arg(n);
@@ -90,6 +92,37 @@ bool NewCompanyDatabase::create(const QDateTime& moment)
     m_error = QStringLiteral("%1 adıyla boş bir firma veri tabanı adı bulunamadı; firma "
                              "kaydedilmedi.")
                   .arg(base);
+    return false;
+}
+
+bool NewCompanyDatabase::templateIsWhole()
+{
+    // Every company is a copy of the template: one cut short would make them all short.
+    const QString file = QDir::toNativeSeparators(m_paths.templateDatabase());
+    db::ConnectionParams params;
+    params.databaseName = m_paths.templateDatabase();
+    params.user = m_settings.dbUser();
+    params.password = m_settings.dbPassword();
+    QStringList missing;
+    try {
+        db::Database templ;
+        templ.attach(params);
+        missing = data::missingCompanyParts(templ);
+        templ.detach();
+    } catch (const db::DbError& e) {
+        m_error = QStringLiteral("Boş firma şablonu açılamadı:\n%1\n\n%2\n\nFirma veri tabanı "
+                                 "oluşturulamadı; firma kaydedilmedi.")
+                      .arg(file, db::describeError(e));
+        return false;
+    }
+    if (missing.isEmpty())
+        return true;
+    m_error = QStringLiteral("Boş firma şablonu eksik:\n%1\n\nŞablonda bulunmayanlar: %2\n\n"
+                             "Şablon yarıda kalmış bir kurulumdan kalmış olabilir. Sağlam bir "
+                             "şablonu bu adla yerine koyunuz ya da kurulumu vek-kurulum ile "
+                             "yeniden yapınız. Firma veri tabanı oluşturulamadı; firma "
+                             "kaydedilmedi.")
+                  .arg(file, missing.join(QStringLiteral(", ")));
     return false;
 }
 

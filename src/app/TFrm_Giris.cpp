@@ -216,7 +216,8 @@ bool TFrm_Giris::connectDirectory()
         m_firma->setCurrentIndex(-1);
         m_firma->setEditText(typed);
     } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
+        // Without Db_Ayar.ini there is no folder to look in: the headline names the file.
+        ui::MessageBox::error(this, db::describeError(e, m_ctx.paths.dbSettingsFile()));
         return false;
     }
     return true;

@@ -1,5 +1,9 @@
 #include "db/DbError.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <ibase.h>
 
 namespace db {
@@ -59,7 +63,24 @@ DbError::Kind DbError::kind() const
         hasCode(isc_net_connect_listen_err) || hasCode(isc_unavailable) ||
         hasCode(isc_net_read_err) || hasCode(isc_net_write_err) || hasCode(isc_conn_lost))
         return Kind::ServerUnreachable;
-    if (hasCode(isc_bad_db_format) || hasCode(isc_io_error) || hasCode(isc_io_open_err))
+    // Also an I/O error, so before the file-not-found group.
+    if (hasCode(isc_already_opened))
+        return Kind::DatabaseInUse;
+    // A file operation: what the operating system said decides, then the engine's verdict.
+    const bool io = hasCode(isc_io_error);
+    if (io && m_text.contains(QLatin1String("\"lock\" operation")))
+        return Kind::DatabaseInUse;
+    if (m_osError == ENOSPC || m_osError == EDQUOT)
+        return Kind::DiskFull;
+    if (io && (m_osError == EACCES || m_osError == EPERM || m_osError == EROFS))
+        return Kind::DatabaseNoAccess;
+    if (io && (m_osError == ENOENT || m_osError == ENOTDIR))
+        return Kind::DatabaseNotFound;
+    if (hasCode(isc_bad_db_format) || hasCode(isc_db_corrupt) || hasCode(isc_wrong_ods) ||
+        hasCode(isc_io_read_err) || (io && hasCode(isc_random)) || hasCode(isc_bug_check))
+        return Kind::DatabaseDamaged;
+    // A server that keeps the system's number to itself: opening failed for want of the file.
+    if (hasCode(isc_io_open_err) && m_osError == 0)
         return Kind::DatabaseNotFound;
     return Kind::Other;
 }
@@ -83,14 +104,29 @@ QString turkishSentence(DbError::Kind kind)
     case DbError::Kind::StringTruncation:
         return QStringLiteral("Girilen metin bu alan için çok uzun. Lütfen kısaltınız.");
     case DbError::Kind::DatabaseNotFound:
-        return QStringLiteral("Veri tabanı dosyası bulunamadı ya da geçerli bir veri tabanı "
-                              "değil. Lütfen veri tabanı klasörünü kontrol ediniz.");
+        return QStringLiteral("Veri tabanı dosyası bulunamadı. Lütfen veri tabanı klasörünü "
+                              "kontrol ediniz.");
+    case DbError::Kind::DatabaseDamaged:
+        return QStringLiteral("Veri tabanı dosyası bozuk ya da eksik: geçerli bir veri tabanı "
+                              "değil ya da kısalmış. Verilerinizi yedekten geri yükleyiniz; "
+                              "dosyanın üzerine yazmayınız.");
+    case DbError::Kind::DatabaseNoAccess:
+        return QStringLiteral("Veri tabanı dosyasına erişim izni yok. Lütfen dosyanın ve "
+                              "klasörün izinlerini kontrol ediniz.");
+    case DbError::Kind::DiskFull:
+        return QStringLiteral("Diskte yer kalmadı; veri tabanına yazılamadı. Lütfen diskte yer "
+                              "açıp tekrar deneyiniz.");
     case DbError::Kind::LoginFailed:
         return QStringLiteral("Veri tabanı kullanıcı adı ya da şifresi hatalı. Lütfen "
                               "Ayarlar/Db_Ayar.ini dosyasındaki değerleri kontrol ediniz.");
     case DbError::Kind::ServerUnreachable:
         return QStringLiteral("Veri tabanı sunucusuna bağlanılamadı. Lütfen sunucunun "
                               "çalıştığını ve ağ bağlantısını kontrol ediniz.");
+    case DbError::Kind::DatabaseInUse:
+        return QStringLiteral("Veri tabanı dosyası şu anda başka bir program tarafından "
+                              "paylaşılamayan bir kipte açık tutuluyor (örneğin kendi "
+                              "ayarlarıyla çalışan bir Firebird aracı). O programı kapatıp "
+                              "tekrar deneyiniz.");
     case DbError::Kind::ChangedByOther:
         return QStringLiteral("Bu kayıt siz okuduktan sonra başka bir kullanıcı tarafından "
                               "değiştirildi. Değişikliğiniz kaydedilmedi; kaydın güncel hali "
@@ -103,6 +139,17 @@ QString turkishSentence(DbError::Kind kind)
         break;
     }
     return QStringLiteral("Veri tabanı işlemi sırasında bir hata oluştu.");
+}
+
+QString describeError(const DbError& error, const QString& settingsFile)
+{
+    if (settingsFile.isEmpty() || QFileInfo::exists(settingsFile) ||
+        error.kind() != DbError::Kind::DatabaseNotFound)
+        return describeError(error);
+    return QStringLiteral("Ayar dosyası bulunamadı: %1\nVeri tabanı klasörü bu dosyanın [DB_YOL] "
+                          "bölümündeki \"Veri Tabani Yol\" anahtarında yazılı olmalıdır. Lütfen "
+                          "bu dosyayı kontrol ediniz.\n\n%2")
+        .arg(QDir::toNativeSeparators(settingsFile), error.engineText());
 }
 
 QString describeError(const DbError& error)

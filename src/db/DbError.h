@@ -22,12 +22,16 @@ public:
         UniqueViolation,
         NumericOverflow,
         StringTruncation,
-        DatabaseNotFound, // no such file, or the file is not a Firebird database
+        DatabaseNotFound, // no such file (or folder)
+        DatabaseDamaged,  // not a database, or one cut short or damaged
+        DatabaseNoAccess, // the file's permissions keep the engine out
+        DiskFull,
         LoginFailed,
         ServerUnreachable,
-        ChangedByOther, // the row was changed by someone else since it was read
-        DeletedByOther, // the row was deleted by someone else since it was read
-        Usage           // a wrong call of this layer (no engine involved)
+        DatabaseInUse,      // another process holds the file in an incompatible engine mode
+        ChangedByOther,     // the row was changed by someone else since it was read
+        DeletedByOther,     // the row was deleted by someone else since it was read
+        Usage               // a wrong call of this layer (no engine involved)
     };
 
     DbError(const QString& engineText, QVector<qint64> codes = {}, int sqlCode = 0);
@@ -43,6 +47,10 @@ public:
     Kind kind() const;
 
     static DbError usage(const QString& text);
+
+    // The operating system's error number of a failed file operation (errno), or 0.
+    int osError() const { return m_osError; }
+    void setOsError(int error) { m_osError = error; }
     // A save refused because another user changed or deleted the row meanwhile.
     static DbError changedByOther(const QString& detail = QString());
     static DbError deletedByOther(const QString& detail = QString());
@@ -51,12 +59,16 @@ private:
     QString m_text;
     QVector<qint64> m_codes;
     int m_sqlCode = 0;
+    int m_osError = 0;
     bool m_usage = false;
     Kind m_fixedKind = Kind::Other; // set by the factories that know the kind
 };
 
 // The Turkish sentence for a failure, with the engine's text kept beneath it.
 QString describeError(const DbError& error);
+// The same, for a database whose folder comes from a settings file: when that file is
+// missing, a database not found is explained by it, and the headline names it.
+QString describeError(const DbError& error, const QString& settingsFile);
 // Only the Turkish sentence, without the engine's text.
 QString turkishSentence(DbError::Kind kind);
 

@@ -30,6 +30,7 @@ DbError errorFromStatus(Firebird::IStatus* status)
     util()->formatStatus(buf, sizeof(buf), status);
     const QString text = QString::fromUtf8(buf).trimmed();
 
+    int osError = 0; // errno of a failed file operation
     QVector<qint64> codes;
     const intptr_t* v = status->getErrors();
     while (v && *v != isc_arg_end) {
@@ -39,10 +40,14 @@ DbError errorFromStatus(Firebird::IStatus* status)
         const intptr_t value = *v++;
         if (arg == isc_arg_gds)
             codes.append(static_cast<qint64>(value));
+        else if (arg == isc_arg_unix)
+            osError = static_cast<int>(value);
     }
     const int sqlCode =
         static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(status->getErrors())));
-    return DbError(text, codes, sqlCode);
+    DbError error(text, codes, sqlCode);
+    error.setOsError(osError);
+    return error;
 }
 
 } // namespace db::fb

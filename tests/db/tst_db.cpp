@@ -235,7 +235,7 @@ void TstDb::missingDatabaseIsReported()
         db.attach(embeddedParams(junk));
         QFAIL("attach must fail");
     } catch (const DbError& e) {
-        QCOMPARE(e.kind(), DbError::Kind::DatabaseNotFound);
+        QCOMPARE(e.kind(), DbError::Kind::DatabaseDamaged);
     }
 }
 
