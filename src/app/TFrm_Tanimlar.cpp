@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "data/NumberFormat.h"
 #include "db/DbError.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberInput.h"
 
 namespace app {
 
@@ -59,15 +62,6 @@ QLineEdit* wholeNumberBox(QWidget* parent)
     return box;
 }
 
-// A typed whole number, or null for an empty box or text that is no number.
-QVariant wholeNumber(const QString& text)
-{
-    double v = 0;
-    if (!data::parseNumber(text, &v))
-        return QVariant();
-    return QVariant(static_cast<int>(std::lround(v)));
-}
-
 QVariant decimalsOf(const QString& text)
 {
     bool ok = false;
@@ -98,16 +92,11 @@ TFrm_Tanimlar::TFrm_Tanimlar(data::AppContext& ctx, QWidget* parent) : QDialog(p
             [this](const QString& t) { store("MIKTAR_ONDALIK", decimalsOf(t)); });
     connect(m_para, &QComboBox::editTextChanged, this,
             [this](const QString& t) { store("PARA_ONDALIK", decimalsOf(t)); });
-    connect(m_kmSaat, &QLineEdit::textEdited, this,
-            [this](const QString& t) { store("KM_SAAT_UYARI", wholeNumber(t)); });
-    connect(m_tanker, &QLineEdit::textEdited, this,
-            [this](const QString& t) { store("TANKER_UYARI", wholeNumber(t)); });
-    for (QLineEdit* box : {m_kmSaat, m_tanker}) {
-        connect(box, &QLineEdit::editingFinished, this, [box] {
-            const QVariant v = wholeNumber(box->text());
-            box->setText(data::formatNumber(v, kWholeNumber));
-        });
-    }
+    // A threshold is read when the box is left (or Enter is pressed in it).
+    connect(m_kmSaat, &QLineEdit::editingFinished, this,
+            [this] { takeThreshold(m_kmSaat, "KM_SAAT_UYARI"); });
+    connect(m_tanker, &QLineEdit::editingFinished, this,
+            [this] { takeThreshold(m_tanker, "TANKER_UYARI"); });
     connect(m_kaydet, &QPushButton::clicked, this, &TFrm_Tanimlar::kaydet);
     connect(m_iptal, &QPushButton::clicked, this, &TFrm_Tanimlar::iptal);
 
@@ -207,8 +196,46 @@ void TFrm_Tanimlar::store(const char* field, const QVariant& value)
     }
 }
 
+bool TFrm_Tanimlar::takeThreshold(QLineEdit* box, const char* field)
+{
+    // An untouched box writes nothing; the box a refusal is about is not read again
+    // while its message is up.
+    if (m_refusing || !box->isModified())
+        return true;
+    const db::Dataset& t = m_ctx.dm.Tbl_Tanimlar;
+    const int c = t.isOpen() ? t.fieldIndex(QString::fromLatin1(field)) : -1;
+    db::FieldInfo whole; // the column is an INTEGER
+    whole.type = db::FieldType::Integer;
+    QVariant value;
+    if (!box->text().trimmed().isEmpty()) {
+        double v = 0;
+        QString refusal;
+        if (!ui::readTypedNumber(box->text(), c >= 0 ? &t.fields().at(c) : &whole, &v, &refusal)) {
+            m_refusing = true;
+            ui::MessageBox::warning(this, refusal);
+            m_refusing = false;
+            QPointer<QLineEdit> again = box;
+            QTimer::singleShot(0, this, [again] {
+                if (again) {
+                    again->setFocus(Qt::OtherFocusReason);
+                    again->selectAll();
+                }
+            });
+            return false;
+        }
+        value = static_cast<int>(std::llround(v));
+    }
+    store(field, value);
+    box->setText(data::formatNumber(value, kWholeNumber));
+    box->setModified(false);
+    return true;
+}
+
 bool TFrm_Tanimlar::kaydet()
 {
+    // A threshold still being typed is taken first; a refused one keeps the window open.
+    if (!takeThreshold(m_kmSaat, "KM_SAAT_UYARI") || !takeThreshold(m_tanker, "TANKER_UYARI"))
+        return false;
     data::CompanyModule& dm = m_ctx.dm;
     try {
         if (dm.Tbl_Tanimlar.isEditing())

@@ -47,9 +47,14 @@ private:
     // Writes a typed value into the settings row; the first edit of an empty table
     // starts the row (its key comes from GEN_TANIMLAR_ID).
     void store(const char* field, const QVariant& value);
+    // Reads a threshold box the user typed into and stores it. Dots are thousands
+    // separators; text that is no whole number, or one beyond the INTEGER column, is
+    // refused with a message, nothing is stored and the box gets the focus back.
+    bool takeThreshold(QLineEdit* box, const char* field);
 
     data::AppContext& m_ctx;
     bool m_loading = false;
+    bool m_refusing = false;
     QComboBox* m_miktar = nullptr;
     QComboBox* m_para = nullptr;
     QLineEdit* m_kmSaat = nullptr;

@@ -62,6 +62,8 @@ private slots:
 
     void saveAndCancel_data();
     void saveAndCancel();
+    void thresholds_data();
+    void thresholds();
 };
 
 // Each row: the table as found, what is typed (null: left alone), the button, then the
@@ -176,6 +178,59 @@ void TestTanimlar::saveAndCancel()
     QCOMPARE(ctx.dm.para_liste_format.displayFormat(), paraFormat);
     QCOMPARE(ctx.dm.miktar_ondalik_format.displayFormat(), miktarFormat);
     QCOMPARE(ctx.dm.miktar_liste_format.displayFormat(), miktarFormat);
+}
+
+// What is typed into a threshold box: dots group thousands wherever they stand; what
+// is no whole number or lies beyond the INTEGER column is refused with a message, the
+// box keeps the focus and "Kaydet" stays refused until it is corrected.
+void TestTanimlar::thresholds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: refused
+    QTest::newRow("a digit typed into a group") << "1.5000" << QVariant(15000);
+    QTest::newRow("the largest INTEGER") << "2.147.483.647" << QVariant(2147483647);
+    QTest::newRow("the smallest INTEGER") << "-2147483648" << QVariant(-2147483647 - 1);
+    QTest::newRow("one more than the column holds") << "2.147.483.648" << QVariant();
+    QTest::newRow("one less than the column holds") << "-2.147.483.649" << QVariant();
+    QTest::newRow("a dot at the end") << "15." << QVariant();
+    QTest::newRow("a sign alone") << "-" << QVariant();
+}
+
+void TestTanimlar::thresholds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    data::AppContext ctx(inst.programDir());
+    ctx.loadDbSettings();
+    const QString database = ctx.paths.companyDatabase(inst.dataYol());
+    ctx.dm.connect(database, ctx.dbSettings);
+    ctx.dm.Tbl_Tanimlar.open();
+
+    app::TFrm_Tanimlar window(ctx);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    typeInto(window.tankerUyari(), typed);
+    QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    if (stored.isNull()) {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(typed), qPrintable(shown[0].text));
+        QTRY_COMPARE(QApplication::focusWidget(), window.tankerUyari());
+        QCOMPARE(window.tankerUyari()->text(), typed);
+        QTest::mouseClick(window.kaydetButton(), Qt::LeftButton);
+        QVERIFY(window.isVisible());
+        QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+        QTest::mouseClick(window.iptalButton(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(storedRows(database).value(0).tanker, QVariant(1000));
+    } else {
+        QVERIFY(shown.isEmpty());
+        QTest::mouseClick(window.kaydetButton(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(storedRows(database).value(0).tanker, stored);
+    }
 }
 
 QTEST_MAIN(TestTanimlar)
