@@ -611,6 +611,9 @@ void TestGiris::unreadableCompanyStaysOnLogin()
     const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+    // Not "not found": the file is there, and overwriting it would lose what can be saved.
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("Veri tabanı dosyası bozuk ya da eksik")),
+             qPrintable(shown[0].text));
     QCOMPARE(start.mainWindows, 0);
     QVERIFY(!w.loggedIn());
     QVERIFY(w.isVisible());
