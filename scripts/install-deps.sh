@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config clang-format
   qtbase5-dev qtbase5-dev-tools qttranslations5-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libsimpleini-dev libx11-dev fonts-dejavu-core libxlsxwriter-dev unzip
+  libsimpleini-dev libx11-dev fonts-dejavu-core libxlsxwriter-dev unzip xvfb
 )
 
 missing=()

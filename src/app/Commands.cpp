@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "app/BackupCommand.h"
 #include "app/TFRMHAKKINDA.h"
 #include "data/AppContext.h"
 #include "ui/MessageBox.h"
@@ -46,6 +47,7 @@ const std::vector<Command>& commands()
         {"Genel Ayarlar", "TFrm_Tanimlar", "Ayarlar", P::MenuTanimlar},
         {"Kullanıcı Tanımları", "TFrm_Kullanici", "Kullanıcı Bilgisi", P::MenuSirketim},
         {"Şirket Tanımları", "TFrm_Firma_Tanimlari", "Firma Bilgisi", P::MenuSirketim},
+        {"Yedek Al", "TFrm_Yedek_Al", "Yedek Al", P::MenuSirketim},
         {"Yakıt Hareket", "Tfrm_yakit_hareket", "Yakıt Hareket", P::MenuRaporlar},
         {"Km Maliyet Raporu", "TFrmAkaryakit_RaporKmMaliyet", "Maliyet Raporu", P::MenuRaporlar},
         {"Aylık Dağılım Raporu", "TFrmAkaryakit_RaporAylikDagilim", "Aylık Dağılım Raporu",
@@ -97,6 +99,8 @@ QStringList menuEntries(Menu menu)
         return {
             "TFrm_Kullanici",
             "TFrm_Firma_Tanimlari",
+            QString(), // a separator line
+            "TFrm_Yedek_Al",
         };
     case Menu::Raporlar:
         return {
@@ -156,6 +160,7 @@ void registerScreens()
     registerMaintenanceScreens();
     registerStationScreens();
     registerMasterDataScreens();
+    registerBackupCommand();
 }
 
 bool needsRight(const QString& className, data::UserRights::Right* right)

@@ -337,7 +337,12 @@ void TFrm_Ana_Form::programdanCikis()
         ui::MessageBox::Icon::Information, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    m_ctx.dm.disconnect();
+    try {
+        m_ctx.dm.disconnect();
+    } catch (const db::DbError& e) {
+        // A connection already lost cannot end its work; the program ends all the same.
+        ui::MessageBox::databaseError(this, e);
+    }
     close();
 }
 

@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include "db/DbError.h"
@@ -11,12 +13,70 @@
 
 namespace db {
 
+namespace {
+
+// Never destroyed: the program's exit handler asks for them after static objects go.
+QMutex& attachedMutex()
+{
+    static auto* m = new QMutex;
+    return *m;
+}
+
+QSet<Database*>& attached()
+{
+    static auto* set = new QSet<Database*>;
+    return *set;
+}
+
+void setAttached(Database* database, bool on)
+{
+    QMutexLocker lock(&attachedMutex());
+    if (on)
+        attached().insert(database);
+    else
+        attached().remove(database);
+}
+
+} // namespace
+
 Database::~Database()
 {
     try {
         detach();
     } catch (...) {
         // A failing detach at destruction has nobody left to tell.
+    }
+    setAttached(this, false);
+}
+
+QVector<Database*> Database::attachedDatabases()
+{
+    QMutexLocker lock(&attachedMutex());
+    return QVector<Database*>(attached().cbegin(), attached().cend());
+}
+
+void Database::abandon() noexcept
+{
+    if (!m_attachment)
+        return;
+    const auto transactions = m_transactions;
+    for (Transaction* t : transactions) {
+        try {
+            t->rollback();
+        } catch (...) {
+            // The engine rolls back what is still open when the connection goes.
+        }
+    }
+    const auto queries = m_queries;
+    for (Query* q : queries)
+        q->releaseHandles();
+    setAttached(this, false);
+    Firebird::IAttachment* att = m_attachment;
+    m_attachment = nullptr;
+    try {
+        fb::call([&](auto* st) { att->detach(st); });
+    } catch (...) {
+        att->release();
     }
 }
 
@@ -55,6 +115,10 @@ void Database::open(const ConnectionParams& params, bool create)
                 dpb->insertString(st, isc_dpb_password, password.constData());
             dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
             dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+            // A server that takes the connection and never answers would otherwise keep
+            // the program waiting for minutes.
+            if (isRemoteName(params.databaseName) && params.connectTimeoutSeconds > 0)
+                dpb->insertInt(st, isc_dpb_connect_timeout, params.connectTimeoutSeconds);
             if (create) {
                 dpb->insertString(st, isc_dpb_set_db_charset, "UTF8");
                 dpb->insertInt(st, isc_dpb_page_size, params.pageSize);
@@ -62,16 +126,28 @@ void Database::open(const ConnectionParams& params, bool create)
         });
         const unsigned len = fb::call([&](auto* st) { return dpb->getBufferLength(st); });
         const unsigned char* buf = fb::call([&](auto* st) { return dpb->getBuffer(st); });
-        m_attachment = fb::call([&](auto* st) {
-            return create ? fb::provider()->createDatabase(st, name.constData(), len, buf)
-                          : fb::provider()->attachDatabase(st, name.constData(), len, buf);
-        });
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            m_attachment = fb::call([&](auto* st) {
+                return create ? fb::provider()->createDatabase(st, name.constData(), len, buf)
+                              : fb::provider()->attachDatabase(st, name.constData(), len, buf);
+            });
+        } catch (const DbError& e) {
+            // The client reports a server that stayed silent past the timeout as a
+            // rejected connection; say what happened.
+            if (e.hasCode(isc_connect_reject) && isRemoteName(params.databaseName) &&
+                waited.elapsed() >= params.connectTimeoutSeconds * 1000 - 500)
+                throw DbError::serverNotAnswering(e.engineText(), e.codes());
+            throw;
+        }
     } catch (...) {
         dpb->dispose();
         throw;
     }
     dpb->dispose();
     m_params = params;
+    setAttached(this, true);
 }
 
 void Database::endWork()
@@ -95,6 +171,7 @@ void Database::detach()
     if (!m_attachment)
         return;
     endWork();
+    setAttached(this, false);
     Firebird::IAttachment* att = m_attachment;
     m_attachment = nullptr;
     try {
@@ -112,6 +189,7 @@ void Database::drop()
     endWork();
     fb::call([&](auto* st) { m_attachment->dropDatabase(st); });
     m_attachment = nullptr; // released by a successful drop
+    setAttached(this, false);
 }
 
 void Database::executeImmediate(const QString& sql)

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ struct ConnectionParams
     QString user = QStringLiteral("SYSDBA");
     QString password;
     int pageSize = 16384; // used only when creating
+    // How long a server may take to answer the connection before the attempt fails.
+    int connectTimeoutSeconds = 5;
 };
 
 // One connection to a Firebird database (SQL dialect 3, UTF8).
@@ -40,6 +43,11 @@ public:
     void detach();
     // Deletes the attached database (its file) and ends the connection.
     void drop();
+    // The way out when the program is told to end: rolls back every open transaction
+    // whatever its end action, releases every statement and detaches. Never throws.
+    void abandon() noexcept;
+    // Every database of this process that is attached now.
+    static QVector<Database*> attachedDatabases();
     bool isAttached() const { return m_attachment != nullptr; }
     const ConnectionParams& params() const { return m_params; }
 

@@ -35,6 +35,13 @@ DbError DbError::deletedByOther(const QString& detail)
     return e;
 }
 
+DbError DbError::serverNotAnswering(const QString& detail, QVector<qint64> codes)
+{
+    DbError e(detail, std::move(codes));
+    e.m_fixedKind = Kind::ServerNotAnswering;
+    return e;
+}
+
 DbError::Kind DbError::kind() const
 {
     if (m_usage)
@@ -122,6 +129,11 @@ QString turkishSentence(DbError::Kind kind)
     case DbError::Kind::ServerUnreachable:
         return QStringLiteral("Veri tabanı sunucusuna bağlanılamadı. Lütfen sunucunun "
                               "çalıştığını ve ağ bağlantısını kontrol ediniz.");
+    case DbError::Kind::ServerNotAnswering:
+        return QStringLiteral("Veri tabanı sunucusu bağlantıyı kabul etti ama birkaç saniye "
+                              "içinde yanıt vermedi. Adresteki bilgisayarda Firebird "
+                              "sunucusunun çalıştığını, adresin ve port numarasının doğru "
+                              "olduğunu kontrol ediniz.");
     case DbError::Kind::DatabaseInUse:
         return QStringLiteral("Veri tabanı dosyası şu anda başka bir program tarafından "
                               "paylaşılamayan bir kipte açık tutuluyor (örneğin kendi "

@@ -28,6 +28,7 @@ public:
         DiskFull,
         LoginFailed,
         ServerUnreachable,
+        ServerNotAnswering, // a server took the connection and did not answer in time
         DatabaseInUse,      // another process holds the file in an incompatible engine mode
         ChangedByOther,     // the row was changed by someone else since it was read
         DeletedByOther,     // the row was deleted by someone else since it was read
@@ -54,6 +55,7 @@ public:
     // A save refused because another user changed or deleted the row meanwhile.
     static DbError changedByOther(const QString& detail = QString());
     static DbError deletedByOther(const QString& detail = QString());
+    static DbError serverNotAnswering(const QString& detail, QVector<qint64> codes = {});
 
 private:
     QString m_text;

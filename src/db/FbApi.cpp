@@ -5,12 +5,32 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+
+#include "db/Engine.h"
+
 namespace db::fb {
+
+namespace {
+std::atomic<bool> g_masterStarted{false};
+}
 
 Firebird::IMaster* master()
 {
-    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    // The engine's root folder (and so its mode) is read when the library is first
+    // used: it is prepared before the first call.
+    static Firebird::IMaster* m = [] {
+        engine::prepareRoot();
+        Firebird::IMaster* im = Firebird::fb_get_master_interface();
+        g_masterStarted = true;
+        return im;
+    }();
     return m;
+}
+
+bool masterStarted()
+{
+    return g_masterStarted;
 }
 
 Firebird::IUtil* util()

@@ -12,6 +12,8 @@
 namespace db::fb {
 
 Firebird::IMaster* master();
+// Whether master() has been called: the client library is in use.
+bool masterStarted();
 Firebird::IUtil* util();
 Firebird::IProvider* provider();
 

@@ -255,6 +255,7 @@ void TstAnaForm::commandTable_data()
         {"Genel Ayarlar", "TFrm_Tanimlar", "Ayarlar", MT},
         {"Kullanıcı Tanımları", "TFrm_Kullanici", "Kullanıcı Bilgisi", MS},
         {"Şirket Tanımları", "TFrm_Firma_Tanimlari", "Firma Bilgisi", MS},
+        {"Yedek Al", "TFrm_Yedek_Al", "Yedek Al", MS},
         {"Yakıt Hareket", "Tfrm_yakit_hareket", "Yakıt Hareket", MR},
         {"Km Maliyet Raporu", "TFrmAkaryakit_RaporKmMaliyet", "Maliyet Raporu", MR},
         {"Aylık Dağılım Raporu", "TFrmAkaryakit_RaporAylikDagilim", "Aylık Dağılım Raporu", MR},
@@ -372,7 +373,8 @@ void TstAnaForm::menuOrder_data()
                        "Parça Tanımla",   "Bakım Onarım Tanımla",   "-",
                        "Genel Ayarlar"};
     QTest::newRow("Şirketim") << Menu::Sirketim
-                              << QStringList{"Kullanıcı Tanımları", "Şirket Tanımları"};
+                              << QStringList{"Kullanıcı Tanımları", "Şirket Tanımları", "-",
+                                             "Yedek Al"};
     QTest::newRow("Raporlar") << Menu::Raporlar
                               << QStringList{
                                      "Yakıt Hareket",        "Km Maliyet Raporu",
