@@ -1,6 +1,7 @@
 #include "ui/NumberInput.h"
 
 #include <cmath>
+#include <limits>
 
 #include "data/NumberFormat.h"
 
@@ -26,6 +27,24 @@ int storageBits(const db::FieldInfo& field)
         // A memory table's field says only whether it is wide.
         return field.wide || field.type == db::FieldType::Decimal ? 64 : 32;
     }
+}
+
+// The exact limit of a field (its raw whole number at the field's scale), grouped as
+// the program shows numbers: doubles would round the 19 digits of a 64-bit limit.
+QString limitText(qint64 raw, int scale)
+{
+    QString digits = QString::number(raw);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    if (digits.size() <= scale)
+        digits.prepend(QString(scale - digits.size() + 1, QLatin1Char('0')));
+    QString whole = digits.left(digits.size() - scale);
+    const QString fraction = digits.mid(digits.size() - scale);
+    for (int at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char('.'));
+    return (negative ? QStringLiteral("-") : QString()) + whole +
+           (scale > 0 ? QLatin1Char(',') + fraction : QString());
 }
 
 } // namespace
@@ -63,13 +82,13 @@ bool readTypedNumber(const QString& text, const db::FieldInfo* field, double* va
         const double stored = std::round(v * f) / f;
         if (stored < lowest || stored > highest) {
             if (refusal) {
-                const QString picture =
-                    decimals > 0 ? QStringLiteral(",0.") + QString(decimals, QLatin1Char('0'))
-                                 : QStringLiteral(",0");
+                const int bits = storageBits(*field);
+                const qint64 top =
+                    bits == 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1;
                 *refusal = QStringLiteral("\"%1\" bu alana sığmıyor.\n\n"
                                           "Girilebilecek değerler %2 ile %3 arasındadır.")
-                               .arg(text.trimmed(), data::formatNumber(lowest, picture),
-                                    data::formatNumber(highest, picture));
+                               .arg(text.trimmed(), limitText(-top - 1, decimals),
+                                    limitText(top, decimals));
             }
             return false;
         }

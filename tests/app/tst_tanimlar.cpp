@@ -187,19 +187,23 @@ void TestTanimlar::thresholds_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored"); // null: refused
-    QTest::newRow("a digit typed into a group") << "1.5000" << QVariant(15000);
-    QTest::newRow("the largest INTEGER") << "2.147.483.647" << QVariant(2147483647);
-    QTest::newRow("the smallest INTEGER") << "-2147483648" << QVariant(-2147483647 - 1);
-    QTest::newRow("one more than the column holds") << "2.147.483.648" << QVariant();
-    QTest::newRow("one less than the column holds") << "-2.147.483.649" << QVariant();
-    QTest::newRow("a dot at the end") << "15." << QVariant();
-    QTest::newRow("a sign alone") << "-" << QVariant();
+    QTest::addColumn<QString>("says");    // part of the refusal
+    const QString range = QStringLiteral("-2.147.483.648 ile 2.147.483.647");
+    const QString unreadable = QStringLiteral("okunamadı");
+    QTest::newRow("a digit typed into a group") << "1.5000" << QVariant(15000) << "";
+    QTest::newRow("the largest INTEGER") << "2.147.483.647" << QVariant(2147483647) << "";
+    QTest::newRow("the smallest INTEGER") << "-2147483648" << QVariant(-2147483647 - 1) << "";
+    QTest::newRow("one more than the column holds") << "2.147.483.648" << QVariant() << range;
+    QTest::newRow("one less than the column holds") << "-2.147.483.649" << QVariant() << range;
+    QTest::newRow("a dot at the end") << "15." << QVariant() << unreadable;
+    QTest::newRow("a sign alone") << "-" << QVariant() << unreadable;
 }
 
 void TestTanimlar::thresholds()
 {
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
+    QFETCH(QString, says);
 
     TempInstallation inst;
     QVERIFY(inst.isValid());
@@ -216,7 +220,8 @@ void TestTanimlar::thresholds()
     QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
     if (stored.isNull()) {
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].text.contains(typed), qPrintable(shown[0].text));
+        QVERIFY2(shown[0].text.contains(typed) && shown[0].text.contains(says),
+                 qPrintable(shown[0].text));
         QTRY_COMPARE(QApplication::focusWidget(), window.tankerUyari());
         QCOMPARE(window.tankerUyari()->text(), typed);
         QTest::mouseClick(window.kaydetButton(), Qt::LeftButton);
