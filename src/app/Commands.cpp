@@ -169,7 +169,7 @@ bool needsRight(const QString& className, data::UserRights::Right* right)
     if (className == QLatin1String("TFRMHAKKINDA") || className.isEmpty())
         return false;
     if (className == QLatin1String("TFrm_Kullanici") ||
-        className == QLatin1String("TFrm_Firma_Tanimlari"))
+        className == QLatin1String("TFrm_Firma_Tanimlari") || className == backupCommandName)
         *right = R::Yonetici;
     else if (className == QLatin1String("TFrm_Tanimlar"))
         *right = R::Degistir;

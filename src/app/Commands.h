@@ -70,8 +70,8 @@ void registerScreens();
 void registerShellScreens();
 
 // What the logged-in user needs to open className's screen: the user and company
-// screens are the administrators'; the general settings are there to be changed; every
-// other list and report is for viewing. Nothing for the About box.
+// screens and the backup are the administrators'; the general settings are there to be changed;
+// every other list and report is for viewing. Nothing for the About box.
 bool needsRight(const QString& className, data::UserRights::Right* right);
 // Whether rights open className's screen.
 bool mayOpen(const QString& className, const data::UserRights& rights);

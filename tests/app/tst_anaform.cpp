@@ -277,7 +277,7 @@ void TstAnaForm::commandTable_data()
 void TstAnaForm::commandTable()
 {
     // The rows above and the exit command are the whole table.
-    QCOMPARE(int(app::commands().size()), 26);
+    QCOMPARE(int(app::commands().size()), 27);
     QFETCH(QString, caption);
     QFETCH(QString, className);
     QFETCH(QString, windowCaption);
@@ -770,7 +770,7 @@ void TstAnaForm::capsLockAtCreation()
 }
 
 // The logged-in user's flags decide which commands are there: the user and company
-// windows are the administrators', the general settings need "Değiştir", every list
+// windows and the backup are the administrators', the general settings need "Değiştir", every list
 // and report "İncele"; the About box is everyone's. A command that is not there
 // refuses to open when asked all the same.
 void TstAnaForm::commandsFollowRights_data()
@@ -783,18 +783,19 @@ void TstAnaForm::commandsFollowRights_data()
     const QString settings = QStringLiteral("TFrm_Tanimlar");
     const QString list = QStringLiteral("TFrm_BakimTanim");
     const QString about = QStringLiteral("TFRMHAKKINDA");
+    const QString backup = QStringLiteral("TFrm_Yedek_Al");
     QTest::newRow("administrator")
-        << "False,False,False,False,True" << QStringList{users, companies, settings, list, about}
-        << QStringList{};
+        << "False,False,False,False,True"
+        << QStringList{users, companies, backup, settings, list, about} << QStringList{};
     QTest::newRow("empty flags") << ",,,,False" << QStringList{settings, list, about}
-                                 << QStringList{users, companies};
+                                 << QStringList{users, companies, backup};
     QTest::newRow("viewing only") << "False,False,False,True,False" << QStringList{list, about}
-                                  << QStringList{users, companies, settings};
+                                  << QStringList{users, companies, backup, settings};
     QTest::newRow("changing, not viewing")
         << "True,True,True,False,False" << QStringList{settings, about}
-        << QStringList{users, companies, list};
+        << QStringList{users, companies, backup, list};
     QTest::newRow("nothing") << "False,False,False,False,False" << QStringList{about}
-                             << QStringList{users, companies, settings, list};
+                             << QStringList{users, companies, backup, settings, list};
 }
 
 void TstAnaForm::commandsFollowRights()
