@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "app/CleanExit.h"
+#include "app/Reconnect.h"
 #include "app/TFrm_Ana_Form.h"
 #include "app/TFrm_Giris.h"
 #include "data/AppContext.h"
@@ -38,6 +39,8 @@ int runProgram()
         login.setShowMainWindow([&] {
             auto* window = new TFrm_Ana_Form(ctx);
             mainWindow = window;
+            // A lost connection closes the open windows; then: connect again or end.
+            installReconnect(ctx, window);
             window->show();
         });
         if (qgetenv(autoLoginVariable) == "1") {

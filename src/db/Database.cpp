@@ -65,6 +65,7 @@ void Database::abandon() noexcept
             t->rollback();
         } catch (...) {
             // The engine rolls back what is still open when the connection goes.
+            t->abandon();
         }
     }
     const auto queries = m_queries;
@@ -159,6 +160,7 @@ void Database::endWork()
             t->finish();
         } catch (const DbError&) {
             // The connection goes anyway; the engine rolls back what could not end.
+            t->abandon();
         }
     }
     const auto queries = m_queries;

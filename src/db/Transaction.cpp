@@ -87,6 +87,14 @@ void Transaction::finish()
         rollback();
 }
 
+void Transaction::abandon() noexcept
+{
+    if (!m_handle)
+        return;
+    fb::release(m_handle);
+    m_handle = nullptr;
+}
+
 TransactionGuard::~TransactionGuard()
 {
     if (!m_done) {

@@ -40,6 +40,10 @@ public:
     void setEndAction(EndAction a) { m_endAction = a; }
     // Ends open work as the end action says; called on destruction and on detach.
     void finish();
+    // Lets go of the engine handle without asking the engine anything: for a
+    // connection that is gone, where ending the work failed. The next statement
+    // starts a new transaction.
+    void abandon() noexcept;
 
     Database& database() const { return m_database; }
     // Expires when this object is destroyed (see Database::lifetime()).

@@ -4,6 +4,7 @@
 #include <QQueue>
 
 #include "db/DbError.h"
+#include "ui/ConnectionWatch.h"
 
 namespace ui {
 
@@ -91,6 +92,10 @@ void MessageBox::plain(QWidget* parent, const QString& text)
 
 void MessageBox::databaseError(QWidget* parent, const db::DbError& error)
 {
+    if (ConnectionWatch::isConnectionLost(error)) {
+        ConnectionWatch::report(parent, error);
+        return;
+    }
     show(parent, QStringLiteral("Uyarı"), db::describeError(error), Icon::Error);
 }
 
