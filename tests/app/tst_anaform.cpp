@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/BackupCommand.h"
 #include "app/CapsLock.h"
 #include "app/Commands.h"
 #include "app/MakerInfo.h"
@@ -557,7 +558,9 @@ void TstAnaForm::registeredScreensAreTheirClasses_data()
     QTest::addColumn<QString>("className");
     app::registerScreens();
     for (const Command& command : app::commands()) {
-        if (app::isScreenRegistered(command.className))
+        // The backup runs at once, asking where to write, and opens no window of its own.
+        if (app::isScreenRegistered(command.className) &&
+            command.className != app::backupCommandName)
             QTest::newRow(qPrintable(command.className)) << command.className;
     }
 }
