@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "app/BackupCommand.h"
 #include "app/TFRMHAKKINDA.h"
+#include "app/TFrm_Yedek_Al.h"
 #include "data/AppContext.h"
 #include "ui/MessageBox.h"
 
@@ -160,7 +160,9 @@ void registerScreens()
     registerMaintenanceScreens();
     registerStationScreens();
     registerMasterDataScreens();
-    registerBackupCommand();
+    registerScreen(QStringLiteral("TFrm_Yedek_Al"), [](data::AppContext& ctx, QWidget* parent) {
+        return new TFrm_Yedek_Al(ctx, parent);
+    });
 }
 
 bool needsRight(const QString& className, data::UserRights::Right* right)
@@ -169,7 +171,8 @@ bool needsRight(const QString& className, data::UserRights::Right* right)
     if (className == QLatin1String("TFRMHAKKINDA") || className.isEmpty())
         return false;
     if (className == QLatin1String("TFrm_Kullanici") ||
-        className == QLatin1String("TFrm_Firma_Tanimlari") || className == backupCommandName)
+        className == QLatin1String("TFrm_Firma_Tanimlari") ||
+        className == QLatin1String("TFrm_Yedek_Al"))
         *right = R::Yonetici;
     else if (className == QLatin1String("TFrm_Tanimlar"))
         *right = R::Degistir;

@@ -18,7 +18,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app/BackupCommand.h"
 #include "app/CapsLock.h"
 #include "app/Commands.h"
 #include "app/MakerInfo.h"
@@ -558,9 +557,7 @@ void TstAnaForm::registeredScreensAreTheirClasses_data()
     QTest::addColumn<QString>("className");
     app::registerScreens();
     for (const Command& command : app::commands()) {
-        // The backup runs at once, asking where to write, and opens no window of its own.
-        if (app::isScreenRegistered(command.className) &&
-            command.className != app::backupCommandName)
+        if (app::isScreenRegistered(command.className))
             QTest::newRow(qPrintable(command.className)) << command.className;
     }
 }

@@ -11,17 +11,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
-#include "app/BackupCommand.h"
 #include "app/CleanExit.h"
 #include "app/Commands.h"
 #include "app/TFrm_Ana_Form.h"
 #include "app/TFrm_Giris.h"
+#include "app/TFrm_Yedek_Al.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
 #include "data/DbSettings.h"
@@ -287,11 +289,15 @@ void TestExit::backupWhileOpen()
     }
 
     testsupport::TempFolder folder;
+    app::TFrm_Yedek_Al window(*ctx);
+    QVERIFY(window.dosya()->text().endsWith(QStringLiteral(".fbk")));
     // Without a suffix the file gets ".fbk".
     ui::FileDialog::setAnswer(folder.path(QStringLiteral("yedek")));
-    const QString file = folder.path(QStringLiteral("yedek.fbk"));
-    QCOMPARE(app::takeBackup(*ctx, nullptr), file);
+    window.gozatButton()->click();
     QCOMPARE(ui::FileDialog::takeAskedCount(), 1);
+    const QString file = folder.path(QStringLiteral("yedek.fbk"));
+    QCOMPARE(window.yedekAl(), file);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
     QVERIFY(QFileInfo(file).size() > 0);
     const auto shown = ui::MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
