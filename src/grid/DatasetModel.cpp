@@ -693,6 +693,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     }
     const int row = datasetRow(index.row());
+    if (m_rowEditable && !m_rowEditable(row))
+        return false;
     try {
         if (m_dataset->currentRow() != row)
             m_dataset->setCurrentRow(row);
@@ -720,7 +722,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     if (isGroupRow(index.row()))
         return f;
     const Column& c = m_columns[index.column()];
-    if (m_editable && !c.readOnly && fieldOf(index.column()) >= 0) {
+    if (m_editable && !c.readOnly && fieldOf(index.column()) >= 0 &&
+        (!m_rowEditable || m_rowEditable(datasetRow(index.row())))) {
         if (c.kind == ColumnKind::Check)
             f |= Qt::ItemIsUserCheckable;
         else if (c.kind != ColumnKind::PictureText || !c.pictures.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
@@ -44,6 +46,11 @@ public:
     db::Dataset* dataset() const { return m_dataset; }
     void setDataset(db::Dataset* dataset);
     void setEditable(bool editable) { m_editable = editable; }
+    // Narrows editing to the dataset rows the rule allows (none set: every row).
+    void setRowEditable(std::function<bool(int datasetRow)> rule)
+    {
+        m_rowEditable = std::move(rule);
+    }
     bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -127,6 +134,7 @@ private:
     QVector<Column> m_columns;
     QVector<int> m_fieldIndex; // dataset field of each column, -1 when missing
     bool m_editable = false;
+    std::function<bool(int)> m_rowEditable;
 
     QVector<int> m_sorted;   // all dataset rows in sort order
     QVector<int> m_filtered; // those passing the filter, grouped order

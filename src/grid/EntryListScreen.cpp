@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/DirectoryModule.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -182,8 +183,27 @@ void EntryListScreen::runEntry()
     m_grid->setFocus();
 }
 
+void EntryListScreen::setAllowed(bool add, bool change, bool remove)
+{
+    m_mayAdd = add;
+    m_mayChange = change;
+    m_mayRemove = remove;
+    m_ekle->setEnabled(add);
+    m_kopyala->setEnabled(add);
+    m_duzenle->setEnabled(change);
+    m_sil->setEnabled(remove);
+}
+
+void EntryListScreen::setAllowed(const data::UserRights& rights)
+{
+    setAllowed(rights.may(data::UserRights::Ekle), rights.may(data::UserRights::Degistir),
+               rights.may(data::UserRights::Sil));
+}
+
 void EntryListScreen::kayitEkle()
 {
+    if (!m_mayAdd)
+        return;
     m_grid->clearFilter();
     // A row typed into and left with Esc makes way for the new one only if the user
     // lets it go.
@@ -196,6 +216,9 @@ void EntryListScreen::kayitEkle()
 
 void EntryListScreen::duzenle()
 {
+    // A double click on a row of a list the user may only look at opens nothing.
+    if (!m_mayChange)
+        return;
     if (!listactions::haveRow(this, m_grid, *m_rows))
         return;
     // The row is read again before it is edited: a read, not a post.
@@ -208,14 +231,14 @@ void EntryListScreen::duzenle()
 
 void EntryListScreen::kopyala()
 {
-    if (listactions::startCopy(this, m_grid, *m_rows))
+    if (m_mayAdd && listactions::startCopy(this, m_grid, *m_rows))
         runEntry();
 }
 
 void EntryListScreen::sil()
 {
     // The commit takes everything posted before it along.
-    if (listactions::removeFocused(this, m_grid, *m_rows, m_transaction))
+    if (m_mayRemove && listactions::removeFocused(this, m_grid, *m_rows, m_transaction))
         m_posted = false;
 }
 

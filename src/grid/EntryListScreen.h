@@ -16,6 +16,9 @@ namespace ui {
 class EntryWindow;
 }
 
+namespace data {
+struct UserRights;
+}
 namespace db {
 class Dataset;
 class Transaction;
@@ -64,6 +67,11 @@ public:
     // rolls back; a new row nobody touched is dropped without a word.
     void reject() override;
 
+    // What the logged-in user may do here: adding (and copying), changing, deleting.
+    // A button for an action he may not take is disabled, and the action refuses.
+    void setAllowed(bool add, bool change, bool remove);
+    void setAllowed(const data::UserRights& rights);
+
 protected:
     // The rows the list shows and the transaction they are written in (a deletion
     // commits it at once); set once by the screen, before the window is shown.
@@ -94,6 +102,7 @@ private:
     db::Dataset* m_rows = nullptr;
     db::Transaction* m_transaction = nullptr;
     bool m_posted = false; // rows posted since the transaction last ended
+    bool m_mayAdd = true, m_mayChange = true, m_mayRemove = true;
     bool m_reading = false;
     QString m_searchField;
     DataGrid* m_grid;

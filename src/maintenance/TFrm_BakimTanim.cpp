@@ -51,6 +51,7 @@ TFrm_BakimTanim::TFrm_BakimTanim(data::AppContext& ctx, QWidget* parent)
     : grid::EntryListScreen(setup(), parent), m_ctx(ctx)
 {
     setRows(&ctx.dm.Tbl_BakimTanim, &ctx.dm.Tr_Edit1);
+    setAllowed(ctx.firma.rights());
 }
 
 void TFrm_BakimTanim::readRows()

@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "grid/DataGrid.h"
+#include "grid/DatasetModel.h"
 #include "grid/ListActions.h"
 #include "ui/MessageBox.h"
 
@@ -106,6 +107,17 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
         ui::MessageBox::databaseError(this, e);
     }
     m_grid->setDataset(m_setup.dataset);
+    // What the logged-in user may do: a new row needs "Ekle" (and is typed into in
+    // place), a change of a stored row "Değiştir", a deletion "Sil".
+    const data::UserRights& rights = m_ctx.firma.rights();
+    m_ekle->setEnabled(rights.may(data::UserRights::Ekle));
+    m_sil->setEnabled(rights.may(data::UserRights::Sil));
+    if (!rights.may(data::UserRights::Degistir)) {
+        db::Dataset* ds = m_setup.dataset;
+        m_grid->model()->setRowEditable([ds](int row) {
+            return ds->state() == db::Dataset::State::Insert && ds->currentRow() == row;
+        });
+    }
     if (!m_setup.sortField.isEmpty())
         m_grid->sortBy(m_grid->columnIndex(m_setup.sortField), m_setup.sortOrder);
 
@@ -144,6 +156,8 @@ MasterListScreen::~MasterListScreen()
 
 void MasterListScreen::kayitEkle()
 {
+    if (!m_ctx.firma.rights().may(data::UserRights::Ekle))
+        return;
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
     m_grid->clearFilter();
@@ -159,6 +173,8 @@ void MasterListScreen::kayitEkle()
 
 bool MasterListScreen::sil()
 {
+    if (!m_ctx.firma.rights().may(data::UserRights::Sil))
+        return false;
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
     if (!grid::listactions::removeFocused(this, m_grid, *ds,

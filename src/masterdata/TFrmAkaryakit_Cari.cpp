@@ -55,6 +55,7 @@ TFrmAkaryakit_Cari::TFrmAkaryakit_Cari(data::AppContext& ctx, QWidget* parent)
     m_tbl.setDeleteSql(QStringLiteral("DELETE FROM AKARYAKIT_CARI WHERE ID = :OLD_ID"));
     m_tbl.setRefreshSql(QStringLiteral("SELECT * FROM AKARYAKIT_CARI WHERE ID = :OLD_ID"));
     setRows(&m_tbl, &ctx.dm.tr_Alim);
+    setAllowed(ctx.firma.rights());
 }
 
 bool TFrmAkaryakit_Cari::prepareNew()

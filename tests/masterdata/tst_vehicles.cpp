@@ -18,6 +18,7 @@
 #include "db/Transaction.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
+#include "grid/EntryListScreen.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
@@ -61,6 +62,8 @@ private slots:
     void selectPutsPlateIntoIssueRow();
     void selectNeedsAFocusedVehicle_data();
     void selectNeedsAFocusedVehicle();
+    void listsFollowTheUsersRights_data();
+    void listsFollowTheUsersRights();
     void grab();
 
 private:
@@ -449,6 +452,103 @@ void TestVehicles::selectNeedsAFocusedVehicle()
 }
 
 // A picture of the window in select mode, for a look by eye.
+void TestVehicles::listsFollowTheUsersRights_data()
+{
+    QTest::addColumn<QString>("ekle");
+    QTest::addColumn<QString>("sil");
+    QTest::addColumn<QString>("degistir");
+    QTest::newRow("may only look") << "False"
+                                   << "False"
+                                   << "False";
+    QTest::newRow("may add") << "True"
+                             << "False"
+                             << "False";
+    QTest::newRow("may change") << "False"
+                                << "False"
+                                << "True";
+    QTest::newRow("may delete") << "False"
+                                << "True"
+                                << "False";
+    QTest::newRow("empty flags of an older row") << ""
+                                                 << ""
+                                                 << "";
+}
+
+// A user without a right finds its buttons disabled and the action refused, on the
+// in-place vehicle list and on the station list with its entry window alike.
+void TestVehicles::listsFollowTheUsersRights()
+{
+    QFETCH(QString, ekle);
+    QFETCH(QString, sil);
+    QFETCH(QString, degistir);
+    const auto flag = [](const QString& f) { return f.isEmpty() ? QVariant() : QVariant(f); };
+    const bool mayAdd = ekle != QLatin1String("False");
+    const bool mayDelete = sil != QLatin1String("False");
+    const bool mayChange = degistir != QLatin1String("False");
+
+    data::DirectoryModule& firma = m_ctx->firma;
+    firma.connect(m_ctx->paths, m_ctx->dbSettings);
+    QVariant id;
+    {
+        db::Query q(
+            firma.IBTransaction,
+            QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, EKLE, SIL, "
+                           "DEGISTIR, INCELE, YONETICI) VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, "
+                           "1), 'PERSONEL', 'x', :E, :S, :D, 'True', 'False') RETURNING ID"));
+        q.setParam(QStringLiteral("E"), flag(ekle));
+        q.setParam(QStringLiteral("S"), flag(sil));
+        q.setParam(QStringLiteral("D"), flag(degistir));
+        q.execute();
+        QVERIFY(q.next());
+        id = q.value(0);
+        q.close();
+    }
+    firma.IBTransaction.commitRetaining();
+    firma.logIn(id);
+    QVERIFY(!firma.rights().may(data::UserRights::Yonetici));
+
+    seed(QStringLiteral("34 YTK 01"));
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    auto w = open();
+    QVERIFY(w);
+    w->show();
+    QCOMPARE(w->ekleButton()->isEnabled(), mayAdd);
+    QCOMPARE(w->silButton()->isEnabled(), mayDelete);
+    grid::DatasetModel* model = w->grid()->model();
+    const QModelIndex plate = model->index(0, w->grid()->columnIndex(QStringLiteral("PLAKANO")));
+    QCOMPARE(bool(model->flags(plate) & Qt::ItemIsEditable), mayChange);
+    QCOMPARE(model->setData(plate, QStringLiteral("34 YTK 99")), mayChange);
+    QCOMPARE(w->sil(), mayDelete); // answered Yes when it asks
+    w->kayitEkle();
+    if (mayAdd) {
+        // The new row is typed into in place whatever the right to change.
+        QCOMPARE(w->dataset()->state(), db::Dataset::State::Insert);
+        const QModelIndex fresh = model->index(model->rowCount() - 1, plate.column());
+        QVERIFY(model->flags(fresh) & Qt::ItemIsEditable);
+    } else {
+        QVERIFY(w->dataset()->state() != db::Dataset::State::Insert);
+    }
+    w->dataset()->cancel();
+    m_ctx->dm.Tr_Edit1.rollbackRetaining();
+    w.reset();
+
+    const app::ScreenFactory stations = app::screenFactory(QStringLiteral("TFrmAkaryakit_Cari"));
+    QVERIFY(stations);
+    std::unique_ptr<QWidget> list(stations(*m_ctx, nullptr));
+    auto* entries = qobject_cast<grid::EntryListScreen*>(list.get());
+    QVERIFY(entries);
+    QCOMPARE(entries->ekleButton()->isEnabled(), mayAdd);
+    QCOMPARE(entries->kopyalaButton()->isEnabled(), mayAdd);
+    QCOMPARE(entries->duzenleButton()->isEnabled(), mayChange);
+    QCOMPARE(entries->silButton()->isEnabled(), mayDelete);
+    list.reset();
+
+    db::Query::exec(firma.IBTransaction, QStringLiteral("DELETE FROM KULLANICI WHERE ID = :ID"),
+                    {{QStringLiteral("ID"), id}});
+    firma.IBTransaction.commitRetaining();
+    firma.disconnect(); // everything allowed again, as before any login
+}
+
 void TestVehicles::grab()
 {
     seed(QStringLiteral("06 ABC 001"), QStringLiteral("MERKEZ İNŞAAT A.Ş."), 0);
