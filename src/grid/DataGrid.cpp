@@ -430,6 +430,7 @@ void DataGrid::setFilterText(int logical, const QString& text)
     d->filterTexts[logical] = text;
     for (GridView* view : d->views)
         view->filterHeader()->strip()->update();
+    d->focusShownRow();
     emit filterChanged();
 }
 
@@ -450,6 +451,7 @@ void DataGrid::clearFilter()
     }
     if (m_model->isFiltered()) {
         m_model->clearFilter();
+        d->focusShownRow();
         emit filterChanged();
     }
 }
@@ -709,6 +711,28 @@ void DataGrid::Private::followDataset(int row)
     if (column < 0 || !shown.contains(column))
         column = shown.isEmpty() ? 0 : shown.first();
     selectViewRow(viewRow, column);
+}
+
+void DataGrid::Private::focusShownRow()
+{
+    if (!dataset || !dataset->isOpen() || q->m_model->viewRow(dataset->currentRow()) >= 0)
+        return;
+    int first = 0;
+    while (first < q->m_model->rowCount() && q->m_model->datasetRow(first) < 0)
+        ++first;
+    if (first >= q->m_model->rowCount())
+        return; // nothing shown: no focused row
+    const QVector<int> shown = shownColumns();
+    int column = selection->currentIndex().column();
+    if (column < 0 || !shown.contains(column))
+        column = shown.isEmpty() ? 0 : shown.first();
+    // Not under "syncing": currentChanged() moves the dataset's current row, which
+    // posts an edited row and drops an untouched new one, the same as a click.
+    const QModelIndex index = q->m_model->index(first, column);
+    selection->setCurrentIndex(index, readOnly ? QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows
+                                               : QItemSelectionModel::ClearAndSelect);
+    viewOf(column)->scrollTo(index);
 }
 
 void DataGrid::Private::selectViewRow(int viewRow, int logical)

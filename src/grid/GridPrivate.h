@@ -28,6 +28,9 @@ struct DataGrid::Private
     void fitColumns(GridView* view);
     void syncFromHeader(GridView* view);
     void followDataset(int row);
+    // After the filter changed: when the focused row is no longer shown, focus moves
+    // to the first row shown and the dataset follows, as on a click.
+    void focusShownRow();
     void selectViewRow(int viewRow, int logical);
     // Moves the cursor to the next (or previous) shown cell, on to the next row.
     void moveCursor(bool forward);

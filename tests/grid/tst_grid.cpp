@@ -52,6 +52,8 @@ private slots:
     void modelFollowsTheDatasetUnderTheTester();
     void filterRow_data();
     void filterRow();
+    void filterMovesTheFocusOffAHiddenRow_data();
+    void filterMovesTheFocusOffAHiddenRow();
     void footerSumsFollowTheFilter_data();
     void footerSumsFollowTheFilter();
     void sorting_data();
@@ -243,6 +245,59 @@ void TstGrid::filterRow()
     QCOMPARE(m_grid->model()->rowCount(), ids.size());
     m_grid->clearFilter();
     QCOMPARE(m_grid->model()->rowCount(), 5);
+}
+
+void TstGrid::filterMovesTheFocusOffAHiddenRow_data()
+{
+    QTest::addColumn<int>("current");    // dataset row focused before typing
+    QTest::addColumn<QString>("change"); // "", "edit" (TUTAR of the row), "append"
+    QTest::addColumn<QString>("typed");  // into the filter row under AD
+    QTest::addColumn<int>("focusedId");  // 0: no row focused
+
+    QTest::newRow("hidden row: first shown") << 0 << ""
+                                             << "ıl" << 3;
+    QTest::newRow("shown row stays") << 1 << ""
+                                     << "ışık" << 2;
+    QTest::newRow("nothing shown") << 0 << ""
+                                   << "xyz" << 0;
+    QTest::newRow("edited row is posted") << 0 << "edit"
+                                          << "ıl" << 3;
+    QTest::newRow("untouched new row dropped") << 0 << "append"
+                                               << "ıl" << 3;
+}
+
+void TstGrid::filterMovesTheFocusOffAHiddenRow()
+{
+    QFETCH(int, current);
+    QFETCH(QString, change);
+    QFETCH(QString, typed);
+    QFETCH(int, focusedId);
+    m_ds->setCurrentRow(current);
+    QCOMPARE(idAt(m_grid->currentRow()), idAt(current));
+    if (change == "edit")
+        m_ds->setValue("TUTAR", 7);
+    else if (change == "append")
+        m_ds->append();
+
+    m_grid->editFilter(m_grid->columnIndex("AD"));
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    type(typed);
+    QCOMPARE(m_grid->filterText(m_grid->columnIndex("AD")), typed);
+
+    if (focusedId == 0) {
+        QCOMPARE(m_grid->currentRow(), -1);
+        QCOMPARE(m_ds->currentRow(), current); // nowhere to go: the dataset stays
+        return;
+    }
+    QVERIFY(m_grid->currentRow() >= 0);
+    QCOMPARE(idAt(m_grid->currentRow()), focusedId);
+    QCOMPARE(m_ds->currentRow(), m_grid->currentRow());
+    QCOMPARE(m_ds->state(), db::Dataset::State::Browse);
+    QCOMPARE(m_ds->rowCount(), 5);
+    // The filter box keeps the keyboard.
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    if (change == "edit")
+        QCOMPARE(db::Query::scalar(*m_tr, "select TUTAR from ISLEM where ID = 1").toDouble(), 7.0);
 }
 
 void TstGrid::footerSumsFollowTheFilter_data()
