@@ -91,9 +91,9 @@ void EntryWindow::kaydet()
 
 void EntryWindow::iptal()
 {
-    // What the user typed, or a row a refused "Kaydet" posted, goes only when the user
-    // says so.
-    if ((m_rows.isModified() || m_postedUnsaved) &&
+    // What the user typed (in the row, or still only in the focused field), or a row a
+    // refused "Kaydet" posted, goes only when the user says so.
+    if ((m_rows.isModified() || m_postedUnsaved || FieldBinding::focusedHoldsTypedText(this)) &&
         MessageBox::show(this, QStringLiteral("Onay"),
                          QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
                          MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
@@ -107,7 +107,14 @@ void EntryWindow::iptal()
     } catch (const db::DbError& e) {
         MessageBox::databaseError(this, e);
     }
-    reject();
+    QDialog::reject();
+}
+
+void EntryWindow::reject()
+{
+    if (FieldBinding::focusedHoldsTypedText(this) && !FieldBinding::commitFocused(this))
+        return;
+    QDialog::reject();
 }
 
 } // namespace ui

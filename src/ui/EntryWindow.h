@@ -32,6 +32,10 @@ public:
     QPushButton* iptalButton() const { return m_iptal; }
     // "İptal" ended the window: the transaction was rolled back (Esc leaves it as it is).
     bool rolledBack() const { return m_rolledBack; }
+    // Esc and closing: what is typed into the focused field goes into the row first, as
+    // leaving the field would, so the list knows of it; the window then closes without
+    // a commit or a rollback. A value the field refuses keeps the window open.
+    void reject() override;
 
 protected:
     // Puts the fields over the buttons; `fieldsGrow` gives them the room the window has

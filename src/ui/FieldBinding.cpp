@@ -159,6 +159,16 @@ bool FieldBinding::accept()
     return true;
 }
 
+bool FieldBinding::holdsTypedText() const
+{
+    if (!m_boundEditor || !canWrite())
+        return false;
+    QVariant v;
+    if (!m_boundEditor->editedValue(&v))
+        return !m_boundEditor->refusal().isEmpty();
+    return !sameValue(v, value());
+}
+
 void FieldBinding::reload()
 {
     if (!m_boundEditor)
@@ -178,6 +188,17 @@ bool FieldBinding::commitFocused(QWidget* root)
         if (b->m_editor == focus || b->m_editor->isAncestorOf(focus))
             accepted = b->accept() && accepted;
     return accepted;
+}
+
+bool FieldBinding::focusedHoldsTypedText(QWidget* root)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!root || !focus)
+        return false;
+    for (FieldBinding* b : root->findChildren<FieldBinding*>())
+        if ((b->m_editor == focus || b->m_editor->isAncestorOf(focus)) && b->holdsTypedText())
+            return true;
+    return false;
 }
 
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event)

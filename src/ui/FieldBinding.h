@@ -76,6 +76,9 @@ public:
     // value again when it is no value. False when the value was refused: by the
     // editor (its sentence is shown, the text stays) or by the dataset.
     bool accept();
+    // The editor holds what the user typed and nothing has written yet: a value other
+    // than the stored one, or text the editor refuses.
+    bool holdsTypedText() const;
     // Shows the field's value again.
     void reload();
     bool isLoading() const { return m_loading; }
@@ -86,6 +89,9 @@ public:
     // focus (Kaydet) works on the typed value. False when it was refused: the button
     // then stops.
     static bool commitFocused(QWidget* root);
+    // Whether the focused editor under root holds typed text (holdsTypedText), so a
+    // window about to close counts it among its unsaved changes.
+    static bool focusedHoldsTypedText(QWidget* root);
 
 signals:
     void valueChanged();

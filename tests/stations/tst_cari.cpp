@@ -72,6 +72,8 @@ private slots:
     void closingAsksFirst_data();
     void closingAsksFirst();
     void entryCancelAsksFirst();
+    void typedFieldCountsOnClosing_data();
+    void typedFieldCountsOnClosing();
 
 private:
     void seed(const QString& kod, const QString& adi, const QString& tel);
@@ -374,21 +376,24 @@ void TestCari::actionsNeedAFocusedRow_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("acted"); // the station the button works on; empty: none
     for (const char* button : {"Düzenle", "Kopyala", "Sil"}) {
         const QString b = QString::fromUtf8(button);
         QTest::newRow(qPrintable(b + QStringLiteral(", focused row filtered out")))
-            << b << QStringLiteral("ikinci");
+            << b << QStringLiteral("ikinci") << QStringLiteral("İkinci");
         QTest::newRow(qPrintable(b + QStringLiteral(", no row left")))
-            << b << QStringLiteral("yok");
+            << b << QStringLiteral("yok") << QString();
     }
 }
 
-// With the focused station filtered out the grid shows no focused row: the buttons find
-// none, open no entry window and delete nothing.
+// With the focused station filtered out the grid focuses the first one still shown and
+// the buttons work on it; with no row left they find none, open no entry window and
+// delete nothing.
 void TestCari::actionsNeedAFocusedRow()
 {
     QFETCH(QString, button);
     QFETCH(QString, filter);
+    QFETCH(QString, acted);
     seed(QStringLiteral("1"), QStringLiteral("Birinci"), QString());
     seed(QStringLiteral("2"), QStringLiteral("İkinci"), QString());
     TFrmAkaryakit_Cari list(*m_ctx);
@@ -399,17 +404,32 @@ void TestCari::actionsNeedAFocusedRow()
                      : button == QLatin1String("Kopyala") ? list.kopyalaButton()
                                                           : list.duzenleButton();
     bool reached = false;
-    testsupport::onModal<TFrmAkaryakit_CariGiris>([](TFrmAkaryakit_CariGiris*) {}, &reached);
-    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    QString shownName;
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
+        [&](TFrmAkaryakit_CariGiris* entry) { shownName = entry->adi()->text(); }, &reached);
+    if (b == list.silButton())
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     b->click();
     QCoreApplication::processEvents();
-    QVERIFY(!reached);
     const auto shown = ui::MessageBox::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, QStringLiteral("Kayıt Bulunamadı !"));
-    QVERIFY(!list.dataset().isEditing());
-    QCOMPARE(list.dataset().rowCount(), 2);
-    QCOMPARE(stored(m_inst->companyDatabase()).size(), 2);
+    if (acted.isEmpty()) {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!reached);
+        QCOMPARE(shown[0].text, QStringLiteral("Kayıt Bulunamadı !"));
+        QVERIFY(!list.dataset().isEditing());
+        QCOMPARE(list.dataset().rowCount(), 2);
+        QCOMPARE(stored(m_inst->companyDatabase()).size(), 2);
+    } else if (button == QLatin1String("Sil")) {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"));
+        const auto rows = stored(m_inst->companyDatabase());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].adi.toString(), QStringLiteral("Birinci"));
+    } else {
+        QVERIFY(reached);
+        QCOMPARE(shownName, acted);
+        QVERIFY(shown.isEmpty());
+    }
 }
 
 void TestCari::untouchedStationIsDropped_data()
@@ -529,6 +549,69 @@ void TestCari::entryCancelAsksFirst()
     list.kapatButton()->click();
     QVERIFY(!list.isVisible());
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
+}
+
+void TestCari::typedFieldCountsOnClosing_data()
+{
+    QTest::addColumn<bool>("escape"); // Esc in the field, else "İptal" (taking no focus)
+    QTest::newRow("Esc") << true;
+    QTest::newRow("İptal") << false;
+}
+
+// Text typed into a field the cursor is still in counts as a change when the entry
+// window is left: "İptal" asks about it ("Hayır" keeps the window and the text), and
+// after Esc it is in the row, so the list asks before it closes.
+void TestCari::typedFieldCountsOnClosing()
+{
+    QFETCH(bool, escape);
+    seed(QStringLiteral("1"), QStringLiteral("Birinci"), QStringLiteral("0312"));
+    TFrmAkaryakit_Cari list(*m_ctx);
+    list.show();
+    bool reached = false;
+    QList<ui::MessageBox::Shown> asked;
+    bool keptOpen = false;
+    QString keptText;
+    testsupport::onModal<TFrmAkaryakit_CariGiris>(
+        [&](TFrmAkaryakit_CariGiris* entry) {
+            testsupport::retype(entry->isTel(), QStringLiteral("0533"));
+            QCOMPARE(QApplication::focusWidget(), entry->isTel());
+            ui::MessageBox::enqueueAnswer(QMessageBox::No);
+            if (escape)
+                QTest::keyClick(entry->isTel(), Qt::Key_Escape);
+            else
+                entry->iptalButton()->click();
+            asked = ui::MessageBox::takeShown();
+            keptOpen = entry->isVisible();
+            keptText = entry->isTel()->text();
+            if (!escape) {
+                ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+                entry->iptalButton()->click();
+            }
+        },
+        &reached);
+    list.duzenleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(keptText, QStringLiteral("0533"));
+    if (escape) {
+        // Esc closes the window and asks nothing; the list asks on closing.
+        QVERIFY(asked.isEmpty());
+        QVERIFY(!keptOpen);
+        QCOMPARE(list.dataset().value(QStringLiteral("ISTEL")).toString(), QStringLiteral("0533"));
+        QApplication::setActiveWindow(&list);
+        QTest::keyClick(list.grid(), Qt::Key_Escape);
+        asked = ui::MessageBox::takeShown();
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.dataset().value(QStringLiteral("ISTEL")).toString(), QStringLiteral("0533"));
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    } else {
+        QVERIFY(keptOpen);
+        QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"));
+    list.kapatButton()->click();
+    QVERIFY(!list.isVisible());
+    QCOMPARE(stored(m_inst->companyDatabase())[0].isTel.toString(), QStringLiteral("0312"));
 }
 
 QTEST_MAIN(TestCari)
