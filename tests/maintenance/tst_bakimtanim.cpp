@@ -301,7 +301,7 @@ void TestBakimTanim::addAsksBeforeDroppingTypedRow()
     QCOMPARE(rowsStored[0].name, QStringLiteral("Tam"));
 }
 
-// "Sil" with the focused definition filtered out finds none and commits nothing.
+// "Sil" with the filter leaving no definition finds none and commits nothing.
 void TestBakimTanim::actionsNeedAFocusedRow()
 {
     seed(QStringLiteral("Fren Balatası"), 0, 0);
@@ -310,7 +310,7 @@ void TestBakimTanim::actionsNeedAFocusedRow()
     list.show();
     m_ctx->dm.Tbl_BakimTanim.first();
     list.grid()->setFilterText(list.grid()->columnIndex(QStringLiteral("BAKIM_ONARIM")),
-                               QStringLiteral("yağ"));
+                               QStringLiteral("yok"));
     ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     list.silButton()->click();
     const auto shown = ui::MessageBox::takeShown();

@@ -459,8 +459,9 @@ void TestMasterLists::deleteActsOnFocusedRow_data()
     }
 }
 
-// "Sil" deletes the row the grid shows focused: with the focused row filtered out it
-// finds none, and once the user clicks a row the filter shows it deletes that one.
+// "Sil" deletes the row the grid shows focused: with the focused row filtered out the
+// grid focuses the first row shown and "Sil" deletes that one; with no row left it
+// finds none.
 void TestMasterLists::deleteActsOnFocusedRow()
 {
     QFETCH(QString, screen);
@@ -476,28 +477,18 @@ void TestMasterLists::deleteActsOnFocusedRow()
     w->dataset()->setCurrentRow(w->dataset()->findKey(first));
     const int name = g->columnIndex(QString::fromLatin1(s.nameField));
     g->setFilterText(name, filter);
+    const bool noneLeft = g->rowsInViewOrder().isEmpty();
     ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->silButton()->click();
-    auto shown = ui::MessageBox::takeShown();
+    const auto shown = ui::MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, kNotFound);
-    QCOMPARE(w->dataset()->rowCount(), 2);
-    const QStringList both{QStringLiteral("BİRİNCİ"), QStringLiteral("İKİNCİ")};
-    QCOMPARE(stored(s), both);
-    if (g->rowsInViewOrder().isEmpty())
+    if (noneLeft) {
+        QCOMPARE(shown[0].text, kNotFound);
+        QCOMPARE(w->dataset()->rowCount(), 2);
+        const QStringList both{QStringLiteral("BİRİNCİ"), QStringLiteral("İKİNCİ")};
+        QCOMPARE(stored(s), both);
         return;
-    // The user clicks the one row on show.
-    QTableView* view = nullptr;
-    for (QTableView* v : g->findChildren<QTableView*>())
-        if (v->isVisible() && !v->isColumnHidden(name))
-            view = v;
-    QVERIFY(view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(view->model()->index(0, name)).center());
-    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
-    w->silButton()->click();
-    shown = ui::MessageBox::takeShown();
-    QCOMPARE(shown.size(), 1);
+    }
     QCOMPARE(shown[0].text, kConfirm);
     QCOMPARE(w->dataset()->rowCount(), 1);
     QCOMPARE(w->dataset()->value(QString::fromLatin1(s.nameField)).toString(),

@@ -415,7 +415,6 @@ void TestVehicles::selectNeedsAFocusedVehicle_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<bool>("newRow");
-    QTest::newRow("focused vehicle filtered out") << QStringLiteral("34") << false;
     QTest::newRow("filter leaves none") << QStringLiteral("35") << false;
     QTest::newRow("new row nobody typed into") << QString() << true;
 }
