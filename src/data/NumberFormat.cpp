@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -286,6 +287,22 @@ QString formatNumber(const QVariant& value, const QString& picture)
     bool ok = false;
     const double d = value.toDouble(&ok);
     return ok ? formatNumber(d, picture) : QString();
+}
+
+QString editableNumber(const QVariant& value, const QString& shown)
+{
+    if (!value.isValid() || value.isNull())
+        return shown;
+    const double wanted = value.toDouble();
+    const auto readsBack = [wanted](const QString& text) {
+        double back = 0;
+        return parseNumber(text, &back) &&
+               std::fabs(back - wanted) <= 1e-9 * std::max(1.0, std::fabs(wanted));
+    };
+    if (readsBack(shown))
+        return shown;
+    const QString exact = formatNumber(wanted, QStringLiteral(",0.##########")).trimmed();
+    return readsBack(exact) ? exact : shown;
 }
 
 bool parseNumber(const QString& text, double* value)

@@ -16,6 +16,12 @@ QString formatNumber(double value, const QString& picture);
 // An empty or invalid value gives the empty text.
 QString formatNumber(const QVariant& value, const QString& picture);
 
+// The text an editor opens with: `shown` (the value in the editor's picture) when it
+// reads back as the value, else the value with as many decimals as it needs (up to
+// ten), so an editor never shows a stored number rounded and a user who changes one
+// digit does not lose the decimals he could not see.
+QString editableNumber(const QVariant& value, const QString& shown);
+
 // Reads a number typed the Turkish way ("1.234,5", "1234,5", "-12", " 3 "). A "." is
 // always a thousands separator, also where the groups are no longer of three after
 // typing ("1.5000" is 15000, "12.5" is 125); the "," is the only decimal separator.

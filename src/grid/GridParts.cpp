@@ -316,8 +316,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     QString text;
     switch (c.kind) {
     case ColumnKind::Number:
-        text = c.format ? c.format->edit(v)
-                        : data::formatNumber(v, m_model->numberPicture(index.column()));
+        text = data::editableNumber(
+            v, c.format ? c.format->edit(v)
+                        : data::formatNumber(v, m_model->numberPicture(index.column())));
         break;
     case ColumnKind::Date:
         text = data::formatDate(v);

@@ -99,6 +99,8 @@ void NumberBox::showValue(const QVariant& value)
     else if (picture.isEmpty())
         setText(
             QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+    else if (editing())
+        setText(data::editableNumber(value, data::formatNumber(value, picture).trimmed()));
     else
         setText(data::formatNumber(value, picture).trimmed());
 }

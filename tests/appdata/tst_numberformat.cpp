@@ -20,6 +20,8 @@ private slots:
     void parse();
     void typedBackAsShown_data();
     void typedBackAsShown();
+    void editorNeverShowsARoundedNumber_data();
+    void editorNeverShowsARoundedNumber();
     void datesAndTimes();
     void settingTable_data();
     void settingTable();
@@ -137,6 +139,31 @@ void TestNumberFormat::typedBackAsShown()
     double got = 0;
     QVERIFY(parseNumber(formatNumber(value, picture), &got));
     QCOMPARE(got, value);
+}
+
+void TestNumberFormat::editorNeverShowsARoundedNumber_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("opensWith");
+    QTest::newRow("fits the picture") << ",0.00 ;-,0.00 " << 1234.5 << "1.234,50";
+    QTest::newRow("L/km under 0 decimals") << ",0;-,0" << 0.35 << "0,35";
+    QTest::newRow("more decimals stored") << ",0.00 ;-,0.00 " << -1234.5678 << "-1.234,5678";
+    QTest::newRow("whole number") << ",0;-,0" << 1500.0 << "1.500";
+}
+
+// A stored value the edit picture would round opens in full: changing one digit of
+// what the editor shows must not drop the decimals it did not show.
+void TestNumberFormat::editorNeverShowsARoundedNumber()
+{
+    QFETCH(QString, picture);
+    QFETCH(double, value);
+    QFETCH(QString, opensWith);
+    const QString text = editableNumber(value, formatNumber(value, picture).trimmed());
+    QCOMPARE(text, opensWith);
+    double back = 0;
+    QVERIFY(parseNumber(text, &back));
+    QCOMPARE(back, value);
 }
 
 void TestNumberFormat::datesAndTimes()

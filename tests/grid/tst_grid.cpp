@@ -523,12 +523,13 @@ void TstGrid::fillWidthKeepsProportions()
 }
 
 // Opening a cell's editor and leaving it without typing writes nothing: not the number
-// rounded to the decimals shown, not the moment without its seconds.
+// rounded to the decimals shown, not the moment without its seconds. A number the list
+// shows rounded opens in full, so changing one digit keeps the rest.
 void TstGrid::untouchedCellWritesNothing_data()
 {
     QTest::addColumn<int>("logical");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("number shown without its decimals") << 1 << "1.235";
+    QTest::newRow("number shown without its decimals") << 1 << "1.234,5";
     QTest::newRow("moment shown without its seconds") << 2 << "05.03.2024 08:15";
     QTest::newRow("date") << 3 << "05.03.2024";
 }

@@ -397,11 +397,13 @@ void TstEditors::untouchedNumberKeepsStoredDecimals()
     box->bind(m_ds, "ALINANLITRE");
     QSignalSpy changes(box, &ui::NumberBox::valueChanged);
     showWithNext(box);
+    QCOMPARE(box->text(), QStringLiteral("1,23")); // shown rounded while not edited
     box->setFocus(Qt::TabFocusReason);
-    QCOMPARE(box->text(), QStringLiteral("1,23"));
+    QCOMPARE(box->text(), QStringLiteral("1,2345")); // edited in full
     m_next->setFocus(Qt::TabFocusReason);
     QCOMPARE(m_ds->value("ALINANLITRE").toDouble(), 1.2345);
     QCOMPARE(changes.count(), 0);
+    QCOMPARE(box->text(), QStringLiteral("1,23"));
 }
 
 // The dataset throws for a value its field cannot take; the error reaches the user as
