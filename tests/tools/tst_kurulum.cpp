@@ -117,6 +117,7 @@ private slots:
     void demoTransfersHaveTheirRows();
     void demoStationIssuesAndMaintenance();
     void demoIsDeterministic();
+    void demoSpreadOverYears();
 
 private:
     testsupport::TempFolder m_tmp;
@@ -483,11 +484,12 @@ void TstKurulum::commandLine_data()
     QTest::addColumn<QString>("company");
     QTest::addColumn<bool>("demo");
     QTest::addColumn<int>("issues");
+    QTest::addColumn<int>("years");
     using S = setup::CommandLine::Status;
     const int run = int(S::Run), help = int(S::Help), error = int(S::Error);
     QTest::newRow("least") << QStringList{"--veri-klasoru", "/v", "--sifre", "s"} << run << "/exe"
                            << "/v"
-                           << "FIRMA" << false << -1;
+                           << "FIRMA" << false << -1 << 1;
     QTest::newRow("everything") << QStringList{"--program-klasoru",
                                                "/p",
                                                "--veri-klasoru",
@@ -507,30 +509,46 @@ void TstKurulum::commandLine_data()
                                                "--demo"}
                                 << run << "/p"
                                 << "srv:/v"
-                                << "DEMO" << true << -1;
+                                << "DEMO" << true << -1 << 1;
     QTest::newRow("issue count brings demo")
         << QStringList{"--veri-klasoru", "/v", "--sifre", "s", "--cikis-sayisi", "1000000"} << run
         << "/exe"
         << "/v"
-        << "FIRMA" << true << 1000000;
+        << "FIRMA" << true << 1000000 << 1;
+    QTest::newRow("years with a count")
+        << QStringList{"--veri-klasoru", "/v",      "--sifre",      "s",
+                       "--cikis-sayisi", "1000000", "--yil-sayisi", "10"}
+        << run << "/exe"
+        << "/v"
+        << "FIRMA" << true << 1000000 << 10;
+    QTest::newRow("years bring demo")
+        << QStringList{"--veri-klasoru", "/v", "--sifre", "s", "--yil-sayisi", "3"} << run << "/exe"
+        << "/v"
+        << "FIRMA" << true << -1 << 3;
+    for (const char* bad : {"0", "-2", "iki", "101"})
+        QTest::addRow("bad years %s", bad)
+            << QStringList{"--veri-klasoru", "/v", "--sifre", "s", "--yil-sayisi", bad} << error
+            << ""
+            << ""
+            << "" << false << -1 << 1;
     QTest::newRow("help") << QStringList{"--help"} << help << ""
                           << ""
-                          << "" << false << -1;
+                          << "" << false << -1 << 1;
     QTest::newRow("bad count") << QStringList{"--veri-klasoru", "/v", "--sifre", "s",
                                               "--cikis-sayisi", "çok"}
                                << error << ""
                                << ""
-                               << "" << false << -1;
+                               << "" << false << -1 << 1;
     QTest::newRow("unknown option")
         << QStringList{"--veri-klasoru", "/v", "--sifre", "s", "--x"} << error << ""
         << ""
-        << "" << false << -1;
+        << "" << false << -1 << 1;
     QTest::newRow("no data folder") << QStringList{"--sifre", "s"} << error << ""
                                     << ""
-                                    << "" << false << -1;
+                                    << "" << false << -1 << 1;
     QTest::newRow("no password") << QStringList{"--veri-klasoru", "/v"} << error << ""
                                  << ""
-                                 << "" << false << -1;
+                                 << "" << false << -1 << 1;
 }
 
 void TstKurulum::commandLine()
@@ -554,6 +572,8 @@ void TstKurulum::commandLine()
     QCOMPARE(cl.options.companyCode, company);
     QCOMPARE(cl.options.demo, demo);
     QCOMPARE(cl.options.issueCount, issues);
+    QFETCH(int, years);
+    QCOMPARE(cl.options.demoYears, years);
 }
 
 void TstKurulum::demoReadingsRise()
@@ -714,6 +734,46 @@ void TstKurulum::demoIsDeterministic()
     const Rows b = fillAndRead(tmp.path(QStringLiteral("b.fdb")), 7);
     QCOMPARE(a.size(), 120);
     QCOMPARE(a, b);
+}
+
+void TstKurulum::demoSpreadOverYears()
+{
+    // Two years of books hold their issues at the same density per day in both years,
+    // and the purchases and maintenance that follow the issues run through both.
+    testsupport::TempFolder tmp;
+    db::Database company;
+    data::createCompanyDatabase(company, embedded(tmp.path(QStringLiteral("iki.fdb"))));
+    setup::DemoOptions o;
+    o.issueCount = 800;
+    o.years = 2;
+    o.endDate = QDate(2025, 6, 30);
+    QCOMPARE(setup::DemoData::fill(company, o).issues, 800);
+
+    const Rows issues = select(
+        company, QStringLiteral("SELECT MIN(TARIH), MAX(TARIH), "
+                                "SUM(IIF(TARIH <= DATE '2024-06-30', 1, 0)), COUNT(*), "
+                                "MIN(IIF(TARIH <= DATE '2024-06-30', LITREFIYATI, NULL)), "
+                                "MAX(LITREFIYATI) FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"));
+    const QDate first = issues[0][0].toDate();
+    QVERIFY2(first >= QDate(2023, 7, 1) && first <= QDate(2023, 7, 4),
+             qPrintable(first.toString()));
+    QCOMPARE(issues[0][1].toDate(), QDate(2025, 6, 30));
+    const int firstYear = issues[0][2].toInt();
+    const int secondYear = issues[0][3].toInt() - firstYear;
+    // 366 and 365 days: 400 each, give or take the weekdays' weights.
+    QVERIFY2(qAbs(firstYear - secondYear) <= 8,
+             qPrintable(QStringLiteral("%1 / %2").arg(firstYear).arg(secondYear)));
+    // Earlier years bought cheaper, yet never at nothing.
+    QVERIFY(issues[0][4].toDouble() > 20);
+    QVERIFY(issues[0][5].toDouble() < 70);
+
+    for (const char* table : {"AKARYAKIT_ALIM", "SERVIS"}) {
+        const Rows r = select(company, QStringLiteral("SELECT SUM(IIF(TARIH <= DATE '2024-06-30', "
+                                                      "1, 0)), SUM(IIF(TARIH > DATE "
+                                                      "'2024-06-30', 1, 0)) FROM %1")
+                                           .arg(QLatin1String(table)));
+        QVERIFY2(r[0][0].toInt() > 0 && r[0][1].toInt() > 0, table);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstKurulum)

@@ -45,6 +45,11 @@ const OptionDef kOptions[] = {
     {"cikis-sayisi", "N",
      "Örnek verideki yakıt çıkışı sayısı (--demo'yu da açar). Performans denemeleri için "
      "büyük tutulabilir, örneğin 1000000. Varsayılan: bir yıllık olağan hacim (3600)."},
+    {"yil-sayisi", "Y",
+     "Örnek verinin bugün biten kaç yıla yayılacağı (--demo'yu da açar). Çıkışlar (ve onlarla "
+     "orantılı alımlar, aktarımlar, bakımlar) yıllara aynı günlük yoğunlukla dağılır: 10 yılda "
+     "1000000 çıkış, 1 yılda 100000 çıkış ile aynı günlük hacimdir. --cikis-sayisi verilmezse "
+     "her yıl için bir yıllık olağan hacim. Varsayılan: 1."},
     {"help", nullptr, "Bu yardımı gösterir."},
 };
 
@@ -140,6 +145,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
         if (!ok || o.issueCount < 0)
             return fail(QStringLiteral("--cikis-sayisi sıfır ya da pozitif bir tam sayı olmalı: %1")
                             .arg(parser.value(QStringLiteral("cikis-sayisi"))));
+        o.demo = true;
+    }
+    if (parser.isSet(QStringLiteral("yil-sayisi"))) {
+        bool ok = false;
+        o.demoYears = parser.value(QStringLiteral("yil-sayisi")).toInt(&ok);
+        if (!ok || o.demoYears < 1 || o.demoYears > 100)
+            return fail(QStringLiteral("--yil-sayisi 1 ile 100 arasında bir tam sayı olmalı: %1")
+                            .arg(parser.value(QStringLiteral("yil-sayisi"))));
         o.demo = true;
     }
     if (o.dataDir.isEmpty())

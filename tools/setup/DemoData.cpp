@@ -358,7 +358,7 @@ public:
           m_t(database, db::Transaction::EndAction::Rollback)
     {
         m_end = options.endDate.isValid() ? options.endDate : QDate::currentDate();
-        m_start = m_end.addYears(-1).addDays(1);
+        m_start = m_end.addYears(-qMax(1, options.years)).addDays(1);
     }
 
     DemoSummary run()
@@ -388,12 +388,15 @@ private:
         }
     }
 
-    // Diesel pump price of a day of the year: rising through the year to about
-    // today's price, with a small wave.
+    // Diesel pump price of a day: rising through the last year to about today's
+    // price, with a small wave; years before that a quarter lower each year back.
     double dieselPrice(const QDate& day) const
     {
         const double x = static_cast<double>(m_start.daysTo(day));
-        return round2(44.0 + 15.0 * x / 365.0 + 0.6 * std::sin(x / 17.0));
+        const double lastYear = static_cast<double>(m_end.addYears(-1).daysTo(day)) - 1;
+        const double trend = lastYear >= 0 ? 44.0 + 15.0 * lastYear / 365.0
+                                           : 44.0 * std::pow(0.75, -lastYear / 365.0);
+        return round2(trend + 0.6 * std::sin(x / 17.0));
     }
 
     void insertMasters();

@@ -15,7 +15,8 @@ struct DemoOptions
 {
     QString companyTitle;      // owner of the company's own vehicles
     int issueCount = 3600;     // fuel issues to vehicles; about a year for 35 vehicles
-    QDate endDate;             // the year ends with this day; invalid for today
+    QDate endDate;             // the books end with this day; invalid for today
+    int years = 1;             // the books span this many years up to endDate
     quint32 seed = 20240917;   // fixed, so that two runs give the same books
     int rowsPerCommit = 50000; // bulk runs commit in slices of this many rows
     std::function<void(const QString&)> progress;
@@ -35,7 +36,7 @@ struct DemoSummary
     qint64 milliseconds = 0;
 };
 
-// Fills an empty company database with a year of a construction company's fuel
+// Fills an empty company database with a year (or years) of a construction company's fuel
 // books: master data, purchases into tankers, issues to vehicles from the tankers
 // and at stations, transfers between tankers, maintenance records with parts.
 // Everything goes in through plain inserts, so the database's own rules derive

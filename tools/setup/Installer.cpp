@@ -415,8 +415,10 @@ void Installer::createCompany(const Progress& say)
         DemoOptions demo;
         demo.companyTitle =
             m_options.companyTitle.isEmpty() ? m_options.companyCode : m_options.companyTitle;
-        if (m_options.issueCount >= 0)
-            demo.issueCount = m_options.issueCount;
+        demo.years = qMax(1, m_options.demoYears);
+        // Without a count, a year's usual volume for each year.
+        demo.issueCount =
+            m_options.issueCount >= 0 ? m_options.issueCount : demo.issueCount * demo.years;
         demo.endDate =
             m_options.demoEndDate.isValid() ? m_options.demoEndDate : m_options.now.date();
         bool movementsStarted = false;

@@ -27,7 +27,8 @@ struct InstallOptions
     bool demo = false;
     int issueCount = -1; // fuel issues of the demo data; -1 for a year's worth
     QDateTime now;       // names the company database; invalid for the current time
-    QDate demoEndDate;   // last day of the demo year; invalid for today
+    QDate demoEndDate;   // last day of the demo books; invalid for today
+    int demoYears = 1;   // years of demo books; the issues are spread over all of them
     // A Firebird server on this machine (localhost, 127.0.0.1) shares its folders with us:
     // a missing database folder is made here, owned and opened like the folder above it.
     bool makeLocalServerFolders = true;
