@@ -8,6 +8,8 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qttranslations5-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsimpleini-dev libx11-dev fonts-dejavu-core libxlsxwriter-dev unzip xvfb
+  libkreport3-dev libkreport-data libkproperty3-dev libkf5coreaddons-dev qtdeclarative5-dev
+  libqt5svg5 breeze-icon-theme
 )
 
 missing=()

@@ -1,0 +1,303 @@
+// The report engine over a real company database: a template written here is prepared
+// over the tankers and printed to PDF, the rows read the way the program shows them,
+// and a missing, unreadable or failing template gives its message without a window.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "data/AppContext.h"
+#include "data/FormatItem.h"
+#include "db/Dataset.h"
+#include "db/Query.h"
+#include "reports/DatasetSource.h"
+#include "reports/ReportEngine.h"
+#include "support/TempInstallation.h"
+
+using namespace reports;
+
+namespace {
+
+// A4 with 1 cm margins, a 1.7 cm page header and 2 cm detail rows: 13 rows a page.
+QString tankerTemplate(const QString& nameSource = QStringLiteral("TANKERADI"))
+{
+    const QString style =
+        QStringLiteral("<report:text-style fo:font-family=\"DejaVu Sans\" fo:font-size=\"10\" "
+                       "fo:font-weight=\"normal\" fo:foreground-color=\"#000000\" "
+                       "fo:background-color=\"#ffffff\" fo:background-opacity=\"0%\"/>"
+                       "<report:line-style report:line-color=\"#000000\" report:line-weight=\"0\" "
+                       "report:line-style=\"nopen\"/>");
+    auto field = [&](const QString& name, const QString& source, const QString& x) {
+        return QStringLiteral("<report:field report:name=\"%1\" report:item-data-source=\"%2\" "
+                              "svg:x=\"%3\" svg:y=\"0.2cm\" svg:width=\"5cm\" svg:height=\"0.8cm\" "
+                              "report:horizontal-align=\"left\" report:vertical-align=\"center\" "
+                              "report:z-index=\"1\">%4</report:field>")
+            .arg(name, source.toHtmlEscaped(), x, style);
+    };
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<report:content xmlns:report=\"http://kexi-project.org/report/2.0\" "
+               "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+               "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">"
+               "<report:title>Tankerler</report:title>"
+               "<report:page-style report:print-orientation=\"portrait\" fo:margin-top=\"1cm\" "
+               "fo:margin-bottom=\"1cm\" fo:margin-left=\"1cm\" fo:margin-right=\"1cm\" "
+               "report:page-size=\"A4\">predefined</report:page-style>"
+               "<report:body>"
+               "<report:section svg:height=\"1.7cm\" fo:background-color=\"#ffffff\" "
+               "report:section-type=\"header-page-any\">"
+               "<report:label report:name=\"baslik\" report:caption=\"Tanker Listesi\" "
+               "svg:x=\"0cm\" svg:y=\"0.2cm\" svg:width=\"8cm\" svg:height=\"1cm\" "
+               "report:horizontal-align=\"left\" report:vertical-align=\"center\" "
+               "report:z-index=\"0\">%1</report:label>"
+               "</report:section>"
+               "<report:detail><report:section svg:height=\"2cm\" fo:background-color=\"#ffffff\" "
+               "report:section-type=\"detail\">%2%3%4</report:section></report:detail>"
+               "</report:body></report:content>\n")
+        .arg(style, field(QStringLiteral("ad"), nameSource, QStringLiteral("0cm")),
+             field(QStringLiteral("kapasite"), QStringLiteral("KAPASITESI"), QStringLiteral("6cm")),
+             field(QStringLiteral("baslangic"), QStringLiteral("BASLANGICMIKTARI"),
+                   QStringLiteral("12cm")));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+int pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    const QByteArray bytes = f.readAll();
+    int count = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(bytes.constData(), bytes.size()));
+         it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+QStringList visibleBoxes()
+{
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+class TstReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void tankersToPdf_data();
+    void tankersToPdf();
+    void sourceReadsRowsAsShown();
+    void errors_data();
+    void errors();
+
+private:
+    void fillTankers(int count);
+
+    std::unique_ptr<testsupport::TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+    QTemporaryDir m_dir;
+    data::FormatItem m_money{data::FormatItem::Kind::ListDisplay, 2};
+    data::FormatItem m_quantity{data::FormatItem::Kind::ListDisplay, 0};
+};
+
+void TstReports::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_inst = std::make_unique<testsupport::TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = m_inst->openCompany();
+    QVERIFY(m_ctx);
+    m_money.set(2, QStringLiteral(",0.00 ;-,0.00 "), QStringLiteral(",0.00;-,0.00"));
+    m_quantity.set(0, QStringLiteral(",0 LT;-,0 LT"), QStringLiteral(",0;-,0"));
+}
+
+void TstReports::cleanupTestCase()
+{
+    m_ctx.reset();
+    m_inst.reset();
+}
+
+// count tankers "Tanker 001".. with capacity 10000 + i * 1234.5 and opening stock i * 0.25.
+void TstReports::fillTankers(int count)
+{
+    db::Transaction& t = m_ctx->dm.Tr_Edit1;
+    m_ctx->dm.tblTankerler.close();
+    db::Query::exec(t, QStringLiteral("DELETE FROM AKARYAKIT_TANKERLER"));
+    for (int i = 1; i <= count; ++i)
+        db::Query::exec(
+            t,
+            QStringLiteral("INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI, KAPASITESI, "
+                           "BASLANGICMIKTARI) VALUES (:ID, :AD, :KAP, :BAS)"),
+            {{QStringLiteral("ID"), i},
+             {QStringLiteral("AD"), QStringLiteral("Tanker %1").arg(i, 3, 10, QLatin1Char('0'))},
+             {QStringLiteral("KAP"), 10000 + i * 1234.5},
+             {QStringLiteral("BAS"), i * 0.25}});
+    t.commit();
+    m_ctx->dm.tblTankerler.open();
+}
+
+void TstReports::tankersToPdf_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one page") << 5 << 1;
+    QTest::newRow("two pages") << 20 << 2;
+    QTest::newRow("three pages") << 30 << 3;
+}
+
+void TstReports::tankersToPdf()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    fillTankers(rows);
+
+    const QString file = m_dir.filePath(QStringLiteral("1.fr3"));
+    QVERIFY(writeFile(file, tankerTemplate().toUtf8()));
+    ReportEngine engine;
+    QVERIFY2(engine.load(file), qPrintable(engine.error()));
+    SourceOptions options;
+    options.formats.insert(QStringLiteral("kapasitesi"), &m_quantity);
+    options.formats.insert(QStringLiteral("BASLANGICMIKTARI"), &m_money);
+    engine.setSource(m_ctx->dm.tblTankerler, options);
+
+    std::unique_ptr<PreparedReport> prepared = engine.prepare();
+    QVERIFY2(prepared, qPrintable(engine.error()));
+    QCOMPARE(prepared->pageCount(), pages);
+    const QStringList lines = prepared->lines();
+    QCOMPARE(lines.count(QStringLiteral("Tanker Listesi")), pages);
+    // 10000 + 3 * 1234.5 = 13703.5 rounds to 13.704 LT; 3 * 0.25 shows as 0,75.
+    QVERIFY2(lines.contains(QStringLiteral("Tanker 003\t13.704 LT\t0,75 ")),
+             qPrintable(lines.join('|')));
+    const QString last = QStringLiteral("Tanker %1").arg(rows, 3, 10, QLatin1Char('0'));
+    QVERIFY(prepared->pageLines(pages - 1).last().startsWith(last + QLatin1Char('\t')));
+
+    // Each output gets its own document: the PDF twice, both whole.
+    for (int run = 0; run < 2; ++run) {
+        const QString pdf = m_dir.filePath(QStringLiteral("tankerler%1.pdf").arg(run));
+        QVERIFY2(engine.writePdf(pdf), qPrintable(engine.error()));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(pdfPages(pdf), pages);
+    }
+    QVERIFY(visibleBoxes().isEmpty());
+}
+
+void TstReports::sourceReadsRowsAsShown()
+{
+    fillTankers(3);
+    db::Dataset d(&m_ctx->dm.Tr_List);
+    d.setSelectSql(QStringLiteral(
+        "SELECT TANKERADI, KAPASITESI, CAST(NULL AS NUMERIC(18,4)) AS BOS, "
+        "CAST('2026-03-05' AS DATE) AS TARIH, BASLANGICMIKTARI FROM AKARYAKIT_TANKERLER "
+        "ORDER BY ID"));
+    d.open();
+    SourceOptions options;
+    options.formats.insert(QStringLiteral("KAPASITESI"), &m_quantity);
+    DatasetSource all(d, options);
+    QVERIFY(all.open());
+    QCOMPARE(all.recordCount(), qint64(3));
+    QCOMPARE(all.fieldNames(),
+             QStringList({"TANKERADI", "KAPASITESI", "BOS", "TARIH", "BASLANGICMIKTARI"}));
+    QCOMPARE(all.fieldNumber(QStringLiteral("tarih")), 3);
+    QVERIFY(all.moveFirst());
+    QVERIFY(!all.movePrevious());
+    QCOMPARE(all.at(), qint64(0));
+    QCOMPARE(all.value(QStringLiteral("TANKERADI")).toString(), QStringLiteral("Tanker 001"));
+    QCOMPARE(all.value(QStringLiteral("KAPASITESI")).toString(), QStringLiteral("11.235 LT"));
+    QCOMPARE(all.value(QStringLiteral("BOS")).toString(), QString());
+    QCOMPARE(all.value(QStringLiteral("TARIH")).toString(), QStringLiteral("05.03.2026"));
+    QCOMPARE(all.value(QStringLiteral("BASLANGICMIKTARI")).toString(), QStringLiteral("0,25"));
+    QVERIFY(all.moveNext());
+    QVERIFY(all.moveNext());
+    QVERIFY(!all.moveNext());
+    QCOMPARE(all.at(), qint64(2));
+    QCOMPARE(all.value(0).toString(), QStringLiteral("Tanker 003"));
+    QVERIFY(all.moveLast());
+    QVERIFY(all.movePrevious());
+    QCOMPARE(all.value(0).toString(), QStringLiteral("Tanker 002"));
+    QVERIFY(!all.value(QStringLiteral("YOK")).isValid());
+
+    // Rows are copied: moving the dataset afterwards changes nothing read.
+    d.setCurrentRow(1);
+    options.currentRowOnly = true;
+    DatasetSource one(d, options);
+    d.setCurrentRow(2);
+    QCOMPARE(one.recordCount(), qint64(1));
+    QVERIFY(one.moveFirst());
+    QVERIFY(!one.moveNext());
+    QCOMPARE(one.value(0).toString(), QStringLiteral("Tanker 002"));
+
+    d.close();
+    DatasetSource closed(d);
+    QVERIFY(!closed.moveFirst());
+    QCOMPARE(closed.recordCount(), qint64(0));
+}
+
+void TstReports::errors_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << "Yok.fr3" << QByteArray() << false << "Rapor şablonu bulunamadı:";
+    QTest::newRow("not xml") << "Bozuk.fr3" << QByteArray("<?xml?><report:content><") << false
+                             << "Rapor şablonu okunamadı:";
+    QTest::newRow("not a report") << "Baska.fr3" << QByteArray("<html><body/></html>") << false
+                                  << "Rapor şablonu okunamadı:";
+    QTest::newRow("expression does not parse")
+        << "Ifade.fr3" << tankerTemplate(QStringLiteral("=TANKERADI +")).toUtf8() << false
+        << "Rapor şablonundaki alan hesaplanamıyor:";
+    QTest::newRow("expression fails while running")
+        << "Calisma.fr3" << tankerTemplate(QStringLiteral("=bilinmeyen.alan")).toUtf8() << true
+        << "Rapor şablonundaki alan hesaplanamadı:";
+}
+
+void TstReports::errors()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loads);
+    QFETCH(QString, message);
+    fillTankers(3);
+
+    const QString file = m_dir.filePath(fileName);
+    if (!content.isNull())
+        QVERIFY(writeFile(file, content));
+    QElapsedTimer clock;
+    clock.start();
+    ReportEngine engine;
+    engine.setSource(m_ctx->dm.tblTankerler);
+    QCOMPARE(engine.load(file), loads);
+    const QString pdf = m_dir.filePath(fileName + QStringLiteral(".pdf"));
+    if (loads)
+        QVERIFY(!engine.writePdf(pdf));
+    QVERIFY2(engine.error().startsWith(message), qPrintable(engine.error()));
+    QVERIFY2(engine.error().contains(QDir::toNativeSeparators(file)), qPrintable(engine.error()));
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(!engine.prepare());
+    QVERIFY(clock.elapsed() < 20000);
+    QVERIFY(visibleBoxes().isEmpty());
+}
+
+QTEST_MAIN(TstReports)
+#include "tst_reports.moc"
