@@ -107,8 +107,16 @@ bool NewCompanyDatabase::templateIsWhole()
     try {
         db::Database templ;
         templ.attach(params);
+        // A template of an older schema version is brought up to date first, so the company
+        // copied from it starts current.
+        data::upgradeCompanyDatabase(templ);
         missing = data::missingCompanyParts(templ);
         templ.detach();
+    } catch (const data::SchemaTooNewError& e) {
+        m_error = QStringLiteral("Boş firma şablonu kullanılamıyor:\n%1\n\n%2\n\nFirma veri "
+                                 "tabanı oluşturulamadı; firma kaydedilmedi.")
+                      .arg(file, e.message());
+        return false;
     } catch (const db::DbError& e) {
         m_error = QStringLiteral("Boş firma şablonu açılamadı:\n%1\n\n%2\n\nFirma veri tabanı "
                                  "oluşturulamadı; firma kaydedilmedi.")

@@ -37,7 +37,7 @@ public:
 private:
     QString target(const QString& name) const; // <folder>/<name>.FDB
     bool isTaken(const QString& name);
-    bool templateIsWhole(); // false with the reason in m_error
+    bool templateIsWhole(); // upgrades an older template; false with the reason in m_error
     bool copyTemplate(const QString& name);
     bool createOnServer(const QString& name);
 

@@ -297,8 +297,15 @@ bool TFrm_Giris::tamam()
         firma.logIn(firma.Tbl_Kullanicilar.value(QStringLiteral("ID")));
         const QString dataYol = firma.Tbl_Firmalar.value(QStringLiteral("DATA_YOL")).toString();
         m_ctx.dm.connect(m_ctx.paths.companyDatabase(dataYol), m_ctx.dbSettings);
+        // A database of an older schema version is brought up to date before any screen
+        // reads it; one of a newer program is refused untouched.
+        data::upgradeCompanyDatabase(m_ctx.dm.IBDatabase);
         // A damaged file may attach and still not be readable: no main window over it.
         data::checkCompanyReadable(m_ctx.dm.IBDatabase);
+    } catch (const data::SchemaTooNewError& e) {
+        closeCompany();
+        ui::MessageBox::error(this, e.message());
+        return false;
     } catch (const db::DbError& e) {
         closeCompany();
         ui::MessageBox::databaseError(this, e);

@@ -1,12 +1,17 @@
 #include "data/Schema.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 #include <ibase.h>
 
 #include "db/DbError.h"
+#include "db/FbApi.h"
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
 #include "db/Transaction.h"
@@ -174,6 +179,180 @@ void checkCompanyReadable(db::Database& database)
 QStringList missingDirectoryParts(db::Database& database)
 {
     return missingParts(database, directorySchemaScript());
+}
+
+// ---------------------------------------------------------------------------
+// Schema versions
+
+const QVector<SchemaStep>& companySchemaSteps()
+{
+    // Version 1 is the schema of the first release. A step added here also goes into
+    // data.sql, whose SEMA_SURUM row then holds the step's version.
+    static const QVector<SchemaStep> steps;
+    return steps;
+}
+
+int companySchemaVersion(const QVector<SchemaStep>& steps)
+{
+    return steps.isEmpty() ? 1 : steps.last().version;
+}
+
+SchemaTooNewError::SchemaTooNewError(int found, int known)
+    : std::runtime_error("company schema newer than the program"), m_found(found), m_known(known)
+{
+}
+
+QString SchemaTooNewError::message() const
+{
+    return QStringLiteral("Bu firma veri tabanı programın daha yeni bir sürümüyle "
+                          "güncellenmiş (veri tabanı şema sürümü %1, bu programın tanıdığı "
+                          "en yeni sürüm %2). Bu program onu açamaz; veri tabanında hiçbir "
+                          "değişiklik yapılmadı.\n\nLütfen programın yeni sürümünü kurunuz.")
+        .arg(m_found)
+        .arg(m_known);
+}
+
+namespace {
+
+const char* const kVersionTable = "SEMA_SURUM";
+
+bool hasVersionTable(db::Transaction& t)
+{
+    return db::Query::scalar(t,
+                             QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                            "TRIM(RDB$RELATION_NAME) = :NAME"),
+                             {{QStringLiteral("NAME"), QLatin1String(kVersionTable)}})
+               .toInt() > 0;
+}
+
+// The version row's number; 1 when the row is missing.
+int versionIn(db::Transaction& t)
+{
+    const QVariant v =
+        db::Query::scalar(t, QStringLiteral("SELECT SURUM FROM SEMA_SURUM WHERE ID = 1"));
+    return v.isNull() ? 1 : v.toInt();
+}
+
+// One statement inside the given transaction, as written: a step's procedure bodies use
+// ":NAME" for their own variables, which must not be taken for parameters.
+void executeIn(db::Transaction& t, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    Firebird::ITransaction* handle = t.handle();
+    db::fb::call([&](auto* st) {
+        t.database().handle()->execute(st, handle, 0, text.constData(), 3, nullptr, nullptr,
+                                       nullptr, nullptr);
+    });
+}
+
+// The version table as data.sql makes it. It is made on its own, committed: the engine lets
+// no statement use a table made in a transaction still open. Empty, it means version 1.
+void createVersionTable(db::Database& database)
+{
+    database.executeImmediate(QStringLiteral(
+        "CREATE TABLE SEMA_SURUM (ID INTEGER NOT NULL, SURUM INTEGER NOT NULL, CONSTRAINT "
+        "PK_SEMA_SURUM PRIMARY KEY (ID), CONSTRAINT CHK_SEMA_SURUM_TEK CHECK (ID = 1))"));
+}
+
+// Another program is upgrading the same database: it holds the version row, or makes the
+// version table or its row at the same moment.
+bool isBusy(const db::DbError& e)
+{
+    return e.kind() == db::DbError::Kind::LockConflict ||
+           e.kind() == db::DbError::Kind::UniqueViolation || e.hasCode(isc_no_meta_update);
+}
+
+} // namespace
+
+int readCompanySchemaVersion(db::Database& database)
+{
+    db::Transaction t(database, db::Transaction::EndAction::Rollback);
+    return hasVersionTable(t) ? versionIn(t) : 1;
+}
+
+int upgradeCompanyDatabase(db::Database& database, const QVector<SchemaStep>& steps, int waitMs)
+{
+    const int target = companySchemaVersion(steps);
+    bool marked;
+    int found;
+    {
+        db::Transaction look(database, db::Transaction::EndAction::Rollback);
+        marked = hasVersionTable(look);
+        found = marked ? versionIn(look) : 1;
+    }
+    if (found > target)
+        throw SchemaTooNewError(found, target);
+    if (found == target && marked)
+        return found;
+
+    // One step at a time, each in one transaction with its version number: the engine runs
+    // no statement over a table or column made in the same open transaction, so a step's
+    // data work can only use what earlier steps made. A database is always at a whole
+    // version; after a failed step the next opening goes on from the last one done.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        db::Transaction t(database, db::Transaction::EndAction::Rollback);
+        int current;
+        try {
+            if (!hasVersionTable(t)) {
+                t.rollback();
+                createVersionTable(database);
+            }
+            // Holding the row keeps a second program out of the step until this one ends.
+            const QVariant v = db::Query::scalar(
+                t, QStringLiteral("SELECT SURUM FROM SEMA_SURUM WHERE ID = 1 WITH LOCK"));
+            if (v.isNull())
+                db::Query::exec(t,
+                                QStringLiteral("INSERT INTO SEMA_SURUM (ID, SURUM) VALUES (1, 1)"));
+            current = v.isNull() ? 1 : v.toInt();
+        } catch (const db::DbError& e) {
+            t.rollback();
+            if (!isBusy(e) || waited.elapsed() > waitMs)
+                throw db::DbError(QStringLiteral("Firma veri tabanının şema sürümü okunamadı; "
+                                                 "başka bir kullanıcı onu güncelliyor "
+                                                 "olabilir.\n") +
+                                      e.engineText(),
+                                  e.codes(), e.sqlCode());
+            QThread::msleep(100);
+            continue;
+        }
+        if (current > target) {
+            t.rollback();
+            throw SchemaTooNewError(current, target);
+        }
+        if (current == target) {
+            // Made current by this call or by another program meanwhile; the commit keeps a
+            // row inserted just now into a version table that had none.
+            t.commit();
+            return found;
+        }
+        const auto step = std::find_if(steps.begin(), steps.end(), [current](const SchemaStep& s) {
+            return s.version == current + 1;
+        });
+        if (step == steps.end())
+            throw db::DbError::usage(
+                QStringLiteral("%1. şema sürümünden sonraki yükseltme adımı yok.").arg(current));
+        for (const QString& statement : db::splitScript(step->script)) {
+            try {
+                executeIn(t, statement);
+            } catch (const db::DbError& e) {
+                t.rollback();
+                throw db::DbError(QStringLiteral("Firma veri tabanı %1. şema sürümünden %2. "
+                                                 "sürüme yükseltilemedi; bu adımın hiçbir "
+                                                 "değişikliği yazılmadı, veri tabanı %1. "
+                                                 "sürümde kaldı.\nSQL: %3\n%4")
+                                      .arg(current)
+                                      .arg(step->version)
+                                      .arg(statement.left(300), e.engineText()),
+                                  e.codes(), e.sqlCode());
+            }
+        }
+        db::Query::exec(t, QStringLiteral("UPDATE SEMA_SURUM SET SURUM = :SURUM WHERE ID = 1"),
+                        {{QStringLiteral("SURUM"), step->version}});
+        t.commit();
+        waited.restart();
+    }
 }
 
 void recomputeIndexStatistics(db::Database& database)

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
+#include <stdexcept>
 
 #include "db/Database.h"
 
@@ -38,6 +40,52 @@ void checkCompanyReadable(db::Database& database);
 
 // The objects a script creates, as "TABLE NAME", "PROCEDURE NAME" and so on.
 QStringList createdObjects(const QString& script);
+
+// One change of the company schema after the first version: the statements that bring a
+// database of version - 1 to this version (";"-separated, SET TERM allowed as in the script).
+// They run in one transaction, and the engine lets no statement use a table or column made
+// in a transaction still open: data work over new objects goes into the next step.
+struct SchemaStep
+{
+    int version;
+    QString script;
+};
+
+// The upgrade steps of the company schema, oldest first, numbered 2, 3, ... without gaps.
+const QVector<SchemaStep>& companySchemaSteps();
+// The version the steps lead to: 1 without steps. The company script makes this version.
+int companySchemaVersion(const QVector<SchemaStep>& steps = companySchemaSteps());
+// The version a company database (or the template) holds; 1 for one made before versions
+// were kept (no SEMA_SURUM table). Reads only.
+int readCompanySchemaVersion(db::Database& database);
+
+// A database the program must not open: made or upgraded by a newer program. Nothing was
+// written to it.
+class SchemaTooNewError : public std::runtime_error
+{
+public:
+    SchemaTooNewError(int found, int known);
+    int found() const { return m_found; }
+    int known() const { return m_known; }
+    // The Turkish sentence for the user.
+    QString message() const;
+
+private:
+    int m_found;
+    int m_known;
+};
+
+// Brings an older company database (or the template) up to the steps' version. Each step
+// runs in one transaction together with its version number, all or nothing, so a database is
+// always at a whole version and a failed step leaves it at the last one done. A database made
+// before versions were kept gets its SEMA_SURUM table first. A current database is only
+// read. Of two programs opening the same older database at once, one runs a step while the
+// other waits (up to waitMs) and then finds it done. Returns the version found before.
+// Throws SchemaTooNewError for a newer database (nothing written), db::DbError when a step
+// fails or the wait runs out.
+int upgradeCompanyDatabase(db::Database& database,
+                           const QVector<SchemaStep>& steps = companySchemaSteps(),
+                           int waitMs = 120000);
 
 // Brings the index statistics up to date; the engine chooses its plans by them, so
 // after a bulk load (demo or benchmark data) the reports would otherwise go slow.

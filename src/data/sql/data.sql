@@ -1227,3 +1227,20 @@ VALUES (NEXT VALUE FOR GEN_TANIMLAR_ID, 2, 2, 500, 1000);
 INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'MOTORİN');
 INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'BENZİN');
 INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'LPG');
+
+
+/* ---------------------------------------------------------------------------
+   The schema version this script makes. A database made before versions were
+   kept has no such table and counts as version 1. Every later change of the
+   schema is an upgrade step (data/Schema.cpp) that raises the number by one,
+   and this script then makes the newest version at once.
+   ------------------------------------------------------------------------- */
+
+CREATE TABLE SEMA_SURUM (
+    ID     INTEGER NOT NULL,
+    SURUM  INTEGER NOT NULL,
+    CONSTRAINT PK_SEMA_SURUM PRIMARY KEY (ID),
+    CONSTRAINT CHK_SEMA_SURUM_TEK CHECK (ID = 1)
+);
+
+INSERT INTO SEMA_SURUM (ID, SURUM) VALUES (1, 1);

@@ -1,0 +1,1229 @@
+/*
+  DATA.FDB: a company database, and the template Bos_Data/DATA.FDB from which
+  every new company database is copied.
+
+  Conventions of every table:
+  - The key is the integer column ID, drawn by the program from the table's
+    own generator GEN_<TABLE>_ID when it starts a new row. Only stations
+    (AKARYAKIT_CARI) may arrive without a key; a trigger gives them one.
+  - Every column but ID accepts NULL: the screens post a row before the user
+    fills it in.
+  - Money and litres are exact decimals with four places; consumption ratios
+    carry six. Readings in kilometres are decimals, engine hours and pump
+    counters whole numbers.
+  - Vehicles are referred to by their plate text and fuel types by their name
+    text, so those references carry no foreign key. Stations, tankers, sites,
+    subcontractors, parts and transfers are referred to by key, and a master
+    row that is still in use cannot be deleted.
+  - A vehicle's working mode is AKARYAKIT_ARACLAR.KM_SAAT: 0 or empty =
+    followed by odometer kilometres, 1 = followed by engine hours. Where two
+    vehicle rows carry the same plate, the one with the lowest ID decides.
+  - ISLEM_YERI of purchases and issues: 0 = entered on a screen, 1 = stands for
+    a tanker transfer (TA_ID names it). Transfer rows move fuel between tankers
+    and count in tanker stock; they carry no plate and are never a vehicle's
+    fuel in any figure.
+*/
+
+
+/* ---------------------------------------------------------------------------
+   Generators
+   ------------------------------------------------------------------------- */
+
+CREATE SEQUENCE GEN_AKARYAKIT_TANKERLER_ID;
+CREATE SEQUENCE GEN_AKARYAKIT_ARACLAR_ID;
+CREATE SEQUENCE GEN_AKARYAKIT_CARI_ID;
+CREATE SEQUENCE GEN_AKARYAKIT_TURU_ID;
+CREATE SEQUENCE GEN_SANTIYE_ID;
+CREATE SEQUENCE GEN_TASERON_ID;
+CREATE SEQUENCE GEN_AKARYAKIT_ALIM_ID;
+CREATE SEQUENCE GEN_AKARYAKIT_CIKIS_ID;
+CREATE SEQUENCE GEN_TANKER_AKTARIM_ID;
+CREATE SEQUENCE GEN_SERVIS_TANIM_ID;
+CREATE SEQUENCE GEN_PARCALAR_ID;
+CREATE SEQUENCE GEN_SERVIS_ID;
+CREATE SEQUENCE GEN_SERVIS_PARCA_ID;
+CREATE SEQUENCE GEN_TANIMLAR_ID;
+
+
+/* ---------------------------------------------------------------------------
+   Master data
+   ------------------------------------------------------------------------- */
+
+-- Fuel tankers.
+CREATE TABLE AKARYAKIT_TANKERLER (
+    ID                INTEGER NOT NULL,
+    TANKERADI         VARCHAR(100),
+    KAPASITESI        NUMERIC(18,4),  -- litres
+    BASLANGICMIKTARI  NUMERIC(18,4),  -- opening stock, litres
+    CONSTRAINT PK_AKARYAKIT_TANKERLER PRIMARY KEY (ID)
+);
+
+-- Vehicles and machines; PLAKANO is their identity everywhere else.
+CREATE TABLE AKARYAKIT_ARACLAR (
+    ID                  INTEGER NOT NULL,
+    PLAKANO             VARCHAR(100),
+    ARACSAHIBI          VARCHAR(150),
+    ARACIKULLANAN       VARCHAR(150),
+    KULLANANINTELEFONU  VARCHAR(50),
+    ORTALAMA_TUKETIM    NUMERIC(18,6),  -- reference consumption, litres per km
+    KAR_ORANI           NUMERIC(18,4),  -- driver's share of a fuel saving, percent
+    DEPO_KAPASITE       NUMERIC(18,4),  -- fuel tank, litres
+    KM_SAAT             INTEGER,        -- 0/empty = kilometres, 1 = engine hours
+    CONSTRAINT PK_AKARYAKIT_ARACLAR PRIMARY KEY (ID)
+);
+
+-- Stations and other accounts fuel is bought from.
+CREATE TABLE AKARYAKIT_CARI (
+    ID         INTEGER NOT NULL,
+    CARIKODU   VARCHAR(50),
+    ADI        VARCHAR(200),
+    ISTEL      VARCHAR(50),
+    CEPTEL     VARCHAR(50),
+    ADRES      BLOB SUB_TYPE TEXT,
+    OZELALAN   VARCHAR(200),
+    CONSTRAINT PK_AKARYAKIT_CARI PRIMARY KEY (ID)
+);
+
+-- Fuel types; purchases and issues store the name itself.
+CREATE TABLE AKARYAKIT_TURU (
+    ID              INTEGER NOT NULL,
+    AKARYAKIT_TURU  VARCHAR(100),
+    CONSTRAINT PK_AKARYAKIT_TURU PRIMARY KEY (ID)
+);
+
+-- Construction sites.
+CREATE TABLE SANTIYE (
+    ID           INTEGER NOT NULL,
+    SANTIYE_ADI  VARCHAR(200),
+    CONSTRAINT PK_SANTIYE PRIMARY KEY (ID)
+);
+
+-- Subcontractors.
+CREATE TABLE TASERON (
+    ID           INTEGER NOT NULL,
+    TASERON_ADI  VARCHAR(200),
+    CONSTRAINT PK_TASERON PRIMARY KEY (ID)
+);
+
+
+/* ---------------------------------------------------------------------------
+   Fuel movements
+   ------------------------------------------------------------------------- */
+
+-- Transfers of fuel from one tanker to another. Each transfer is mirrored by
+-- one purchase row into the target and one issue row out of the source.
+CREATE TABLE TANKER_AKTARIM (
+    ID             INTEGER NOT NULL,
+    KAYNAK_TANKER  INTEGER,
+    HEDEF_TANKER   INTEGER,
+    MIKTAR         NUMERIC(18,4),  -- litres moved
+    TARIH          DATE,
+    BELGENO        VARCHAR(100),
+    CONSTRAINT PK_TANKER_AKTARIM PRIMARY KEY (ID),
+    CONSTRAINT FK_AKTARIM_KAYNAK FOREIGN KEY (KAYNAK_TANKER)
+        REFERENCES AKARYAKIT_TANKERLER (ID),
+    CONSTRAINT FK_AKTARIM_HEDEF FOREIGN KEY (HEDEF_TANKER)
+        REFERENCES AKARYAKIT_TANKERLER (ID)
+);
+
+-- Fuel purchases, each filling one tanker.
+CREATE TABLE AKARYAKIT_ALIM (
+    ID             INTEGER NOT NULL,
+    TARIH          DATE,
+    ALINDIGIYER    INTEGER,        -- station
+    AKARYAKITTURU  VARCHAR(100),   -- fuel type name
+    LITREFIYATI    NUMERIC(18,4),
+    ALINANLITRE    NUMERIC(18,4),
+    TUTARI         NUMERIC(18,4),
+    DOKULENTANKER  INTEGER,        -- tanker filled
+    ACIKLAMALAR    BLOB SUB_TYPE TEXT,
+    KAYITTARIHI    TIMESTAMP,
+    BELGENO        VARCHAR(100),
+    ISKONTO        NUMERIC(18,4),  -- percent
+    TA_ID          INTEGER,        -- the transfer this row stands for
+    ISLEM_YERI     INTEGER,        -- 0 = purchase, 1 = transfer
+    CONSTRAINT PK_AKARYAKIT_ALIM PRIMARY KEY (ID),
+    CONSTRAINT FK_ALIM_CARI FOREIGN KEY (ALINDIGIYER)
+        REFERENCES AKARYAKIT_CARI (ID),
+    CONSTRAINT FK_ALIM_TANKER FOREIGN KEY (DOKULENTANKER)
+        REFERENCES AKARYAKIT_TANKERLER (ID),
+    CONSTRAINT FK_ALIM_AKTARIM FOREIGN KEY (TA_ID)
+        REFERENCES TANKER_AKTARIM (ID) ON DELETE CASCADE
+);
+
+-- Fuel issues to vehicles, out of a tanker or bought at a station.
+CREATE TABLE AKARYAKIT_CIKIS (
+    ID                  INTEGER NOT NULL,
+    TARIH               DATE,
+    SAAT                TIME,
+    ARACPLAKANO         VARCHAR(100),
+    ALINANLITRE         NUMERIC(18,4),
+    BELGENO             VARCHAR(100),
+    LITREFIYATI         NUMERIC(18,4),
+    TUTARI              NUMERIC(18,4),
+    CIKISYAPILANTANKER  INTEGER,
+    ALINANCARI          INTEGER,
+    KAYITTARIHI         TIMESTAMP,
+    AKARYAKITTURU       VARCHAR(100),
+    ACIKLAMALAR         BLOB SUB_TYPE TEXT,
+    ONCEKIKM            NUMERIC(18,4),
+    ARACKM              NUMERIC(18,4),
+    KMFARK              NUMERIC(18,4),
+    ISKONTO             NUMERIC(18,4),
+    TA_ID               INTEGER,
+    ISLEM_YERI          INTEGER,
+    SOFOR               VARCHAR(150),
+    GUZERGAH            VARCHAR(250),
+    DEPO_FULL           BOOLEAN,
+    ILK_SAAT            INTEGER,
+    SON_SAAT            INTEGER,
+    FARK_SAAT           INTEGER,
+    SAAT_LT             NUMERIC(18,6),
+    KM_LT               NUMERIC(18,6),
+    LT_KM               NUMERIC(18,6),
+    LT_SAAT             NUMERIC(18,6),
+    SANTIYE_ID          INTEGER,
+    SEFER_SAYISI        INTEGER,
+    TASERON_ID          INTEGER,
+    SAYAC_ILK           INTEGER,
+    SAYAC_SON           INTEGER,
+    TANKER_MEVCUT       NUMERIC(18,4),
+    TANKER_KALAN        NUMERIC(18,4),
+    CONSTRAINT PK_AKARYAKIT_CIKIS PRIMARY KEY (ID),
+    CONSTRAINT FK_CIKIS_TANKER FOREIGN KEY (CIKISYAPILANTANKER)
+        REFERENCES AKARYAKIT_TANKERLER (ID),
+    CONSTRAINT FK_CIKIS_CARI FOREIGN KEY (ALINANCARI)
+        REFERENCES AKARYAKIT_CARI (ID),
+    CONSTRAINT FK_CIKIS_SANTIYE FOREIGN KEY (SANTIYE_ID)
+        REFERENCES SANTIYE (ID),
+    CONSTRAINT FK_CIKIS_TASERON FOREIGN KEY (TASERON_ID)
+        REFERENCES TASERON (ID),
+    CONSTRAINT FK_CIKIS_AKTARIM FOREIGN KEY (TA_ID)
+        REFERENCES TANKER_AKTARIM (ID) ON DELETE CASCADE
+);
+
+
+/* ---------------------------------------------------------------------------
+   Maintenance
+   ------------------------------------------------------------------------- */
+
+-- Kinds of maintenance and repair work.
+CREATE TABLE SERVIS_TANIM (
+    ID            INTEGER NOT NULL,
+    BAKIM_ONARIM  VARCHAR(200),
+    PERIYODIK     SMALLINT,        -- 1 = periodic, 0 = not
+    KM_SAAT       INTEGER,         -- period, km or hours
+    ACIKLAMA      BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_SERVIS_TANIM PRIMARY KEY (ID)
+);
+
+-- Spare parts.
+CREATE TABLE PARCALAR (
+    ID         INTEGER NOT NULL,
+    PARCA_ADI  VARCHAR(200),
+    TUTAR      NUMERIC(18,4),
+    CONSTRAINT PK_PARCALAR PRIMARY KEY (ID)
+);
+
+-- Maintenance and repair records. SERVIS_TANIM_ID may hold 0 when no kind is
+-- chosen, so it carries no foreign key.
+CREATE TABLE SERVIS (
+    ID                   INTEGER NOT NULL,
+    TARIH                DATE,
+    PLAKA                VARCHAR(100),
+    SERVIS_TANIM_ID      INTEGER,
+    KM_SAAT              INTEGER,   -- reading when the vehicle came in
+    PERIYOD_KM_SAAT      INTEGER,   -- due again after so many km or hours
+    SONRAKI_KM_SAAT      INTEGER,   -- reading at which it falls due next (trigger)
+    TUTAR                NUMERIC(18,4),
+    ODEME_DURUMU         SMALLINT,  -- 1 = paid, 0 = not
+    ODEME_TARIHI         DATE,
+    ISLEM_YERI           VARCHAR(200),  -- workshop, free text
+    ACIKLAMA             BLOB SUB_TYPE TEXT,
+    PERIYODIK            SMALLINT,  -- 1 = periodic, 0 = not
+    GELIS_NEDENI         VARCHAR(250),
+    TESBIT_EDILEN_ARIZA  VARCHAR(250),
+    AYNI_SIKAYET_SAYISI  INTEGER,
+    CONSTRAINT PK_SERVIS PRIMARY KEY (ID)
+);
+
+-- Parts used in a maintenance record; they go with their record.
+CREATE TABLE SERVIS_PARCA (
+    ID         INTEGER NOT NULL,
+    SERVIS_ID  INTEGER,
+    PARCA_ID   INTEGER,
+    MIKTAR     NUMERIC(18,4),
+    TUTAR      NUMERIC(18,4),
+    PLAKA      VARCHAR(100),   -- copy of the record's plate
+    CONSTRAINT PK_SERVIS_PARCA PRIMARY KEY (ID),
+    CONSTRAINT FK_SERVIS_PARCA_SERVIS FOREIGN KEY (SERVIS_ID)
+        REFERENCES SERVIS (ID) ON DELETE CASCADE,
+    CONSTRAINT FK_SERVIS_PARCA_PARCA FOREIGN KEY (PARCA_ID)
+        REFERENCES PARCALAR (ID)
+);
+
+
+/* ---------------------------------------------------------------------------
+   General settings; the program uses the first row.
+   ------------------------------------------------------------------------- */
+
+CREATE TABLE TANIMLAR (
+    ID              INTEGER NOT NULL,
+    PARA_ONDALIK    INTEGER,   -- decimals of money, 0..6
+    MIKTAR_ONDALIK  INTEGER,   -- decimals of quantities, 0..6
+    KM_SAAT_UYARI   INTEGER,   -- warn so many km/hours before maintenance is due
+    TANKER_UYARI    INTEGER,   -- low-stock threshold of tankers, litres
+    CONSTRAINT PK_TANIMLAR PRIMARY KEY (ID)
+);
+
+
+/* ---------------------------------------------------------------------------
+   Indexes. Foreign keys bring their own index on the referring column.
+   ------------------------------------------------------------------------- */
+
+CREATE INDEX IX_TANKERLER_ADI ON AKARYAKIT_TANKERLER (TANKERADI);
+CREATE INDEX IX_ARACLAR_PLAKANO ON AKARYAKIT_ARACLAR (PLAKANO);
+
+CREATE INDEX IX_ALIM_TARIH ON AKARYAKIT_ALIM (TARIH);
+CREATE INDEX IX_ALIM_BELGENO ON AKARYAKIT_ALIM (BELGENO);
+
+-- A vehicle's issues over a period; also every search by plate.
+CREATE INDEX IX_CIKIS_PLAKA_TARIH ON AKARYAKIT_CIKIS (ARACPLAKANO, TARIH);
+-- A vehicle's highest odometer and engine-hour reading, and a tanker's highest
+-- pump counter, read straight off the end of the index.
+CREATE DESCENDING INDEX IX_CIKIS_PLAKA_KM ON AKARYAKIT_CIKIS (ARACPLAKANO, ARACKM);
+CREATE DESCENDING INDEX IX_CIKIS_PLAKA_SAAT ON AKARYAKIT_CIKIS (ARACPLAKANO, SON_SAAT);
+CREATE DESCENDING INDEX IX_CIKIS_TANKER_SAYAC ON AKARYAKIT_CIKIS (CIKISYAPILANTANKER, SAYAC_SON);
+CREATE INDEX IX_CIKIS_TARIH ON AKARYAKIT_CIKIS (TARIH);
+CREATE INDEX IX_CIKIS_BELGENO ON AKARYAKIT_CIKIS (BELGENO);
+
+CREATE INDEX IX_AKTARIM_TARIH ON TANKER_AKTARIM (TARIH);
+CREATE INDEX IX_AKTARIM_BELGENO ON TANKER_AKTARIM (BELGENO);
+
+CREATE INDEX IX_SERVIS_PLAKA ON SERVIS (PLAKA);
+CREATE INDEX IX_SERVIS_TARIH ON SERVIS (TARIH);
+CREATE INDEX IX_SERVIS_TANIM ON SERVIS (SERVIS_TANIM_ID);
+-- Part changes are counted per vehicle and part.
+CREATE INDEX IX_SERVIS_PARCA_PLAKA ON SERVIS_PARCA (PLAKA, PARCA_ID);
+
+
+/* ---------------------------------------------------------------------------
+   Triggers
+   ------------------------------------------------------------------------- */
+
+SET TERM ^ ;
+
+-- The station screen inserts stations without a key.
+CREATE TRIGGER AKARYAKIT_CARI_BI FOR AKARYAKIT_CARI
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ID IS NULL) THEN
+        NEW.ID = NEXT VALUE FOR GEN_AKARYAKIT_CARI_ID;
+END^
+
+-- A purchase entered on a screen arrives with ISLEM_YERI empty: it is a
+-- purchase (0). Rows that stand for a transfer bring TA_ID and are 1.
+CREATE TRIGGER AKARYAKIT_ALIM_BIU FOR AKARYAKIT_ALIM
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    IF (NEW.ISLEM_YERI IS NULL) THEN
+        NEW.ISLEM_YERI = IIF(NEW.TA_ID IS NULL, 0, 1);
+END^
+
+/*
+  Consumption figures of one fuel issue, set on every insert and update.
+
+  For a kilometre vehicle (mode 0 or empty, or a plate with no vehicle row):
+    LT_KM = litres / kilometres driven (KMFARK)
+    KM_LT = kilometres driven / litres
+  For an hour vehicle (mode 1):
+    LT_SAAT = litres / engine hours worked (FARK_SAAT)
+    SAAT_LT = engine hours worked / litres
+
+  A figure is only given when it means something: litres above 0, a distance
+  (or hours) above 0, and a known previous reading (ONCEKIKM or ILK_SAAT above
+  0; the entry screen puts 0 there for a vehicle's first issue, whose reading
+  therefore gives no distance). Figures of the other unit than the vehicle's
+  mode, figures of an issue without plate and figures of transfer rows are
+  never given. Every figure that cannot be computed is left empty (NULL), so
+  it shows blank and no average is pulled towards 0 by it.
+*/
+CREATE TRIGGER AKARYAKIT_CIKIS_BIU FOR AKARYAKIT_CIKIS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+    DECLARE VARIABLE MODU INTEGER;
+BEGIN
+    IF (NEW.ISLEM_YERI IS NULL) THEN
+        NEW.ISLEM_YERI = IIF(NEW.TA_ID IS NULL, 0, 1);
+
+    NEW.LT_KM = NULL;
+    NEW.KM_LT = NULL;
+    NEW.LT_SAAT = NULL;
+    NEW.SAAT_LT = NULL;
+
+    IF (NEW.TA_ID IS NOT NULL OR NEW.ISLEM_YERI = 1 OR NEW.ARACPLAKANO IS NULL) THEN
+        EXIT;
+    IF (NEW.ALINANLITRE IS NULL OR NEW.ALINANLITRE <= 0) THEN
+        EXIT;
+
+    MODU = NULL;
+    SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A
+     WHERE A.PLAKANO = NEW.ARACPLAKANO
+     ORDER BY A.ID
+      INTO :MODU;
+    MODU = COALESCE(MODU, 0);
+
+    IF (MODU = 0 AND NEW.ONCEKIKM > 0 AND NEW.KMFARK > 0) THEN
+    BEGIN
+        NEW.LT_KM = CAST(NEW.ALINANLITRE AS DOUBLE PRECISION) / NEW.KMFARK;
+        NEW.KM_LT = CAST(NEW.KMFARK AS DOUBLE PRECISION) / NEW.ALINANLITRE;
+    END
+    ELSE IF (MODU = 1 AND NEW.ILK_SAAT > 0 AND NEW.FARK_SAAT > 0) THEN
+    BEGIN
+        NEW.LT_SAAT = CAST(NEW.ALINANLITRE AS DOUBLE PRECISION) / NEW.FARK_SAAT;
+        NEW.SAAT_LT = CAST(NEW.FARK_SAAT AS DOUBLE PRECISION) / NEW.ALINANLITRE;
+    END
+END^
+
+/*
+  Next due reading of a maintenance record:
+    SONRAKI_KM_SAAT = KM_SAAT (reading when it came in) + PERIYOD_KM_SAAT.
+  Empty when the reading is empty or the period is not above 0: such work is
+  not due again at any known reading.
+*/
+CREATE TRIGGER SERVIS_BIU FOR SERVIS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    IF (NEW.KM_SAAT IS NOT NULL AND NEW.PERIYOD_KM_SAAT > 0) THEN
+        NEW.SONRAKI_KM_SAAT = NEW.KM_SAAT + NEW.PERIYOD_KM_SAAT;
+    ELSE
+        NEW.SONRAKI_KM_SAAT = NULL;
+END^
+
+/*
+  A tanker transfer moves MIKTAR litres on TARIH under BELGENO. It is kept as
+  two rows, both with ISLEM_YERI = 1 and TA_ID = the transfer's ID:
+    - a purchase (AKARYAKIT_ALIM) into HEDEF_TANKER,
+    - an issue (AKARYAKIT_CIKIS) out of KAYNAK_TANKER, without plate.
+  Changing the transfer changes both rows (and brings back one that went
+  missing); deleting it removes both through the cascading foreign keys on
+  TA_ID.
+*/
+CREATE TRIGGER TANKER_AKTARIM_AIU FOR TANKER_AKTARIM
+ACTIVE AFTER INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    UPDATE AKARYAKIT_ALIM
+       SET TARIH = NEW.TARIH,
+           DOKULENTANKER = NEW.HEDEF_TANKER,
+           ALINANLITRE = NEW.MIKTAR,
+           BELGENO = NEW.BELGENO,
+           ISLEM_YERI = 1
+     WHERE TA_ID = NEW.ID;
+    IF (ROW_COUNT = 0) THEN
+        INSERT INTO AKARYAKIT_ALIM (ID, TARIH, DOKULENTANKER, ALINANLITRE, BELGENO,
+                                    KAYITTARIHI, TA_ID, ISLEM_YERI, ACIKLAMALAR)
+        VALUES (NEXT VALUE FOR GEN_AKARYAKIT_ALIM_ID, NEW.TARIH, NEW.HEDEF_TANKER,
+                NEW.MIKTAR, NEW.BELGENO, CURRENT_TIMESTAMP, NEW.ID, 1,
+                'Tanker aktarımı');
+
+    UPDATE AKARYAKIT_CIKIS
+       SET TARIH = NEW.TARIH,
+           CIKISYAPILANTANKER = NEW.KAYNAK_TANKER,
+           ALINANLITRE = NEW.MIKTAR,
+           BELGENO = NEW.BELGENO,
+           ISLEM_YERI = 1
+     WHERE TA_ID = NEW.ID;
+    IF (ROW_COUNT = 0) THEN
+        INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, CIKISYAPILANTANKER, ALINANLITRE, BELGENO,
+                                     KAYITTARIHI, TA_ID, ISLEM_YERI, ACIKLAMALAR)
+        VALUES (NEXT VALUE FOR GEN_AKARYAKIT_CIKIS_ID, NEW.TARIH, NEW.KAYNAK_TANKER,
+                NEW.MIKTAR, NEW.BELGENO, CURRENT_TIMESTAMP, NEW.ID, 1,
+                'Tanker aktarımı');
+END^
+
+
+/* ---------------------------------------------------------------------------
+   Report procedures
+
+   Shared rules:
+   - Dates come in as DATE (a 'dd.mm.yyyy' text converts by itself); an empty
+     date sets no limit on its side. Issues without a date only count when
+     neither limit is given. Dates given the wrong way round are swapped.
+   - Only issues entered on the screens are a vehicle's fuel: transfer rows
+     (ISLEM_YERI = 1, TA_ID set) never are.
+   - An issue has a distance when its vehicle is a kilometre vehicle, its
+     previous reading ONCEKIKM is above 0 and KMFARK is above 0; then the
+     distance is KMFARK. The first issue of a vehicle (previous reading 0) and
+     a reading that went backwards give no distance. Engine hours the same way
+     with ILK_SAAT and FARK_SAAT, for hour vehicles only.
+   - Ratios over several issues take the litres and amounts of the issues that
+     have a distance (or hours), since only that fuel belongs to a measured
+     distance.
+   ------------------------------------------------------------------------- */
+
+/*
+  SP_DONEM: the period the report procedures work over, one row.
+
+    D1, D2  first and last day; an empty side is open (0001-01-01, 9999-12-31);
+            two days given the wrong way round are swapped
+    TUMU    1 when neither day is given: issues without a date count then too
+*/
+CREATE PROCEDURE SP_DONEM (P1 DATE, P2 DATE)
+RETURNS (D1 DATE, D2 DATE, TUMU SMALLINT)
+AS
+BEGIN
+    D1 = COALESCE(P1, DATE '0001-01-01');
+    D2 = COALESCE(P2, DATE '9999-12-31');
+    IF (D1 > D2) THEN
+    BEGIN
+        D1 = P2;
+        D2 = P1;
+    END
+    TUMU = IIF(P1 IS NULL AND P2 IS NULL, 1, 0);
+    SUSPEND;
+END^
+
+/*
+  SP_DONEM_ARACLAR: the plates that took fuel in the period (issues entered on
+  the screens, transfer rows left out), in order.
+*/
+CREATE PROCEDURE SP_DONEM_ARACLAR (P1 DATE, P2 DATE)
+RETURNS (ARACPLAKANO VARCHAR(100))
+AS
+    DECLARE VARIABLE D1 DATE;
+    DECLARE VARIABLE D2 DATE;
+    DECLARE VARIABLE TUMU SMALLINT;
+BEGIN
+    SELECT D1, D2, TUMU FROM SP_DONEM(:P1, :P2) INTO :D1, :D2, :TUMU;
+    FOR SELECT DISTINCT C.ARACPLAKANO
+          FROM AKARYAKIT_CIKIS C
+         WHERE C.ARACPLAKANO IS NOT NULL
+           AND COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
+           AND (C.TARIH BETWEEN :D1 AND :D2 OR (:TUMU = 1 AND C.TARIH IS NULL))
+         ORDER BY 1
+          INTO :ARACPLAKANO
+    DO
+        SUSPEND;
+END^
+
+/*
+  SP_RAPOR1: one vehicle over a period, always one row.
+
+    TOPLAMMIKTAR  all litres issued to the vehicle
+    TOPLAMTUTAR   all money of those issues
+    TOPLAMKM      kilometres driven: sum of the distances (km vehicles; else 0)
+    TOPLAMSAAT    engine hours worked: sum of the hours (hour vehicles; else 0)
+    LT_KM         litres per km   = litres with a distance / TOPLAMKM
+    KM_LT         km per litre    = TOPLAMKM / litres with a distance
+    KMHARCAMA     money per km    = money of issues with a distance / TOPLAMKM
+    LT_SAAT       litres per hour = litres with hours / TOPLAMSAAT
+    SAAT_LT       hours per litre = TOPLAMSAAT / litres with hours
+  Also given, for the other reports:
+    ARACPLAKANO     the plate asked for
+    ENSONALINANKM   highest odometer reading in the period (km vehicles; else 0)
+    SON_SAAT        highest engine-hour reading in the period (hour vehicles; else 0)
+    SARFIYAT_LITRE  litres of the issues with a distance (or hours)
+    SARFIYAT_TUTAR  money of those issues
+    ILK_TARIH, SON_TARIH  first and last day with an issue in the period
+  A figure that cannot be computed (nothing to divide by) is 0; a vehicle
+  without fuel in the period gives a row of zeros.
+*/
+CREATE PROCEDURE SP_RAPOR1 (PLAKA VARCHAR(100), P1 DATE, P2 DATE)
+RETURNS (
+    ARACPLAKANO     VARCHAR(100),
+    TOPLAMMIKTAR    NUMERIC(18,4),
+    TOPLAMTUTAR     NUMERIC(18,4),
+    TOPLAMKM        NUMERIC(18,4),
+    KMHARCAMA       NUMERIC(18,6),
+    TOPLAMSAAT      INTEGER,
+    KM_LT           NUMERIC(18,6),
+    LT_KM           NUMERIC(18,6),
+    SAAT_LT         NUMERIC(18,6),
+    LT_SAAT         NUMERIC(18,6),
+    ENSONALINANKM   NUMERIC(18,4),
+    SON_SAAT        INTEGER,
+    SARFIYAT_LITRE  NUMERIC(18,4),
+    SARFIYAT_TUTAR  NUMERIC(18,4),
+    ILK_TARIH       DATE,
+    SON_TARIH       DATE)
+AS
+    DECLARE VARIABLE D1 DATE;
+    DECLARE VARIABLE D2 DATE;
+    DECLARE VARIABLE TUMU SMALLINT;
+    DECLARE VARIABLE MODU INTEGER;
+    DECLARE VARIABLE KM NUMERIC(18,4);
+    DECLARE VARIABLE KM_LITRE NUMERIC(18,4);
+    DECLARE VARIABLE KM_TUTAR NUMERIC(18,4);
+    DECLARE VARIABLE SAAT BIGINT;
+    DECLARE VARIABLE SAAT_LITRE NUMERIC(18,4);
+    DECLARE VARIABLE SAAT_TUTAR NUMERIC(18,4);
+    DECLARE VARIABLE EN_KM NUMERIC(18,4);
+    DECLARE VARIABLE EN_SAAT INTEGER;
+BEGIN
+    ARACPLAKANO = PLAKA;
+    SELECT D1, D2, TUMU FROM SP_DONEM(:P1, :P2) INTO :D1, :D2, :TUMU;
+
+    MODU = NULL;
+    SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A
+     WHERE A.PLAKANO = :PLAKA
+     ORDER BY A.ID
+      INTO :MODU;
+    MODU = COALESCE(MODU, 0);
+
+    SELECT COALESCE(SUM(C.ALINANLITRE), 0),
+           COALESCE(SUM(C.TUTARI), 0),
+           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0, C.KMFARK, 0)), 0),
+           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0, C.ALINANLITRE, 0)), 0),
+           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0, C.TUTARI, 0)), 0),
+           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0, C.FARK_SAAT, 0)), 0),
+           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0, C.ALINANLITRE, 0)), 0),
+           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0, C.TUTARI, 0)), 0),
+           MAX(C.ARACKM), MAX(C.SON_SAAT), MIN(C.TARIH), MAX(C.TARIH)
+      FROM AKARYAKIT_CIKIS C
+     WHERE C.ARACPLAKANO = :PLAKA
+       AND COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
+       AND (C.TARIH BETWEEN :D1 AND :D2 OR (:TUMU = 1 AND C.TARIH IS NULL))
+      INTO :TOPLAMMIKTAR, :TOPLAMTUTAR, :KM, :KM_LITRE, :KM_TUTAR,
+           :SAAT, :SAAT_LITRE, :SAAT_TUTAR, :EN_KM, :EN_SAAT, :ILK_TARIH, :SON_TARIH;
+
+    TOPLAMKM = 0;
+    TOPLAMSAAT = 0;
+    KMHARCAMA = 0;
+    KM_LT = 0;
+    LT_KM = 0;
+    SAAT_LT = 0;
+    LT_SAAT = 0;
+    ENSONALINANKM = 0;
+    SON_SAAT = 0;
+    SARFIYAT_LITRE = 0;
+    SARFIYAT_TUTAR = 0;
+
+    IF (MODU = 0) THEN
+    BEGIN
+        TOPLAMKM = KM;
+        ENSONALINANKM = COALESCE(EN_KM, 0);
+        SARFIYAT_LITRE = KM_LITRE;
+        SARFIYAT_TUTAR = KM_TUTAR;
+        IF (KM > 0) THEN
+        BEGIN
+            LT_KM = CAST(KM_LITRE AS DOUBLE PRECISION) / KM;
+            KMHARCAMA = CAST(KM_TUTAR AS DOUBLE PRECISION) / KM;
+        END
+        IF (KM_LITRE > 0) THEN
+            KM_LT = CAST(KM AS DOUBLE PRECISION) / KM_LITRE;
+    END
+    ELSE IF (MODU = 1) THEN
+    BEGIN
+        TOPLAMSAAT = SAAT;
+        SON_SAAT = COALESCE(EN_SAAT, 0);
+        SARFIYAT_LITRE = SAAT_LITRE;
+        SARFIYAT_TUTAR = SAAT_TUTAR;
+        IF (SAAT > 0) THEN
+            LT_SAAT = CAST(SAAT_LITRE AS DOUBLE PRECISION) / SAAT;
+        IF (SAAT_LITRE > 0) THEN
+            SAAT_LT = CAST(SAAT AS DOUBLE PRECISION) / SAAT_LITRE;
+    END
+    SUSPEND;
+END^
+
+/*
+  SP_RAPOR2: kilometre cost report, one row per vehicle that took fuel in the
+  period (plates as written on the issues). Figures as in SP_RAPOR1:
+
+    ENSONALINANKM     highest odometer reading in the period
+    YAPILANKM         kilometres driven (SP_RAPOR1.TOPLAMKM)
+    SON_SAAT          highest engine-hour reading in the period
+    TOPLAM_SAAT       engine hours worked (SP_RAPOR1.TOPLAMSAAT)
+    ALINANTUTAR       all money of the vehicle's issues
+    ALINANLITRE       all litres of the vehicle's issues
+    KM_TL             cost of one km = money of issues with a distance / km
+    KM_LT, SAAT_LT    km per litre, hours per litre
+    ORTALAMALITRE     litres per km
+    LT_SAAT           litres per hour
+    ARAC_LT_KM        the vehicle's own reference consumption, litres per km
+                      (AKARYAKIT_ARACLAR.ORTALAMA_TUKETIM; 0 when not entered)
+    FARK              litres saved = ARAC_LT_KM x km driven - litres actually
+                      used over that distance; negative when the vehicle used
+                      more than its reference
+    YAKIT_KAR         money saved = FARK x the average litre price of those
+                      issues (their money / their litres)
+    SURUCU_KAR_ORANI  the driver's share, percent (AKARYAKIT_ARACLAR.KAR_ORANI)
+    SURUCU_PAYI       the driver's share of the saving = YAKIT_KAR x share / 100,
+                      only when there is a saving (otherwise 0)
+    ORTALAMA_DURUM    1 = below the reference (FARK above 0), 2 = above it
+                      (FARK below 0), 0 = on it, or no comparison possible
+  The comparison (FARK, YAKIT_KAR, SURUCU_PAYI) needs a kilometre vehicle with
+  a distance in the period and a reference above 0; otherwise those are 0.
+  Every figure that cannot be computed is 0.
+*/
+CREATE PROCEDURE SP_RAPOR2 (P1 DATE, P2 DATE)
+RETURNS (
+    ARACPLAKANO       VARCHAR(100),
+    ENSONALINANKM     NUMERIC(18,4),
+    YAPILANKM         NUMERIC(18,4),
+    SON_SAAT          INTEGER,
+    TOPLAM_SAAT       INTEGER,
+    ALINANTUTAR       NUMERIC(18,4),
+    ALINANLITRE       NUMERIC(18,4),
+    KM_TL             NUMERIC(18,6),
+    KM_LT             NUMERIC(18,6),
+    ORTALAMALITRE     NUMERIC(18,6),
+    SAAT_LT           NUMERIC(18,6),
+    LT_SAAT           NUMERIC(18,6),
+    ARAC_LT_KM        NUMERIC(18,6),
+    FARK              NUMERIC(18,4),
+    YAKIT_KAR         NUMERIC(18,4),
+    SURUCU_KAR_ORANI  NUMERIC(18,4),
+    SURUCU_PAYI       NUMERIC(18,4),
+    ORTALAMA_DURUM    SMALLINT)
+AS
+    DECLARE VARIABLE MODU INTEGER;
+    DECLARE VARIABLE LITRE NUMERIC(18,4);
+    DECLARE VARIABLE TUTAR NUMERIC(18,4);
+    DECLARE VARIABLE FARK_HAM DOUBLE PRECISION;
+BEGIN
+    FOR SELECT ARACPLAKANO FROM SP_DONEM_ARACLAR(:P1, :P2)
+          INTO :ARACPLAKANO
+    DO
+    BEGIN
+        SELECT R.ENSONALINANKM, R.TOPLAMKM, R.SON_SAAT, R.TOPLAMSAAT,
+               R.TOPLAMTUTAR, R.TOPLAMMIKTAR, R.KMHARCAMA, R.KM_LT, R.LT_KM,
+               R.SAAT_LT, R.LT_SAAT, R.SARFIYAT_LITRE, R.SARFIYAT_TUTAR
+          FROM SP_RAPOR1(:ARACPLAKANO, :P1, :P2) R
+          INTO :ENSONALINANKM, :YAPILANKM, :SON_SAAT, :TOPLAM_SAAT,
+               :ALINANTUTAR, :ALINANLITRE, :KM_TL, :KM_LT, :ORTALAMALITRE,
+               :SAAT_LT, :LT_SAAT, :LITRE, :TUTAR;
+
+        MODU = NULL;
+        ARAC_LT_KM = NULL;
+        SURUCU_KAR_ORANI = NULL;
+        SELECT FIRST 1 A.KM_SAAT, A.ORTALAMA_TUKETIM, A.KAR_ORANI
+          FROM AKARYAKIT_ARACLAR A
+         WHERE A.PLAKANO = :ARACPLAKANO
+         ORDER BY A.ID
+          INTO :MODU, :ARAC_LT_KM, :SURUCU_KAR_ORANI;
+        MODU = COALESCE(MODU, 0);
+        ARAC_LT_KM = COALESCE(ARAC_LT_KM, 0);
+        SURUCU_KAR_ORANI = COALESCE(SURUCU_KAR_ORANI, 0);
+
+        FARK = 0;
+        YAKIT_KAR = 0;
+        SURUCU_PAYI = 0;
+        ORTALAMA_DURUM = 0;
+        IF (MODU = 0 AND YAPILANKM > 0 AND ARAC_LT_KM > 0) THEN
+        BEGIN
+            FARK_HAM = CAST(ARAC_LT_KM AS DOUBLE PRECISION) * YAPILANKM - LITRE;
+            FARK = FARK_HAM;
+            IF (LITRE > 0) THEN
+                YAKIT_KAR = FARK_HAM * TUTAR / LITRE;
+            IF (YAKIT_KAR > 0) THEN
+                SURUCU_PAYI = CAST(YAKIT_KAR AS DOUBLE PRECISION) * SURUCU_KAR_ORANI / 100;
+            IF (FARK > 0) THEN
+                ORTALAMA_DURUM = 1;
+            ELSE IF (FARK < 0) THEN
+                ORTALAMA_DURUM = 2;
+        END
+        SUSPEND;
+    END
+END^
+
+/*
+  SP_RAPOR3: all-vehicles analysis, one row per vehicle that took fuel in the
+  period. TOPLAMMIKTAR, TOPLAMTUTAR, TOPLAMKM, TOPLAMSAAT, KMHARCAMA, KM_LT,
+  LT_KM, SAAT_LT and LT_SAAT are those of SP_RAPOR1 for the vehicle, so this
+  report and the single-vehicle analysis always agree.
+
+    RAPOR_GUN  days of the period = whole days from the start to the end date
+               (the 1st to the 31st is 30 days), at least 1. An open side is
+               taken from the vehicle's first or last issue day in the period.
+    ORTMIK     litres per day = TOPLAMMIKTAR / RAPOR_GUN
+    ORTTUTAR   money per day  = TOPLAMTUTAR / RAPOR_GUN
+*/
+CREATE PROCEDURE SP_RAPOR3 (P1 DATE, P2 DATE)
+RETURNS (
+    ARACPLAKANO   VARCHAR(100),
+    RAPOR_GUN     INTEGER,
+    TOPLAMMIKTAR  NUMERIC(18,4),
+    ORTMIK        NUMERIC(18,4),
+    TOPLAMTUTAR   NUMERIC(18,4),
+    ORTTUTAR      NUMERIC(18,4),
+    TOPLAMKM      NUMERIC(18,4),
+    TOPLAMSAAT    INTEGER,
+    KMHARCAMA     NUMERIC(18,6),
+    KM_LT         NUMERIC(18,6),
+    LT_KM         NUMERIC(18,6),
+    SAAT_LT       NUMERIC(18,6),
+    LT_SAAT       NUMERIC(18,6))
+AS
+    DECLARE VARIABLE ILK DATE;
+    DECLARE VARIABLE SON DATE;
+BEGIN
+    FOR SELECT ARACPLAKANO FROM SP_DONEM_ARACLAR(:P1, :P2)
+          INTO :ARACPLAKANO
+    DO
+    BEGIN
+        SELECT R.TOPLAMMIKTAR, R.TOPLAMTUTAR, R.TOPLAMKM, R.TOPLAMSAAT,
+               R.KMHARCAMA, R.KM_LT, R.LT_KM, R.SAAT_LT, R.LT_SAAT,
+               R.ILK_TARIH, R.SON_TARIH
+          FROM SP_RAPOR1(:ARACPLAKANO, :P1, :P2) R
+          INTO :TOPLAMMIKTAR, :TOPLAMTUTAR, :TOPLAMKM, :TOPLAMSAAT,
+               :KMHARCAMA, :KM_LT, :LT_KM, :SAAT_LT, :LT_SAAT, :ILK, :SON;
+
+        RAPOR_GUN = ABS(DATEDIFF(DAY FROM COALESCE(:P1, :ILK) TO COALESCE(:P2, :SON)));
+        IF (RAPOR_GUN IS NULL OR RAPOR_GUN < 1) THEN
+            RAPOR_GUN = 1;
+        ORTMIK = CAST(TOPLAMMIKTAR AS DOUBLE PRECISION) / RAPOR_GUN;
+        ORTTUTAR = CAST(TOPLAMTUTAR AS DOUBLE PRECISION) / RAPOR_GUN;
+        SUSPEND;
+    END
+END^
+
+/*
+  SP_RAPOR4: tanker stock, one row per tanker (OP_ID = its ID), by name.
+
+    GIRIS_LT   litres received in the period: purchases into the tanker plus
+               transfers into it
+    CIKIS_LT   litres given out in the period: issues out of the tanker plus
+               transfers out of it
+    MEVCUTLT   litres in the tanker now = BASLANGICMIKTARI + every litre ever
+               received - every litre ever given out, whatever the period
+    KALANLT    fill level, 0 to 100 = MEVCUTLT / KAPASITESI x 100, kept within
+               0 and 100; 0 when the capacity is not above 0
+  An empty opening stock or capacity counts as 0.
+  A third input, the tanker's ID, keeps to that one tanker: the issue entry asks
+  for one tanker's stock and need not wait for every other tanker's sums.
+*/
+CREATE PROCEDURE SP_RAPOR4 (P1 DATE, P2 DATE, P_TANKER INTEGER = NULL)
+RETURNS (
+    OP_ID             INTEGER,
+    TANKERADI         VARCHAR(100),
+    KAPASITESI        NUMERIC(18,4),
+    BASLANGICMIKTARI  NUMERIC(18,4),
+    GIRIS_LT          NUMERIC(18,4),
+    CIKIS_LT          NUMERIC(18,4),
+    MEVCUTLT          NUMERIC(18,4),
+    KALANLT           NUMERIC(18,4))
+AS
+    DECLARE VARIABLE TUM_GIRIS NUMERIC(18,4);
+    DECLARE VARIABLE TUM_CIKIS NUMERIC(18,4);
+    DECLARE VARIABLE DOLULUK DOUBLE PRECISION;
+BEGIN
+    FOR SELECT T.ID, T.TANKERADI, COALESCE(T.KAPASITESI, 0), COALESCE(T.BASLANGICMIKTARI, 0)
+          FROM AKARYAKIT_TANKERLER T
+         WHERE :P_TANKER IS NULL OR T.ID = :P_TANKER
+         ORDER BY T.TANKERADI, T.ID
+          INTO :OP_ID, :TANKERADI, :KAPASITESI, :BASLANGICMIKTARI
+    DO
+    BEGIN
+        SELECT COALESCE(SUM(A.ALINANLITRE), 0),
+               COALESCE(SUM(IIF((:P1 IS NULL OR A.TARIH >= :P1)
+                                AND (:P2 IS NULL OR A.TARIH <= :P2), A.ALINANLITRE, 0)), 0)
+          FROM AKARYAKIT_ALIM A
+         WHERE A.DOKULENTANKER = :OP_ID
+          INTO :TUM_GIRIS, :GIRIS_LT;
+
+        SELECT COALESCE(SUM(C.ALINANLITRE), 0),
+               COALESCE(SUM(IIF((:P1 IS NULL OR C.TARIH >= :P1)
+                                AND (:P2 IS NULL OR C.TARIH <= :P2), C.ALINANLITRE, 0)), 0)
+          FROM AKARYAKIT_CIKIS C
+         WHERE C.CIKISYAPILANTANKER = :OP_ID
+          INTO :TUM_CIKIS, :CIKIS_LT;
+
+        MEVCUTLT = BASLANGICMIKTARI + TUM_GIRIS - TUM_CIKIS;
+        KALANLT = 0;
+        IF (KAPASITESI > 0) THEN
+        BEGIN
+            DOLULUK = CAST(MEVCUTLT AS DOUBLE PRECISION) * 100 / KAPASITESI;
+            KALANLT = MINVALUE(MAXVALUE(DOLULUK, 0), 100);
+        END
+        SUSPEND;
+    END
+END^
+
+/*
+  SP_RAPOR5: fuel movements, one row per issue to a vehicle in the period
+  (transfer rows are left out), by date, plate and time.
+
+    PLAKA, TARIH, SANTIYE_ID, TASERON_ID   as on the issue
+    ONCEKI_KM, SIMDIKI_KM    previous and current odometer reading, as entered
+    ILK_SAAT, SON_SAAT       previous and current engine-hour reading, as entered
+    KM           distance of the issue (see the shared rules; else 0)
+    FARK_SAAT    hours of the issue (see the shared rules; else 0)
+    LT, LT_FIYAT, TUTAR      litres, price per litre, money
+    LT_KM        litres per km          = LT / KM
+    ORT_LT_100   litres per 100 km      = LT / KM x 100
+    KM_LT        km per litre           = KM / LT
+    ORT_TUKETIM  money per km           = TUTAR / KM
+    ORT_100      money per 100 km       = TUTAR / KM x 100
+    LT_SAAT      litres per hour        = LT / FARK_SAAT
+    SAAT_LT      hours per litre        = FARK_SAAT / LT
+    CIKIS_ID     the issue's ID
+  A ratio is empty (NULL) when the issue has no distance (or hours), no
+  litres above 0, or (for the money figures) no amount.
+*/
+CREATE PROCEDURE SP_RAPOR5 (P1 DATE, P2 DATE)
+RETURNS (
+    PLAKA        VARCHAR(100),
+    TARIH        DATE,
+    SANTIYE_ID   INTEGER,
+    TASERON_ID   INTEGER,
+    ONCEKI_KM    NUMERIC(18,4),
+    SIMDIKI_KM   NUMERIC(18,4),
+    KM           NUMERIC(18,4),
+    ILK_SAAT     INTEGER,
+    SON_SAAT     INTEGER,
+    FARK_SAAT    INTEGER,
+    LT           NUMERIC(18,4),
+    LT_FIYAT     NUMERIC(18,4),
+    TUTAR        NUMERIC(18,4),
+    ORT_TUKETIM  NUMERIC(18,6),
+    LT_KM        NUMERIC(18,6),
+    ORT_LT_100   NUMERIC(18,6),
+    KM_LT        NUMERIC(18,6),
+    SAAT_LT      NUMERIC(18,6),
+    LT_SAAT      NUMERIC(18,6),
+    ORT_100      NUMERIC(18,6),
+    CIKIS_ID     INTEGER)
+AS
+    DECLARE VARIABLE D1 DATE;
+    DECLARE VARIABLE D2 DATE;
+    DECLARE VARIABLE TUMU SMALLINT;
+    DECLARE VARIABLE MODU INTEGER;
+    DECLARE VARIABLE KMFARK NUMERIC(18,4);
+    DECLARE VARIABLE SAATFARK INTEGER;
+BEGIN
+    SELECT D1, D2, TUMU FROM SP_DONEM(:P1, :P2) INTO :D1, :D2, :TUMU;
+
+    FOR SELECT C.ID, C.ARACPLAKANO, C.TARIH, C.SANTIYE_ID, C.TASERON_ID,
+               C.ONCEKIKM, C.ARACKM, C.KMFARK, C.ILK_SAAT, C.SON_SAAT, C.FARK_SAAT,
+               C.ALINANLITRE, C.LITREFIYATI, C.TUTARI,
+               (SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A
+                 WHERE A.PLAKANO = C.ARACPLAKANO ORDER BY A.ID)
+          FROM AKARYAKIT_CIKIS C
+         WHERE COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
+           AND (C.TARIH BETWEEN :D1 AND :D2 OR (:TUMU = 1 AND C.TARIH IS NULL))
+         ORDER BY C.TARIH, C.ARACPLAKANO, C.SAAT, C.ID
+          INTO :CIKIS_ID, :PLAKA, :TARIH, :SANTIYE_ID, :TASERON_ID,
+               :ONCEKI_KM, :SIMDIKI_KM, :KMFARK, :ILK_SAAT, :SON_SAAT, :SAATFARK,
+               :LT, :LT_FIYAT, :TUTAR, :MODU
+    DO
+    BEGIN
+        MODU = COALESCE(MODU, 0);
+        KM = 0;
+        FARK_SAAT = 0;
+        LT_KM = NULL;
+        ORT_LT_100 = NULL;
+        KM_LT = NULL;
+        ORT_TUKETIM = NULL;
+        ORT_100 = NULL;
+        LT_SAAT = NULL;
+        SAAT_LT = NULL;
+
+        IF (MODU = 0 AND ONCEKI_KM > 0 AND KMFARK > 0) THEN
+        BEGIN
+            KM = KMFARK;
+            IF (LT > 0) THEN
+            BEGIN
+                LT_KM = CAST(LT AS DOUBLE PRECISION) / KM;
+                ORT_LT_100 = CAST(LT AS DOUBLE PRECISION) * 100 / KM;
+                KM_LT = CAST(KM AS DOUBLE PRECISION) / LT;
+            END
+            IF (TUTAR IS NOT NULL) THEN
+            BEGIN
+                ORT_TUKETIM = CAST(TUTAR AS DOUBLE PRECISION) / KM;
+                ORT_100 = CAST(TUTAR AS DOUBLE PRECISION) * 100 / KM;
+            END
+        END
+        ELSE IF (MODU = 1 AND ILK_SAAT > 0 AND SAATFARK > 0) THEN
+        BEGIN
+            FARK_SAAT = SAATFARK;
+            IF (LT > 0) THEN
+            BEGIN
+                LT_SAAT = CAST(LT AS DOUBLE PRECISION) / FARK_SAAT;
+                SAAT_LT = CAST(FARK_SAAT AS DOUBLE PRECISION) / LT;
+            END
+        END
+        SUSPEND;
+    END
+END^
+
+/*
+  SP_RAPOR6: daily tanker report, one row per issue to a vehicle out of a
+  tanker on the day (station purchases and transfer rows are left out), by
+  tanker, time and ID. An empty day sets no limit: every day's issues.
+
+    OP_TARIH, OP_SAAT, OP_TANKER, OP_PLAKA, OP_SOFOR, OP_ACIKLAMA  as entered
+    OP_FULL        the tank was filled up (empty counts as not)
+    OP_ILKKM, OP_SONKM       previous and current odometer reading
+    OP_FARKKM      distance of the issue (see the shared rules; else 0)
+    OP_ILKSAAT, OP_SONSAAT   previous and current engine-hour reading
+    OP_FARKSAAT    hours of the issue (see the shared rules; else 0)
+    OP_LTKM        litres per km   = OP_LT / OP_FARKKM
+    OP_LTSAAT      litres per hour = OP_LT / OP_FARKSAAT
+    OP_SEFER       trips
+    OP_LT_SEFER    litres per trip = OP_LT / OP_SEFER
+    OP_LT, OP_FIYAT  litres and price per litre
+    OP_LT_TUTAR    money of the issue (its amount; 0 when none)
+    OP_KMSAAT_TUTAR  cost of one km (km vehicles) or one hour (hour vehicles)
+                   = OP_LT_TUTAR / OP_FARKKM or OP_LT_TUTAR / OP_FARKSAAT
+    OP_CIKIS_ID    the issue's ID
+  A ratio that cannot be computed (nothing to divide by, no litres above 0)
+  is empty (NULL).
+*/
+CREATE PROCEDURE SP_RAPOR6 (P1 DATE)
+RETURNS (
+    OP_TARIH         DATE,
+    OP_SAAT          TIME,
+    OP_TANKER        INTEGER,
+    OP_PLAKA         VARCHAR(100),
+    OP_SOFOR         VARCHAR(150),
+    OP_FULL          BOOLEAN,
+    OP_ILKKM         NUMERIC(18,4),
+    OP_SONKM         NUMERIC(18,4),
+    OP_FARKKM        NUMERIC(18,4),
+    OP_ILKSAAT       INTEGER,
+    OP_SONSAAT       INTEGER,
+    OP_FARKSAAT      INTEGER,
+    OP_ACIKLAMA      BLOB SUB_TYPE TEXT,
+    OP_LTKM          NUMERIC(18,6),
+    OP_LTSAAT        NUMERIC(18,6),
+    OP_SEFER         INTEGER,
+    OP_LT_SEFER      NUMERIC(18,4),
+    OP_LT            NUMERIC(18,4),
+    OP_FIYAT         NUMERIC(18,4),
+    OP_KMSAAT_TUTAR  NUMERIC(18,4),
+    OP_LT_TUTAR      NUMERIC(18,4),
+    OP_CIKIS_ID      INTEGER)
+AS
+    DECLARE VARIABLE MODU INTEGER;
+    DECLARE VARIABLE KMFARK NUMERIC(18,4);
+    DECLARE VARIABLE SAATFARK INTEGER;
+    DECLARE VARIABLE D1 DATE;
+    DECLARE VARIABLE D2 DATE;
+BEGIN
+    D1 = COALESCE(P1, DATE '0001-01-01');
+    D2 = COALESCE(P1, DATE '9999-12-31');
+    FOR SELECT C.ID, C.TARIH, C.SAAT, C.CIKISYAPILANTANKER, C.ARACPLAKANO, C.SOFOR,
+               COALESCE(C.DEPO_FULL, FALSE), C.ONCEKIKM, C.ARACKM, C.KMFARK,
+               C.ILK_SAAT, C.SON_SAAT, C.FARK_SAAT, C.ACIKLAMALAR, C.SEFER_SAYISI,
+               C.ALINANLITRE, C.LITREFIYATI, COALESCE(C.TUTARI, 0),
+               (SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A
+                 WHERE A.PLAKANO = C.ARACPLAKANO ORDER BY A.ID)
+          FROM AKARYAKIT_CIKIS C
+         WHERE (C.TARIH BETWEEN :D1 AND :D2 OR (:P1 IS NULL AND C.TARIH IS NULL))
+           AND C.CIKISYAPILANTANKER IS NOT NULL
+           AND COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
+         ORDER BY C.CIKISYAPILANTANKER, C.SAAT, C.ID
+          INTO :OP_CIKIS_ID, :OP_TARIH, :OP_SAAT, :OP_TANKER, :OP_PLAKA, :OP_SOFOR,
+               :OP_FULL, :OP_ILKKM, :OP_SONKM, :KMFARK,
+               :OP_ILKSAAT, :OP_SONSAAT, :SAATFARK, :OP_ACIKLAMA, :OP_SEFER,
+               :OP_LT, :OP_FIYAT, :OP_LT_TUTAR, :MODU
+    DO
+    BEGIN
+        MODU = COALESCE(MODU, 0);
+        OP_FARKKM = 0;
+        OP_FARKSAAT = 0;
+        OP_LTKM = NULL;
+        OP_LTSAAT = NULL;
+        OP_KMSAAT_TUTAR = NULL;
+        OP_LT_SEFER = NULL;
+
+        IF (MODU = 0 AND OP_ILKKM > 0 AND KMFARK > 0) THEN
+        BEGIN
+            OP_FARKKM = KMFARK;
+            IF (OP_LT > 0) THEN
+                OP_LTKM = CAST(OP_LT AS DOUBLE PRECISION) / OP_FARKKM;
+            OP_KMSAAT_TUTAR = CAST(OP_LT_TUTAR AS DOUBLE PRECISION) / OP_FARKKM;
+        END
+        ELSE IF (MODU = 1 AND OP_ILKSAAT > 0 AND SAATFARK > 0) THEN
+        BEGIN
+            OP_FARKSAAT = SAATFARK;
+            IF (OP_LT > 0) THEN
+                OP_LTSAAT = CAST(OP_LT AS DOUBLE PRECISION) / OP_FARKSAAT;
+            OP_KMSAAT_TUTAR = CAST(OP_LT_TUTAR AS DOUBLE PRECISION) / OP_FARKSAAT;
+        END
+        IF (OP_SEFER > 0 AND OP_LT IS NOT NULL) THEN
+            OP_LT_SEFER = CAST(OP_LT AS DOUBLE PRECISION) / OP_SEFER;
+        SUSPEND;
+    END
+END^
+
+/*
+  SP_SERVIS: periodic maintenance follow-up, one row per vehicle and kind of
+  periodic maintenance, taken from the latest record of that vehicle and kind
+  (latest date, then highest ID).
+
+  A record is periodic when its own "Periyodik Bakım" box is ticked
+  (SERVIS.PERIYODIK = 1); when the box was never touched (empty) the kind's
+  flag (SERVIS_TANIM.PERIYODIK = 1) decides. A ticked-off box (0) is not
+  periodic. Records without a plate or without a kind (0 or empty) are left
+  out.
+
+    GUNCEL   the vehicle's current reading: the highest of its odometer
+             readings (km vehicles) or engine-hour readings (hour vehicles)
+             on fuel issues, and of the readings on its maintenance records
+    GELIS    reading when the vehicle came in for the latest such maintenance
+    PERIYOD  its period, km or hours
+    TEKRAR   reading at which it falls due again = GELIS + PERIYOD
+    KALAN    km or hours left = TEKRAR - GUNCEL; negative when overdue
+    UYARI    the warning margin: KM_SAAT_UYARI of the first TANIMLAR row
+             (0 when there is no row or no value)
+    DURUM    'BAKIM ZAMANI GEÇTİ'     KALAN below 0
+             'BAKIM ZAMANI GELDİ'     KALAN = 0
+             'BAKIM ZAMANI YAKLAŞTI'  KALAN from 1 to UYARI
+             'NORMAL'                 KALAN above UYARI
+             'PERİYOT GİRİLMEMİŞ'     no period above 0, or no reading on
+                                      the record: TEKRAR and KALAN are empty
+    ACIKLAMA a summary of the latest maintenance, then the record's own text
+    SERVIS_ID  the latest record's ID
+*/
+CREATE PROCEDURE SP_SERVIS
+RETURNS (
+    PLAKA            VARCHAR(100),
+    GUNCEL           INTEGER,
+    SERVIS_TANIM_ID  INTEGER,
+    GELIS            INTEGER,
+    PERIYOD          INTEGER,
+    TEKRAR           INTEGER,
+    KALAN            INTEGER,
+    UYARI            INTEGER,
+    DURUM            VARCHAR(50),
+    ACIKLAMA         BLOB SUB_TYPE TEXT,
+    SERVIS_ID        INTEGER)
+AS
+    DECLARE VARIABLE ONCEKI_PLAKA VARCHAR(100);
+    DECLARE VARIABLE MODU INTEGER;
+    DECLARE VARIABLE BIRIM VARCHAR(10);
+    DECLARE VARIABLE YAKIT_OKUMA NUMERIC(18,4);
+    DECLARE VARIABLE BAKIM_OKUMA INTEGER;
+    DECLARE VARIABLE TARIH DATE;
+    DECLARE VARIABLE ISYERI VARCHAR(200);
+    DECLARE VARIABLE NOTU BLOB SUB_TYPE TEXT;
+    DECLARE VARIABLE OZET VARCHAR(1000);
+BEGIN
+    UYARI = NULL;
+    SELECT FIRST 1 T.KM_SAAT_UYARI FROM TANIMLAR T ORDER BY T.ID INTO :UYARI;
+    UYARI = COALESCE(UYARI, 0);
+
+    ONCEKI_PLAKA = NULL;
+    FOR SELECT R.ID, R.PLAKA, R.SERVIS_TANIM_ID, R.KM_SAAT, R.PERIYOD_KM_SAAT,
+               R.TARIH, R.ISLEM_YERI, R.ACIKLAMA
+          FROM (SELECT S.ID, S.PLAKA, S.SERVIS_TANIM_ID, S.KM_SAAT, S.PERIYOD_KM_SAAT,
+                       S.TARIH, S.ISLEM_YERI, S.ACIKLAMA,
+                       ROW_NUMBER() OVER (PARTITION BY S.PLAKA, S.SERVIS_TANIM_ID
+                                          ORDER BY S.TARIH DESC NULLS LAST, S.ID DESC) AS SIRA
+                  FROM SERVIS S
+                  LEFT JOIN SERVIS_TANIM T ON T.ID = S.SERVIS_TANIM_ID
+                 WHERE S.PLAKA IS NOT NULL
+                   AND S.SERVIS_TANIM_ID > 0
+                   AND (S.PERIYODIK = 1 OR (S.PERIYODIK IS NULL AND T.PERIYODIK = 1))) R
+         WHERE R.SIRA = 1
+         ORDER BY R.PLAKA, R.SERVIS_TANIM_ID
+          INTO :SERVIS_ID, :PLAKA, :SERVIS_TANIM_ID, :GELIS, :PERIYOD,
+               :TARIH, :ISYERI, :NOTU
+    DO
+    BEGIN
+        -- The current reading, once per vehicle (rows come plate by plate).
+        IF (ONCEKI_PLAKA IS DISTINCT FROM PLAKA) THEN
+        BEGIN
+            ONCEKI_PLAKA = PLAKA;
+            MODU = NULL;
+            SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A
+             WHERE A.PLAKANO = :PLAKA
+             ORDER BY A.ID
+              INTO :MODU;
+            MODU = COALESCE(MODU, 0);
+            BIRIM = 'km';
+            IF (MODU = 1) THEN
+                BIRIM = 'saat';
+
+            YAKIT_OKUMA = NULL;
+            IF (MODU = 0) THEN
+                SELECT MAX(C.ARACKM) FROM AKARYAKIT_CIKIS C
+                 WHERE C.ARACPLAKANO = :PLAKA AND COALESCE(C.TA_ID, 0) = 0
+                  INTO :YAKIT_OKUMA;
+            ELSE IF (MODU = 1) THEN
+                SELECT MAX(C.SON_SAAT) FROM AKARYAKIT_CIKIS C
+                 WHERE C.ARACPLAKANO = :PLAKA AND COALESCE(C.TA_ID, 0) = 0
+                  INTO :YAKIT_OKUMA;
+
+            SELECT MAX(S.KM_SAAT) FROM SERVIS S WHERE S.PLAKA = :PLAKA INTO :BAKIM_OKUMA;
+
+            GUNCEL = MAXVALUE(COALESCE(YAKIT_OKUMA, 0), COALESCE(BAKIM_OKUMA, 0));
+        END
+
+        IF (GELIS IS NOT NULL AND PERIYOD > 0) THEN
+        BEGIN
+            TEKRAR = GELIS + PERIYOD;
+            KALAN = TEKRAR - GUNCEL;
+            IF (KALAN < 0) THEN
+                DURUM = 'BAKIM ZAMANI GEÇTİ';
+            ELSE IF (KALAN = 0) THEN
+                DURUM = 'BAKIM ZAMANI GELDİ';
+            ELSE IF (KALAN <= UYARI) THEN
+                DURUM = 'BAKIM ZAMANI YAKLAŞTI';
+            ELSE
+                DURUM = 'NORMAL';
+        END
+        ELSE
+        BEGIN
+            TEKRAR = NULL;
+            KALAN = NULL;
+            DURUM = 'PERİYOT GİRİLMEMİŞ';
+        END
+
+        OZET = 'Son bakım';
+        IF (TARIH IS NOT NULL) THEN
+            OZET = OZET || ' ' || LPAD(EXTRACT(DAY FROM TARIH), 2, '0') || '.'
+                   || LPAD(EXTRACT(MONTH FROM TARIH), 2, '0') || '.' || EXTRACT(YEAR FROM TARIH);
+        IF (GELIS IS NOT NULL) THEN
+            OZET = OZET || ', ' || GELIS || ' ' || BIRIM;
+        IF (PERIYOD > 0) THEN
+            OZET = OZET || '; her ' || PERIYOD || ' ' || BIRIM || ' tekrarlanır';
+        IF (TEKRAR IS NOT NULL) THEN
+            OZET = OZET || ', sonraki ' || TEKRAR || ' ' || BIRIM;
+        OZET = OZET || '.';
+        IF (ISYERI IS NOT NULL AND ISYERI <> '') THEN
+            OZET = OZET || ' İşlem yeri: ' || ISYERI || '.';
+        IF (NOTU IS NOT NULL) THEN
+            ACIKLAMA = OZET || ASCII_CHAR(13) || ASCII_CHAR(10) || NOTU;
+        ELSE
+            ACIKLAMA = OZET;
+        SUSPEND;
+    END
+END^
+
+/*
+  sp_parca_degisim: how many times a part has been changed on a vehicle =
+  the number of maintenance records of that plate that list the part (a
+  record listing the part on two lines counts once). The record being edited
+  counts itself, so the first change shows 1. Always one row.
+*/
+CREATE PROCEDURE SP_PARCA_DEGISIM (PLAKA VARCHAR(100), PARCA_ID INTEGER)
+RETURNS (OP_DEGISIM INTEGER)
+AS
+BEGIN
+    SELECT COUNT(DISTINCT P.SERVIS_ID) FROM SERVIS_PARCA P
+     WHERE P.PLAKA = :PLAKA AND P.PARCA_ID = :PARCA_ID
+      INTO :OP_DEGISIM;
+    SUSPEND;
+END^
+
+SET TERM ; ^
+
+
+/* ---------------------------------------------------------------------------
+   Starting rows of the template: the general settings and common fuel types.
+   Keys come from the generators, so later rows never collide with them.
+   ------------------------------------------------------------------------- */
+
+INSERT INTO TANIMLAR (ID, PARA_ONDALIK, MIKTAR_ONDALIK, KM_SAAT_UYARI, TANKER_UYARI)
+VALUES (NEXT VALUE FOR GEN_TANIMLAR_ID, 2, 2, 500, 1000);
+
+INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'MOTORİN');
+INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'BENZİN');
+INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'LPG');

@@ -1,0 +1,505 @@
+// Company databases of an older schema version are brought up to the program's version, each
+// step in one transaction with its version number; a newer one is refused untouched; two programs
+// opening the same older database at once run the steps once. The database "from before versions
+// were kept" is made by data_surumsuz.sql, the company script as it stood then, and carries a year
+// of demo books.
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <thread>
+
+#include "DemoData.h"
+#include "app/NewCompanyDatabase.h"
+#include "app/TFrm_Giris.h"
+#include "data/AppContext.h"
+#include "data/DbSettings.h"
+#include "data/InstallPaths.h"
+#include "data/Schema.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/ScriptRunner.h"
+#include "db/Transaction.h"
+#include "support/TempDb.h"
+#include "support/TempInstallation.h"
+#include "support/Typing.h"
+#include "ui/MessageBox.h"
+
+using namespace db;
+
+Q_DECLARE_METATYPE(QVector<data::SchemaStep>)
+
+namespace {
+
+QString oldScript()
+{
+    QFile f(QStringLiteral(VEK_TEST_DATA_DIR "/data_surumsuz.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// What the books hold: the rows of every table and each tanker's stock figures.
+QStringList books(Database& d)
+{
+    QStringList out;
+    Transaction t(d, Transaction::EndAction::Rollback);
+    for (const QString& object : data::createdObjects(oldScript())) {
+        if (object.startsWith(QLatin1String("TABLE ")))
+            out << object + QLatin1Char('=') +
+                       Query::scalar(t,
+                                     QStringLiteral("SELECT COUNT(*) FROM %1").arg(object.mid(6)))
+                           .toString();
+    }
+    Query q(t, QStringLiteral("SELECT OP_ID, GIRIS_LT, CIKIS_LT, MEVCUTLT, KALANLT FROM "
+                              "SP_RAPOR4('01.01.1900', '31.12.2100') ORDER BY OP_ID"));
+    q.execute();
+    while (q.next())
+        out << QStringLiteral("tanker %1: %2 %3 %4 %5")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString());
+    return out;
+}
+
+int count(Database& d, const QString& sql)
+{
+    Transaction t(d, Transaction::EndAction::Rollback);
+    return Query::scalar(t, sql).toInt();
+}
+
+bool hasColumn(Database& d, const QString& table, const QString& column)
+{
+    return count(d, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                   "TRIM(RDB$RELATION_NAME) = '%1' AND TRIM(RDB$FIELD_NAME) = '%2'")
+                        .arg(table, column)) > 0;
+}
+
+// Steps for the tests: a column and a procedure whose body uses its own :variables; then data,
+// also in the column the step before made.
+const QVector<data::SchemaStep> kTestSteps{
+    {2, QStringLiteral("ALTER TABLE AKARYAKIT_TANKERLER ADD DENEME_STOK NUMERIC(18,4);\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE PROCEDURE SP_DENEME (A INTEGER) RETURNS (B INTEGER) AS\n"
+                       "BEGIN B = :A + 1; SUSPEND; END^\n"
+                       "SET TERM ; ^\n")},
+    {3, QStringLiteral("INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES "
+                       "(NEXT VALUE FOR GEN_AKARYAKIT_TURU_ID, 'ADIM 3');\n"
+                       "UPDATE AKARYAKIT_TANKERLER SET DENEME_STOK = BASLANGICMIKTARI;")},
+};
+
+// Marks a database as a newer program leaves it.
+void markVersion(const QString& file, int version)
+{
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    const bool marked = data::missingCompanyParts(d).filter(QStringLiteral("SEMA_SURUM")).isEmpty();
+    if (!marked)
+        d.executeImmediate(QStringLiteral("CREATE TABLE SEMA_SURUM (ID INTEGER NOT NULL PRIMARY "
+                                          "KEY, SURUM INTEGER NOT NULL)"));
+    d.executeImmediate(QStringLiteral("UPDATE OR INSERT INTO SEMA_SURUM (ID, SURUM) VALUES (1, %1) "
+                                      "MATCHING (ID)")
+                           .arg(version));
+    d.detach();
+}
+
+int versionOf(const QString& file)
+{
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    const int v = data::readCompanySchemaVersion(d);
+    d.detach();
+    return v;
+}
+
+const QString kStepRows =
+    QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_TURU WHERE AKARYAKIT_TURU = 'ADIM 3'");
+
+} // namespace
+
+class TstUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void olderDatabaseUpgraded_data();
+    void olderDatabaseUpgraded();
+    void newDatabaseIsCurrent();
+    void newerDatabaseRefused_data();
+    void newerDatabaseRefused();
+    void failingStepStopsAtLastVersion();
+    void secondOpenerWaits_data();
+    void secondOpenerWaits();
+    void twoOpenersAtOnce();
+    void loginUpgradesOrRefuses_data();
+    void loginUpgradesOrRefuses();
+    void newCompanyFromOlderTemplate_data();
+    void newCompanyFromOlderTemplate();
+
+private:
+    // A copy of the older database with its books, in its own folder.
+    QString olderCopy(testsupport::TempFolder& folder);
+
+    testsupport::TempFolder m_dir;
+    QString m_older; // made once: the demo books take a while
+    QStringList m_books;
+};
+
+void TstUpgrade::initTestCase()
+{
+    const QString script = oldScript();
+    QVERIFY(!script.isEmpty());
+    QVERIFY(!data::createdObjects(script).contains(QStringLiteral("TABLE SEMA_SURUM")));
+    m_older = m_dir.path(QStringLiteral("ESKI.FDB"));
+    Database d;
+    d.create(testsupport::embeddedParams(m_older));
+    runScript(d, script);
+    setup::DemoOptions demo;
+    demo.companyTitle = QStringLiteral("DENEME");
+    demo.issueCount = 600;
+    demo.endDate = QDate(2025, 6, 30);
+    const setup::DemoSummary summary = setup::DemoData::fill(d, demo);
+    QVERIFY(summary.issues > 0 && summary.transfers > 0 && summary.purchases > 0);
+    m_books = books(d);
+    d.detach();
+}
+
+QString TstUpgrade::olderCopy(testsupport::TempFolder& folder)
+{
+    const QString file = folder.path(QStringLiteral("DATA.FDB"));
+    if (!QFile::copy(m_older, file))
+        return QString();
+    return file;
+}
+
+void TstUpgrade::olderDatabaseUpgraded_data()
+{
+    QTest::addColumn<QVector<data::SchemaStep>>("steps");
+    QTest::newRow("the program's steps") << data::companySchemaSteps();
+    QTest::newRow("two more steps") << kTestSteps;
+}
+
+void TstUpgrade::olderDatabaseUpgraded()
+{
+    QFETCH(QVector<data::SchemaStep>, steps);
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    QVERIFY(!file.isEmpty());
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    QCOMPARE(data::readCompanySchemaVersion(d), 1);
+    QVERIFY(data::missingCompanyParts(d).contains(QStringLiteral("TABLE SEMA_SURUM")));
+
+    QCOMPARE(data::upgradeCompanyDatabase(d, steps), 1);
+    const int version = data::companySchemaVersion(steps);
+    QCOMPARE(data::readCompanySchemaVersion(d), version);
+    QCOMPARE(data::missingCompanyParts(d), QStringList());
+    QCOMPARE(hasColumn(d, QStringLiteral("AKARYAKIT_TANKERLER"), QStringLiteral("DENEME_STOK")),
+             version >= 2);
+    QCOMPARE(count(d, kStepRows), version >= 3 ? 1 : 0);
+    if (version >= 2)
+        QCOMPARE(count(d, QStringLiteral("SELECT B FROM SP_DENEME(41)")), 42);
+    // The books are as they were; the test steps' own row is the one more fuel type.
+    QStringList expected = m_books;
+    if (version >= 3)
+        for (QString& line : expected)
+            if (line.startsWith(QLatin1String("TABLE AKARYAKIT_TURU=")))
+                line = QStringLiteral("TABLE AKARYAKIT_TURU=%1")
+                           .arg(line.section(QLatin1Char('='), 1).toInt() + 1);
+    QCOMPARE(books(d), expected);
+
+    // Opening it again changes nothing more.
+    QCOMPARE(data::upgradeCompanyDatabase(d, steps), version);
+    QCOMPARE(count(d, kStepRows), version >= 3 ? 1 : 0);
+    d.detach();
+}
+
+void TstUpgrade::newDatabaseIsCurrent()
+{
+    testsupport::TempFolder folder;
+    Database d;
+    data::createCompanyDatabase(d, testsupport::embeddedParams(folder.path("YENI.FDB")));
+    QCOMPARE(data::readCompanySchemaVersion(d), data::companySchemaVersion());
+    QCOMPARE(data::upgradeCompanyDatabase(d), data::companySchemaVersion());
+    // The steps are numbered 2, 3, ... without gaps.
+    int expected = 2;
+    for (const data::SchemaStep& step : data::companySchemaSteps())
+        QCOMPARE(step.version, expected++);
+    d.drop();
+}
+
+void TstUpgrade::newerDatabaseRefused_data()
+{
+    QTest::addColumn<QVector<data::SchemaStep>>("steps");
+    QTest::addColumn<int>("version");
+    QTest::newRow("one above the program")
+        << data::companySchemaSteps() << data::companySchemaVersion() + 1;
+    QTest::newRow("above the test steps") << kTestSteps << 7;
+}
+
+void TstUpgrade::newerDatabaseRefused()
+{
+    QFETCH(QVector<data::SchemaStep>, steps);
+    QFETCH(int, version);
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    // As a newer program would leave it: marked, and its own steps done.
+    d.executeImmediate(QStringLiteral("CREATE TABLE SEMA_SURUM (ID INTEGER NOT NULL PRIMARY KEY, "
+                                      "SURUM INTEGER NOT NULL)"));
+    d.executeImmediate(QStringLiteral("INSERT INTO SEMA_SURUM VALUES (1, %1)").arg(version));
+    try {
+        data::upgradeCompanyDatabase(d, steps);
+        QFAIL("a newer database was opened");
+    } catch (const data::SchemaTooNewError& e) {
+        QCOMPARE(e.found(), version);
+        QCOMPARE(e.known(), data::companySchemaVersion(steps));
+        QVERIFY2(e.message().contains(QStringLiteral("daha yeni bir sürümüyle")),
+                 qPrintable(e.message()));
+        QVERIFY(e.message().contains(QString::number(version)));
+    }
+    QCOMPARE(data::readCompanySchemaVersion(d), version);
+    QVERIFY(!hasColumn(d, QStringLiteral("AKARYAKIT_TANKERLER"), QStringLiteral("DENEME_STOK")));
+    QCOMPARE(count(d, kStepRows), 0);
+    QCOMPARE(books(d), m_books);
+    d.detach();
+}
+
+void TstUpgrade::failingStepStopsAtLastVersion()
+{
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    QVector<data::SchemaStep> steps = kTestSteps;
+    steps << data::SchemaStep{4, QStringLiteral("UPDATE AKARYAKIT_TANKERLER SET TANKERADI = "
+                                                "NULL;\nALTER TABLE YOK_BOYLE ADD X INTEGER;")};
+    try {
+        data::upgradeCompanyDatabase(d, steps);
+        QFAIL("a failing step was not reported");
+    } catch (const DbError& e) {
+        QVERIFY2(e.engineText().contains(QStringLiteral("3. şema sürümünden 4. sürüme")),
+                 qPrintable(e.engineText()));
+        QVERIFY(e.engineText().contains(QStringLiteral("YOK_BOYLE")));
+    }
+    // The steps before it stay done; none of the failed step's work is kept.
+    QCOMPARE(data::readCompanySchemaVersion(d), 3);
+    QVERIFY(hasColumn(d, QStringLiteral("AKARYAKIT_TANKERLER"), QStringLiteral("DENEME_STOK")));
+    QCOMPARE(count(d, kStepRows), 1);
+    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_TANKERLER WHERE TANKERADI IS "
+                                     "NULL")),
+             0);
+    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_TANKERLER WHERE "
+                                     "DENEME_STOK IS DISTINCT FROM BASLANGICMIKTARI")),
+             0);
+
+    // A program whose step 4 works goes on from there.
+    steps.last().script = QStringLiteral("ALTER TABLE AKARYAKIT_TANKERLER ADD DENEME_2 INTEGER;");
+    QCOMPARE(data::upgradeCompanyDatabase(d, steps), 3);
+    QCOMPARE(data::readCompanySchemaVersion(d), 4);
+    QVERIFY(hasColumn(d, QStringLiteral("AKARYAKIT_TANKERLER"), QStringLiteral("DENEME_2")));
+    QCOMPARE(count(d, kStepRows), 1);
+    d.detach();
+}
+
+void TstUpgrade::secondOpenerWaits_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("version table there") << true;
+    QTest::newRow("from before versions") << false;
+}
+
+void TstUpgrade::secondOpenerWaits()
+{
+    // The first program is in the middle of step 2 (it holds the version row) when the second
+    // opens the database: the second waits, finds step 2 done and runs only step 3.
+    QFETCH(bool, marked);
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    Database first;
+    first.attach(testsupport::embeddedParams(file));
+    Database second;
+    second.attach(testsupport::embeddedParams(file));
+    first.executeImmediate(QStringLiteral("CREATE TABLE SEMA_SURUM (ID INTEGER NOT NULL PRIMARY "
+                                          "KEY, SURUM INTEGER NOT NULL)"));
+    if (marked)
+        first.executeImmediate(QStringLiteral("INSERT INTO SEMA_SURUM VALUES (1, 1)"));
+    {
+        Transaction t(first, Transaction::EndAction::Rollback);
+        if (marked)
+            Query::scalar(t, QStringLiteral("SELECT SURUM FROM SEMA_SURUM WHERE ID = 1 WITH LOCK"));
+        else
+            Query::exec(t, QStringLiteral("INSERT INTO SEMA_SURUM VALUES (1, 1)"));
+        Query::exec(t, QStringLiteral("ALTER TABLE AKARYAKIT_TANKERLER ADD DENEME_STOK "
+                                      "NUMERIC(18,4)"));
+        Query::exec(t, QStringLiteral("UPDATE SEMA_SURUM SET SURUM = 2 WHERE ID = 1"));
+
+        // A short wait runs out while the first still works, with a message, and nothing done.
+        try {
+            data::upgradeCompanyDatabase(second, kTestSteps, 300);
+            QFAIL("the second program did not wait");
+        } catch (const DbError& e) {
+            QVERIFY2(e.engineText().contains(QStringLiteral("başka bir kullanıcı")),
+                     qPrintable(e.engineText()));
+        }
+        // A longer one sees the first finish.
+        std::thread finisher([&t] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            t.commit();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        QString failed;
+        int found = -1;
+        try {
+            found = data::upgradeCompanyDatabase(second, kTestSteps, 20000);
+        } catch (const DbError& e) {
+            failed = e.engineText();
+        }
+        finisher.join();
+        QCOMPARE(failed, QString());
+        QVERIFY(waited.elapsed() >= 500);
+        QCOMPARE(found, 1);
+    }
+    QCOMPARE(data::readCompanySchemaVersion(second), 3);
+    QCOMPARE(count(second, kStepRows), 1);
+    QCOMPARE(count(second, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE "
+                                          "TRIM(RDB$PROCEDURE_NAME) = 'SP_DENEME'")),
+             0); // the simulated step 2 made none; the second program did not run it again
+    second.detach();
+    first.detach();
+}
+
+void TstUpgrade::twoOpenersAtOnce()
+{
+    // Two programs upgrade the same older database at the same moment: both succeed, and
+    // the steps ran once.
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    Database a;
+    a.attach(testsupport::embeddedParams(file));
+    Database b;
+    b.attach(testsupport::embeddedParams(file));
+    QString failedA, failedB;
+    const auto run = [](Database& d, QString& failed) {
+        try {
+            data::upgradeCompanyDatabase(d, kTestSteps, 20000);
+        } catch (const DbError& e) {
+            failed = e.engineText();
+        }
+    };
+    std::thread other([&] { run(b, failedB); });
+    run(a, failedA);
+    other.join();
+    QCOMPARE(failedA, QString());
+    QCOMPARE(failedB, QString());
+    QCOMPARE(data::readCompanySchemaVersion(a), 3);
+    QCOMPARE(count(a, kStepRows), 1);
+    b.detach();
+    a.detach();
+}
+
+void TstUpgrade::loginUpgradesOrRefuses_data()
+{
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("older database") << false;
+    QTest::newRow("newer database") << true;
+}
+
+void TstUpgrade::loginUpgradesOrRefuses()
+{
+    // The login brings an older company database up to date before the main window opens,
+    // and refuses a newer one with its own message, the login window staying open.
+    QFETCH(bool, newer);
+    testsupport::TempInstallation inst;
+    QVERIFY(inst.isValid());
+    QVERIFY(QFile::remove(inst.companyDatabase()));
+    QVERIFY(QFile::copy(m_older, inst.companyDatabase()));
+    const int newerVersion = data::companySchemaVersion() + 1;
+    if (newer)
+        markVersion(inst.companyDatabase(), newerVersion);
+
+    ui::MessageBox::setTestMode(true);
+    int mainWindows = 0;
+    {
+        data::AppContext ctx(inst.programDir());
+        app::TFrm_Giris w(ctx);
+        w.setShowMainWindow([&mainWindows] { ++mainWindows; });
+        w.show();
+        testsupport::retype(w.firmaKodu()->lineEdit(), inst.companyCode());
+        testsupport::retype(w.kullaniciAdi(), inst.user());
+        testsupport::retype(w.sifre(), inst.password());
+        QCOMPARE(w.tamam(), !newer);
+        QCOMPARE(w.loggedIn(), !newer);
+        const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+        if (newer) {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].text.contains(QStringLiteral("daha yeni bir sürümüyle")),
+                     qPrintable(shown[0].text));
+            QVERIFY(!ctx.dm.IBDatabase.isAttached());
+        } else {
+            QCOMPARE(shown.size(), 0);
+            Transaction t(ctx.dm.IBDatabase, Transaction::EndAction::Rollback);
+            QCOMPARE(Query::scalar(t, QStringLiteral("SELECT SURUM FROM SEMA_SURUM")).toInt(),
+                     data::companySchemaVersion());
+        }
+    }
+    ui::MessageBox::setTestMode(false);
+    QCOMPARE(mainWindows, newer ? 0 : 1);
+    QCOMPARE(versionOf(inst.companyDatabase()),
+             newer ? newerVersion : data::companySchemaVersion());
+    Database d;
+    d.attach(testsupport::embeddedParams(inst.companyDatabase()));
+    QCOMPARE(books(d), m_books);
+    d.detach();
+}
+
+void TstUpgrade::newCompanyFromOlderTemplate_data()
+{
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("older template") << false;
+    QTest::newRow("newer template") << true;
+}
+
+void TstUpgrade::newCompanyFromOlderTemplate()
+{
+    // The template is brought up to date before a company is copied from it, so the new
+    // company starts current; a newer template is refused and nothing is copied.
+    QFETCH(bool, newer);
+    testsupport::TempFolder tmp;
+    data::InstallPaths paths(tmp.path(QStringLiteral("program")), tmp.path(QStringLiteral("veri")));
+    QVERIFY(QDir().mkpath(paths.templateDir()));
+    {
+        Database d;
+        d.create(testsupport::embeddedParams(paths.templateDatabase()));
+        runScript(d, oldScript());
+        d.detach();
+    }
+    const int newerVersion = data::companySchemaVersion() + 1;
+    if (newer)
+        markVersion(paths.templateDatabase(), newerVersion);
+    app::NewCompanyDatabase maker(paths, data::DbSettings(paths.dbSettingsFile()));
+    const bool made = maker.create(QDateTime(QDate(2025, 9, 1), QTime(9, 7, 5)));
+    QCOMPARE(made, !newer);
+    QCOMPARE(QDir(paths.dataDir()).entryList({QStringLiteral("*.FDB")}, QDir::Files).size(),
+             newer ? 0 : 1);
+    if (newer) {
+        QVERIFY2(maker.error().contains(QStringLiteral("daha yeni bir sürümüyle")),
+                 qPrintable(maker.error()));
+        QCOMPARE(versionOf(paths.templateDatabase()), newerVersion);
+        return;
+    }
+    QCOMPARE(versionOf(paths.templateDatabase()), data::companySchemaVersion());
+    Database company;
+    company.attach(testsupport::embeddedParams(maker.file()));
+    QCOMPARE(data::readCompanySchemaVersion(company), data::companySchemaVersion());
+    QCOMPARE(data::missingCompanyParts(company), QStringList());
+    company.detach();
+}
+
+QTEST_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"
