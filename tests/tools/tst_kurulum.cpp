@@ -472,7 +472,7 @@ void TstKurulum::halfTemplateShowsWhatItLacks()
     QCOMPARE(data::createdObjects(data::companySchemaScript())
                  .filter(QRegularExpression(QStringLiteral("^TABLE ")))
                  .size(),
-             14);
+             15);
 }
 
 void TstKurulum::commandLine_data()
