@@ -208,32 +208,34 @@ bool ReportEngine::load(const QString& fileName)
     m_doc = doc;
     m_root = root;
 
-    const QStringList bad = badExpressions();
+    const QStringList bad = expressions(true);
     if (!bad.isEmpty()) {
         m_doc = QDomDocument();
         m_root = QDomElement();
-        return fail(QStringLiteral("Rapor şablonundaki alan hesaplanamıyor:\n%1\n%2")
+        return fail(QStringLiteral("Rapor şablonundaki bir alan hesaplanamadı:\n%1\n%2")
                         .arg(shown, bad.join(QLatin1Char('\n'))));
     }
     return true;
 }
 
-QStringList ReportEngine::badExpressions() const
+QStringList ReportEngine::expressions(bool onlyBad) const
 {
-    QStringList bad;
+    QStringList found;
     std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
         const QString source = e.attribute(kDataSourceAttr);
         if (source.startsWith(QLatin1Char('='))) {
-            const QString err = syntaxError(source.mid(1));
-            if (!err.isEmpty())
-                bad << QStringLiteral("%1: %2 (%3)")
-                           .arg(e.attribute(QStringLiteral("report:name")), source, err);
+            const QString item =
+                QStringLiteral("%1: %2").arg(e.attribute(QStringLiteral("report:name")), source);
+            if (!onlyBad)
+                found << item;
+            else if (const QString err = syntaxError(source.mid(1)); !err.isEmpty())
+                found << QStringLiteral("%1 (%2)").arg(item, err);
         }
         for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
             walk(c);
     };
     walk(m_root);
-    return bad;
+    return found;
 }
 
 void ReportEngine::setSource(const db::Dataset& dataset, const SourceOptions& options)
@@ -291,8 +293,19 @@ std::unique_ptr<PreparedReport> ReportEngine::prepare()
     ModalGuard guard;
     const bool ok = renderer->generateDocument();
     if (!guard.texts().isEmpty()) {
-        fail(QStringLiteral("Rapor şablonundaki alan hesaplanamadı:\n%1\n%2")
-                 .arg(shown, guard.texts().join(QLatin1Char('\n'))));
+        // The library's own text: "Cannot evaluate script. Error: <reason>" and a question.
+        static const QRegularExpression reason(QStringLiteral("Error: ([^\n]*)"));
+        QStringList details;
+        for (const QString& text : guard.texts()) {
+            const auto m = reason.match(text);
+            details << QStringLiteral("Hata: %1").arg(m.hasMatch() ? m.captured(1) : text);
+        }
+        details.removeDuplicates();
+        const QStringList expressions = this->expressions();
+        if (!expressions.isEmpty())
+            details << QStringLiteral("Şablondaki ifadeler:") << expressions;
+        fail(QStringLiteral("Rapor şablonundaki bir alan hesaplanamadı:\n%1\n%2")
+                 .arg(shown, details.join(QLatin1Char('\n'))));
         return nullptr;
     }
     if (!ok || !renderer->document()) {

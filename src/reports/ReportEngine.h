@@ -76,8 +76,9 @@ public:
 
 private:
     bool fail(const QString& message);
-    // The expressions of the template that do not even parse, as "item: expression".
-    QStringList badExpressions() const;
+    // The template's expressions as "item: =expression"; with onlyBad those that do
+    // not even parse, with the reason.
+    QStringList expressions(bool onlyBad = false) const;
     QDomElement renderCopy() const;
 
     QString m_fileName;

@@ -2,10 +2,12 @@
 // over the tankers and printed to PDF, the rows read the way the program shows them,
 // and a missing, unreadable or failing template gives its message without a window.
 
+#include <KReportRenderObjects>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -183,6 +185,14 @@ void TstReports::tankersToPdf()
     std::unique_ptr<PreparedReport> prepared = engine.prepare();
     QVERIFY2(prepared, qPrintable(engine.error()));
     QCOMPARE(prepared->pageCount(), pages);
+    // The left margin of 1 cm is 1 cm on the page (the library reads margins in
+    // points as screen pixels unless they are scaled for it).
+    const OROPage* first = prepared->document()->page(0);
+    double left = 1e9;
+    for (int i = 0; i < first->primitiveCount(); ++i)
+        left = qMin(left, first->primitive(i)->position().x());
+    const double cm = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 2.54;
+    QVERIFY2(qAbs(left - cm) < 1.5, qPrintable(QStringLiteral("%1 vs %2").arg(left).arg(cm)));
     const QStringList lines = prepared->lines();
     QCOMPARE(lines.count(QStringLiteral("Tanker Listesi")), pages);
     // 10000 + 3 * 1234.5 = 13703.5 rounds to 13.704 LT; 3 * 0.25 shows as 0,75.
@@ -266,10 +276,10 @@ void TstReports::errors_data()
                                   << "Rapor şablonu okunamadı:";
     QTest::newRow("expression does not parse")
         << "Ifade.fr3" << tankerTemplate(QStringLiteral("=TANKERADI +")).toUtf8() << false
-        << "Rapor şablonundaki alan hesaplanamıyor:";
+        << "Rapor şablonundaki bir alan hesaplanamadı:";
     QTest::newRow("expression fails while running")
         << "Calisma.fr3" << tankerTemplate(QStringLiteral("=bilinmeyen.alan")).toUtf8() << true
-        << "Rapor şablonundaki alan hesaplanamadı:";
+        << "Rapor şablonundaki bir alan hesaplanamadı:";
 }
 
 void TstReports::errors()
