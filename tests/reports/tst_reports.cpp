@@ -111,6 +111,7 @@ private slots:
     void sourceReadsRowsAsShown();
     void errors_data();
     void errors();
+    void libraryFilesMissing();
 
 private:
     void fillTankers(int count);
@@ -306,6 +307,40 @@ void TstReports::errors()
     QVERIFY(!QFileInfo::exists(pdf));
     QVERIFY(!engine.prepare());
     QVERIFY(clock.elapsed() < 20000);
+    QVERIFY(visibleBoxes().isEmpty());
+}
+
+// Without the library's icon resources its plugin manager stops the program with a box
+// of its own: the engine finds that out first and says which package is missing.
+void TstReports::libraryFilesMissing()
+{
+    fillTankers(3);
+    const QString file = m_dir.filePath(QStringLiteral("2.fr3"));
+    QVERIFY(writeFile(file, tankerTemplate().toUtf8()));
+    ReportEngine engine;
+    engine.setSource(m_ctx->dm.tblTankerler);
+    QVERIFY(engine.load(file));
+
+    const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_DIRS", m_dir.filePath(QStringLiteral("bos")).toUtf8());
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("bos")).toUtf8());
+    QString message;
+    const bool installed = ReportEngine::checkInstallation(&message);
+    const bool prepared = bool(engine.prepare());
+    qputenv("XDG_DATA_DIRS", dirs);
+    qputenv("XDG_DATA_HOME", home);
+    if (home.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    if (dirs.isNull())
+        qunsetenv("XDG_DATA_DIRS");
+
+    QVERIFY(!installed);
+    QVERIFY(message.contains(QStringLiteral("libkreport-data")));
+    QVERIFY(!prepared);
+    QCOMPARE(engine.error(), message);
+    QVERIFY(ReportEngine::checkInstallation(nullptr));
+    QVERIFY(engine.prepare());
     QVERIFY(visibleBoxes().isEmpty());
 }
 
