@@ -1,25 +1,24 @@
-// The fuel issue list over half a million issues, in one run:
-//   bench-liste [--veri-klasoru DIR] [--kayit N]
+// The fuel issue list over every issue, on the 1-year and the 10-year benchmark
+// databases in one run:
+//   bench-liste [--bir-yil DIR] [--on-yil DIR]
+// On each database:
 // 1. the list's statement run and every row read with a bare loop over db::Query;
 // 2. the same rows loaded into a dataset and a data grid until it is shown with its
-//    footer sums; their ratio on a line of its own ("oran: X.XX", goal: at most 1.5);
+//    footer sums;
 // 3. one keystroke in the filter row over all rows, and one sort by header;
 // 4. the memory held per row.
-// Without --veri-klasoru an installation with N (500,000) issues is made in a
-// temporary folder with the set-up tool's code first.
+// The judged line ("oran: X.XX", goal: at most 1.5) is step 2 over step 1 on the
+// ten years' million rows; the 10-year over 1-year time of step 2 is shown beside it
+// (the whole list grows with history, so about ten is expected there).
+// A missing database folder is made with the set-up tool first (see ScaleDatabases.h).
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
-#include "Installer.h"
+#include "ScaleDatabases.h"
 #include "data/FormatItem.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
@@ -41,25 +40,6 @@ const char* const kIssueList =
     "LEFT join taseron on (akaryakit_cikis.taseron_id = taseron.id) "
     "WHERE 1=1 AND ISLEM_YERI=0 ORDER BY TARIH DESC";
 
-// The company database of an installation's data folder: its biggest database
-// besides the directory and the template.
-QString companyDatabaseIn(const QString& dir)
-{
-    QString best;
-    qint64 size = -1;
-    QDirIterator it(dir, {"*.FDB", "*.fdb"}, QDir::Files);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        if (f.fileName().compare("FIRMA.FDB", Qt::CaseInsensitive) == 0)
-            continue;
-        if (f.size() > size) {
-            size = f.size();
-            best = f.filePath();
-        }
-    }
-    return best;
-}
-
 GridColumn column(const char* field, const char* caption, ColumnKind kind, Band band,
                   const data::FormatItem* format = nullptr, FooterKind footer = FooterKind::None)
 {
@@ -76,46 +56,19 @@ GridColumn column(const char* field, const char* caption, ColumnKind kind, Band 
 
 double ms(const QElapsedTimer& t)
 {
-    return double(t.nsecsElapsed()) / 1e6;
+    return bench::elapsedMs(t);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+struct Measured
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QString dataDir;
-    int count = 500000;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--veri-klasoru")
-            dataDir = args[i + 1];
-        else if (args[i] == "--kayit")
-            count = args[i + 1].toInt();
-    }
+    double bare = 0;  // step 1
+    double shown = 0; // step 2
+};
 
-    QTemporaryDir tmp;
-    QString database;
-    if (dataDir.isEmpty()) {
-        setup::InstallOptions o;
-        o.programDir = tmp.filePath("program");
-        o.dataDir = tmp.filePath("veri");
-        o.password = "sifre";
-        o.demo = true;
-        o.issueCount = count;
-        QElapsedTimer t;
-        t.start();
-        std::printf("kurulum: %d çıkış yazılıyor...\n", count);
-        std::fflush(stdout);
-        database = setup::Installer(o).run().companyDatabase;
-        std::printf("kurulum: %.1f s\n", ms(t) / 1000);
-    } else {
-        database = companyDatabaseIn(dataDir);
-    }
-    std::printf("veritabanı: %s\n", qPrintable(database));
-
+Measured measure(QApplication& app, const QString& database)
+{
+    std::printf("veritabanı: %s\n", database.toUtf8().constData());
+    Measured m;
     db::Database db;
     db::ConnectionParams p;
     p.databaseName = database;
@@ -138,6 +91,7 @@ int main(int argc, char** argv)
         }
         bare = ms(t);
     }
+    m.bare = bare;
     std::printf("satır: %d\n", rows);
     std::printf("sorgu ve okuma (Query döngüsü): %.0f ms\n", bare);
 
@@ -185,7 +139,8 @@ int main(int argc, char** argv)
     const double shown = ms(t);
     std::printf("veri kümesi ve tablo gösterilene kadar: %.0f ms (toplam tutar %s)\n", shown,
                 qPrintable(sum));
-    std::printf("oran: %.2f\n", shown / bare);
+    m.shown = shown;
+    std::printf("tablo / Query döngüsü: %.2f\n", shown / bare);
 
     // 3. One keystroke in the filter row, and a sort.
     const int plate = grid.columnIndex("ARACPLAKANO");
@@ -209,5 +164,31 @@ int main(int argc, char** argv)
     std::printf(
         "bellek: satır başına %.0f bayt veri kümesinde, +16 bayt tablonun sıra dizilerinde\n",
         perRow);
+    std::fflush(stdout);
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bench::ScaleArgs args = bench::parseScaleArgs(app.arguments());
+    if (!args.rest.isEmpty()) {
+        std::fprintf(stderr, "Bilinmeyen seçenek: %s\n",
+                     args.rest.join(QLatin1Char(' ')).toUtf8().constData());
+        return 2;
+    }
+    bench::ScaleDatabases databases;
+    if (!bench::prepareScaleDatabases(args, &databases))
+        return 1;
+    std::printf("\n-- bir yıl --\n");
+    const Measured one = measure(app, databases.oneYear);
+    std::printf("\n-- on yıl --\n");
+    const Measured ten = measure(app, databases.tenYears);
+    std::printf("\non yıl / bir yıl (tablo gösterilene kadar): %.2f\n", ten.shown / one.shown);
+    bench::printRatio(ten.shown / ten.bare);
     return 0;
 }

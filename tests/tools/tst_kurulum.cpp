@@ -1,5 +1,6 @@
 // The set-up tool: the installation it makes, its refusal to overwrite, its command
-// line, and the consistency of its demo books. Real embedded databases throughout.
+// line, and the consistency of its demo books; the benchmarks' databases made with it.
+// Real embedded databases throughout.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include "CommandLine.h"
 #include "DemoData.h"
 #include "Installer.h"
+#include "ScaleDatabases.h"
 #include "data/DbSettings.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
@@ -117,7 +119,12 @@ private slots:
     void demoTransfersHaveTheirRows();
     void demoStationIssuesAndMaintenance();
     void demoIsDeterministic();
+    void demoSpreadOverYears_data();
     void demoSpreadOverYears();
+
+    void benchArguments_data();
+    void benchArguments();
+    void benchMakesAMissingDatabaseOnce();
 
 private:
     testsupport::TempFolder m_tmp;
@@ -736,44 +743,142 @@ void TstKurulum::demoIsDeterministic()
     QCOMPARE(a, b);
 }
 
+void TstKurulum::demoSpreadOverYears_data()
+{
+    QTest::addColumn<int>("years");
+    QTest::newRow("two") << 2;
+    QTest::newRow("ten") << 10;
+}
+
 void TstKurulum::demoSpreadOverYears()
 {
-    // Two years of books hold their issues at the same density per day in both years,
-    // and the purchases and maintenance that follow the issues run through both.
+    // Books over years hold their issues at the same density per day in every year,
+    // the purchases and maintenance that follow the issues run through all of them,
+    // and prices fall going back, yet stay above nothing.
+    QFETCH(int, years);
+    const int perYear = 300;
+    const QDate end(2025, 6, 30);
     testsupport::TempFolder tmp;
     db::Database company;
-    data::createCompanyDatabase(company, embedded(tmp.path(QStringLiteral("iki.fdb"))));
+    data::createCompanyDatabase(company, embedded(tmp.path(QStringLiteral("yillar.fdb"))));
     setup::DemoOptions o;
-    o.issueCount = 800;
-    o.years = 2;
-    o.endDate = QDate(2025, 6, 30);
-    QCOMPARE(setup::DemoData::fill(company, o).issues, 800);
+    o.issueCount = perYear * years;
+    o.years = years;
+    o.endDate = end;
+    QCOMPARE(setup::DemoData::fill(company, o).issues, perYear * years);
 
-    const Rows issues = select(
-        company, QStringLiteral("SELECT MIN(TARIH), MAX(TARIH), "
-                                "SUM(IIF(TARIH <= DATE '2024-06-30', 1, 0)), COUNT(*), "
-                                "MIN(IIF(TARIH <= DATE '2024-06-30', LITREFIYATI, NULL)), "
-                                "MAX(LITREFIYATI) FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"));
-    const QDate first = issues[0][0].toDate();
-    QVERIFY2(first >= QDate(2023, 7, 1) && first <= QDate(2023, 7, 4),
-             qPrintable(first.toString()));
-    QCOMPARE(issues[0][1].toDate(), QDate(2025, 6, 30));
-    const int firstYear = issues[0][2].toInt();
-    const int secondYear = issues[0][3].toInt() - firstYear;
-    // 366 and 365 days: 400 each, give or take the weekdays' weights.
-    QVERIFY2(qAbs(firstYear - secondYear) <= 8,
-             qPrintable(QStringLiteral("%1 / %2").arg(firstYear).arg(secondYear)));
-    // Earlier years bought cheaper, yet never at nothing.
-    QVERIFY(issues[0][4].toDouble() > 20);
-    QVERIFY(issues[0][5].toDouble() < 70);
+    const QDate start = end.addYears(-years).addDays(1);
+    const Rows span = select(company, QStringLiteral("SELECT MIN(TARIH), MAX(TARIH) FROM "
+                                                     "AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"));
+    const QDate first = span[0][0].toDate();
+    QVERIFY2(first >= start && first <= start.addDays(3), qPrintable(first.toString()));
+    QCOMPARE(span[0][1].toDate(), end);
 
-    for (const char* table : {"AKARYAKIT_ALIM", "SERVIS"}) {
-        const Rows r = select(company, QStringLiteral("SELECT SUM(IIF(TARIH <= DATE '2024-06-30', "
-                                                      "1, 0)), SUM(IIF(TARIH > DATE "
-                                                      "'2024-06-30', 1, 0)) FROM %1")
-                                           .arg(QLatin1String(table)));
-        QVERIFY2(r[0][0].toInt() > 0 && r[0][1].toInt() > 0, table);
+    double previousPrice = 0;
+    for (int y = 0; y < years; ++y) {
+        const QVariantMap range{{QStringLiteral("A"), start.addYears(y)},
+                                {QStringLiteral("B"), start.addYears(y + 1).addDays(-1)}};
+        const Rows issues = select(
+            company,
+            QStringLiteral("SELECT COUNT(*), MIN(LITREFIYATI), AVG(LITREFIYATI) FROM "
+                           "AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0 AND TARIH BETWEEN :A AND :B"),
+            range);
+        const QString year = QStringLiteral("year %1: %2 issues, price %3 to %4")
+                                 .arg(y + 1)
+                                 .arg(issues[0][0].toInt())
+                                 .arg(issues[0][1].toDouble())
+                                 .arg(issues[0][2].toDouble());
+        // 365 or 366 days, give or take the weekdays' weights.
+        QVERIFY2(qAbs(issues[0][0].toInt() - perYear) <= 5, qPrintable(year));
+        QVERIFY2(issues[0][1].toDouble() > 0, qPrintable(year));
+        QVERIFY2(issues[0][2].toDouble() > previousPrice, qPrintable(year));
+        previousPrice = issues[0][2].toDouble();
+        for (const char* table : {"AKARYAKIT_ALIM", "SERVIS"}) {
+            const QVariant n =
+                select(company,
+                       QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TARIH BETWEEN :A AND :B")
+                           .arg(QLatin1String(table)),
+                       range)[0][0];
+            QVERIFY2(n.toInt() > 0, qPrintable(year + QLatin1Char(' ') + QLatin1String(table)));
+        }
     }
+    QVERIFY(previousPrice < 70);
+    QVERIFY(
+        scalar(company, QStringLiteral("SELECT MIN(LITREFIYATI) FROM AKARYAKIT_ALIM")).toDouble() >
+        0);
+}
+
+void TstKurulum::benchArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("oneYear"); // relative to the build's bin folder when it starts ".."
+    QTest::addColumn<QString>("tenYears");
+    QTest::addColumn<QStringList>("rest");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("defaults") << QStringList{} << "../bench-veri/bir-yil"
+                              << "../bench-veri/on-yil" << QStringList{} << true;
+    QTest::newRow("both") << QStringList{"--on-yil", "/b/10", "--bir-yil", "/b/1"} << "/b/1"
+                          << "/b/10" << QStringList{} << true;
+    QTest::newRow("with equals, others kept")
+        << QStringList{"--kayit", "5", "--bir-yil=/b/1"} << "/b/1"
+        << "../bench-veri/on-yil" << QStringList{"--kayit", "5"} << true;
+    QTest::newRow("no folder") << QStringList{"--bir-yil"} << ""
+                               << "" << QStringList{} << false;
+    QTest::newRow("empty folder") << QStringList{"--on-yil=", "--bir-yil", "/b/1"} << ""
+                                  << "" << QStringList{} << false;
+    QTest::newRow("one folder for both")
+        << QStringList{"--bir-yil", "/b/x", "--on-yil", "/b/y/../x"} << ""
+        << "" << QStringList{} << false;
+}
+
+void TstKurulum::benchArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, ok);
+    args.prepend(QStringLiteral("bench-x"));
+    const bench::ScaleArgs a = bench::parseScaleArgs(args);
+    QCOMPARE(a.error.isEmpty(), ok);
+    if (!ok)
+        return;
+    const auto resolved = [](QString dir) {
+        if (dir.startsWith(QLatin1String("..")))
+            dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + dir);
+        return dir;
+    };
+    QFETCH(QString, oneYear);
+    QFETCH(QString, tenYears);
+    QFETCH(QStringList, rest);
+    QCOMPARE(a.oneYearDir, resolved(oneYear));
+    QCOMPARE(a.tenYearsDir, resolved(tenYears));
+    QCOMPARE(a.rest, rest);
+}
+
+void TstKurulum::benchMakesAMissingDatabaseOnce()
+{
+    // The benchmark runs the set-up tool beside it for a folder with no company
+    // database, and uses the folder as it is from then on.
+    testsupport::TempFolder tmp;
+    const QString dir = tmp.path(QStringLiteral("iki-yil"));
+    QString error;
+    const QString made = bench::ensureDatabase(dir, 60, 2, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!made.isEmpty());
+    QCOMPARE(bench::companyDatabaseIn(dir), made);
+    {
+        db::Database company;
+        company.attach(embedded(made));
+        const Rows r = select(company, QStringLiteral("SELECT COUNT(*), MIN(TARIH), MAX(TARIH) "
+                                                      "FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0"));
+        QCOMPARE(r[0][0].toInt(), 60);
+        // Two years up to today, spread thin.
+        const QDate today = QDate::currentDate();
+        QVERIFY(r[0][2].toDate() <= today && r[0][2].toDate() > today.addDays(-60));
+        QVERIFY(r[0][1].toDate() < today.addYears(-2).addDays(60));
+    }
+    const QDateTime modified = QFileInfo(made).lastModified();
+    QCOMPARE(bench::ensureDatabase(dir, 60, 2, &error), made);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(QFileInfo(made).lastModified(), modified);
 }
 
 QTEST_GUILESS_MAIN(TstKurulum)

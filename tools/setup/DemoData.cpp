@@ -394,9 +394,16 @@ private:
     {
         const double x = static_cast<double>(m_start.daysTo(day));
         const double lastYear = static_cast<double>(m_end.addYears(-1).daysTo(day)) - 1;
-        const double trend = lastYear >= 0 ? 44.0 + 15.0 * lastYear / 365.0
-                                           : 44.0 * std::pow(0.75, -lastYear / 365.0);
-        return round2(trend + 0.6 * std::sin(x / 17.0));
+        if (lastYear >= 0)
+            return round2(44.0 + 15.0 * lastYear / 365.0 + 0.6 * std::sin(x / 17.0));
+        return round2(44.0 * std::pow(0.75, -lastYear / 365.0) * (1.0 + std::sin(x / 17.0) / 75));
+    }
+
+    // A price some lira below the diesel price of the last year, as much lower in
+    // proportion in the cheaper years before it.
+    static double below(double diesel, double lira)
+    {
+        return round2(diesel - lira * std::min(1.0, diesel / 44.0));
     }
 
     void insertMasters();
@@ -451,7 +458,7 @@ void Generator::insertMasters()
         t.capacity = d.capacity;
         t.stock = std::round(d.capacity * 0.6 / 100.0) * 100.0;
         t.counter = d.counter;
-        t.costPrice = round2(dieselPrice(m_start) - 1.2);
+        t.costPrice = below(dieselPrice(m_start), 1.2);
         tanker.set(QStringLiteral("TANKERADI"), QString::fromUtf8(d.name));
         tanker.set(QStringLiteral("KAPASITESI"), d.capacity);
         tanker.set(QStringLiteral("BASLANGICMIKTARI"), t.stock);
@@ -684,7 +691,7 @@ void Generator::insertMovements()
             double price = 0;
             double discount = 0;
             if (atStation) {
-                price = type.petrol ? round2(dieselToday - 2.1) : dieselToday;
+                price = type.petrol ? below(dieselToday, 2.1) : dieselToday;
                 if (m_rng.chance(0.4))
                     discount = m_rng.between(1, 6) * 0.5;
                 m_issue->set(QStringLiteral("BELGENO"),
@@ -777,7 +784,7 @@ void Generator::refill(int tankerIndex, const QDate& day, const QTime& time)
     }
 
     const double litres = std::floor((0.95 * t.capacity - t.stock) / 100) * 100;
-    const double price = round2(dieselPrice(day) - m_rng.between(0.8, 1.6));
+    const double price = below(dieselPrice(day), m_rng.between(0.8, 1.6));
     const double discount = m_rng.chance(0.5) ? m_rng.between(1, 4) * 0.5 : 0.0;
     m_purchase->set(QStringLiteral("TARIH"), day);
     m_purchase->set(QStringLiteral("ALINDIGIYER"),
