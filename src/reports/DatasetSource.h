@@ -24,6 +24,14 @@ struct SourceOptions
     QHash<QString, const data::FormatItem*> formats;
     // The dataset's current row alone (a receipt), instead of every row.
     bool currentRowOnly = false;
+
+    // Shows the columns through the item: options.format({"TUTAR"}, &dm.para_liste_format).
+    SourceOptions& format(const QStringList& columns, const data::FormatItem* item)
+    {
+        for (const QString& c : columns)
+            formats.insert(c, item);
+        return *this;
+    }
 };
 
 // A report's rows taken from a db::Dataset when the source is made: every column by

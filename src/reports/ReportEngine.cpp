@@ -159,6 +159,14 @@ QStringList PreparedReport::lines() const
 ReportEngine::ReportEngine() = default;
 ReportEngine::~ReportEngine() = default;
 
+ReportEngine::ReportEngine(const QString& fileName, const db::Dataset& dataset,
+                           const SourceOptions& options)
+{
+    if (!load(fileName))
+        m_loadError = m_error;
+    setSource(dataset, options);
+}
+
 bool ReportEngine::fail(const QString& message)
 {
     m_error = message;
@@ -183,6 +191,7 @@ bool ReportEngine::load(const QString& fileName)
     m_doc = QDomDocument();
     m_root = QDomElement();
     m_error.clear();
+    m_loadError.clear();
     const QString shown = QDir::toNativeSeparators(fileName);
 
     if (!QFileInfo(fileName).isFile())
@@ -269,12 +278,16 @@ QDomElement ReportEngine::renderCopy() const
 
 std::unique_ptr<PreparedReport> ReportEngine::prepare()
 {
-    m_error.clear();
     const QString shown = QDir::toNativeSeparators(m_fileName);
     if (!isLoaded()) {
-        fail(QStringLiteral("Rapor şablonu yüklenmedi:\n%1").arg(shown));
+        // The reason the template did not load stands; else none was asked for.
+        if (m_loadError.isEmpty())
+            fail(QStringLiteral("Rapor şablonu yüklenmedi:\n%1").arg(shown));
+        else
+            fail(m_loadError);
         return nullptr;
     }
+    m_error.clear();
     QString missing;
     if (!checkInstallation(&missing)) {
         fail(missing);

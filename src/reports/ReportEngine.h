@@ -48,6 +48,12 @@ public:
     using SourceFactory = std::function<KReportDataSource*()>;
 
     ReportEngine();
+    // The usual start: the template loaded over the dataset's rows. A template that did
+    // not load makes prepare() and writePdf() fail with the reason it did not:
+    //     ReportEngine engine(file, dataset, options);
+    //     if (!engine.writePdf(pdf)) ui::MessageBox::error(this, engine.error());
+    ReportEngine(const QString& fileName, const db::Dataset& dataset,
+                 const SourceOptions& options = {});
     ~ReportEngine();
     ReportEngine(const ReportEngine&) = delete;
     ReportEngine& operator=(const ReportEngine&) = delete;
@@ -86,6 +92,7 @@ private:
     QDomElement m_root;
     SourceFactory m_factory;
     QString m_error;
+    QString m_loadError;
 };
 
 } // namespace reports

@@ -176,12 +176,11 @@ void TstReports::tankersToPdf()
 
     const QString file = m_dir.filePath(QStringLiteral("1.fr3"));
     QVERIFY(writeFile(file, tankerTemplate().toUtf8()));
-    ReportEngine engine;
-    QVERIFY2(engine.load(file), qPrintable(engine.error()));
     SourceOptions options;
-    options.formats.insert(QStringLiteral("kapasitesi"), &m_quantity);
-    options.formats.insert(QStringLiteral("BASLANGICMIKTARI"), &m_money);
-    engine.setSource(m_ctx->dm.tblTankerler, options);
+    options.format({QStringLiteral("kapasitesi")}, &m_quantity)
+        .format({QStringLiteral("BASLANGICMIKTARI")}, &m_money);
+    ReportEngine engine(file, m_ctx->dm.tblTankerler, options);
+    QVERIFY2(engine.isLoaded(), qPrintable(engine.error()));
 
     std::unique_ptr<PreparedReport> prepared = engine.prepare();
     QVERIFY2(prepared, qPrintable(engine.error()));
@@ -296,16 +295,16 @@ void TstReports::errors()
         QVERIFY(writeFile(file, content));
     QElapsedTimer clock;
     clock.start();
-    ReportEngine engine;
-    engine.setSource(m_ctx->dm.tblTankerler);
-    QCOMPARE(engine.load(file), loads);
+    ReportEngine engine(file, m_ctx->dm.tblTankerler);
+    QCOMPARE(engine.isLoaded(), loads);
     const QString pdf = m_dir.filePath(fileName + QStringLiteral(".pdf"));
-    if (loads)
-        QVERIFY(!engine.writePdf(pdf));
+    QVERIFY(!engine.writePdf(pdf));
     QVERIFY2(engine.error().startsWith(message), qPrintable(engine.error()));
     QVERIFY2(engine.error().contains(QDir::toNativeSeparators(file)), qPrintable(engine.error()));
     QVERIFY(!QFileInfo::exists(pdf));
+    const QString first = engine.error();
     QVERIFY(!engine.prepare());
+    QCOMPARE(engine.error(), first);
     QVERIFY(clock.elapsed() < 20000);
     QVERIFY(visibleBoxes().isEmpty());
 }
