@@ -121,6 +121,7 @@ private slots:
     void demoIsDeterministic();
     void demoSpreadOverYears_data();
     void demoSpreadOverYears();
+    void demoYearsWithoutCountGetAYearsVolumeEach();
 
     void benchArguments_data();
     void benchArguments();
@@ -806,6 +807,17 @@ void TstKurulum::demoSpreadOverYears()
     QVERIFY(
         scalar(company, QStringLiteral("SELECT MIN(LITREFIYATI) FROM AKARYAKIT_ALIM")).toDouble() >
         0);
+}
+
+void TstKurulum::demoYearsWithoutCountGetAYearsVolumeEach()
+{
+    testsupport::TempFolder tmp;
+    setup::InstallOptions o = optionsIn(tmp);
+    o.demo = true;
+    o.demoYears = 2;
+    const setup::InstallResult r = setup::Installer(o).run();
+    QVERIFY(r.demoFilled);
+    QCOMPARE(r.demo.issues, 2 * setup::DemoOptions().issueCount);
 }
 
 void TstKurulum::benchArguments_data()

@@ -39,12 +39,14 @@ const OptionDef kOptions[] = {
      "Sunucu kullanılırken gerekir. Varsayılan: programın öteden beri "
      "kullandığı şifre."},
     {"demo", nullptr,
-     "Firmayı bir inşaat şirketinin son 12 ayına ait örnek verilerle doldurur: tankerler, "
+     "Firmayı bir inşaat şirketinin son 12 ayına (--yil-sayisi ile daha fazla yılına) ait "
+     "örnek verilerle doldurur: tankerler, "
      "araçlar ve iş makineleri, istasyonlar, şantiyeler, taşeronlar, alımlar, çıkışlar, "
      "tanker aktarımları, bakım kayıtları."},
     {"cikis-sayisi", "N",
      "Örnek verideki yakıt çıkışı sayısı (--demo'yu da açar). Performans denemeleri için "
-     "büyük tutulabilir, örneğin 1000000. Varsayılan: bir yıllık olağan hacim (3600)."},
+     "büyük tutulabilir, örneğin 1000000. Varsayılan: her yıl için bir yıllık olağan hacim "
+     "(3600)."},
     {"yil-sayisi", "Y",
      "Örnek verinin bugün biten kaç yıla yayılacağı (--demo'yu da açar). Çıkışlar (ve onlarla "
      "orantılı alımlar, aktarımlar, bakımlar) yıllara aynı günlük yoğunlukla dağılır: 10 yılda "
