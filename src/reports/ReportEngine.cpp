@@ -77,9 +77,12 @@ private:
 // called, so nothing of it runs here.
 QString syntaxError(const QString& expression)
 {
+    QString body = expression.trimmed();
+    while (body.endsWith(QLatin1Char(';')))
+        body = body.chopped(1).trimmed();
     QJSEngine engine;
-    const QJSValue v = engine.evaluate(QStringLiteral("(function(){ return (") + expression +
-                                       QStringLiteral("\n); })"));
+    const QJSValue v =
+        engine.evaluate(QStringLiteral("(function(){ return (") + body + QStringLiteral("\n); })"));
     return v.isError() ? v.toString() : QString();
 }
 

@@ -112,6 +112,7 @@ private slots:
     void errors_data();
     void errors();
     void libraryFilesMissing();
+    void expressions();
 
 private:
     void fillTankers(int count);
@@ -163,6 +164,7 @@ void TstReports::tankersToPdf_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("pages");
+    QTest::newRow("no rows") << 0 << 1;
     QTest::newRow("one page") << 5 << 1;
     QTest::newRow("two pages") << 20 << 2;
     QTest::newRow("three pages") << 30 << 3;
@@ -196,10 +198,14 @@ void TstReports::tankersToPdf()
     const QStringList lines = prepared->lines();
     QCOMPARE(lines.count(QStringLiteral("Tanker Listesi")), pages);
     // 10000 + 3 * 1234.5 = 13703.5 rounds to 13.704 LT; 3 * 0.25 shows as 0,75.
-    QVERIFY2(lines.contains(QStringLiteral("Tanker 003\t13.704 LT\t0,75 ")),
-             qPrintable(lines.join('|')));
-    const QString last = QStringLiteral("Tanker %1").arg(rows, 3, 10, QLatin1Char('0'));
-    QVERIFY(prepared->pageLines(pages - 1).last().startsWith(last + QLatin1Char('\t')));
+    if (rows >= 3) {
+        QVERIFY2(lines.contains(QStringLiteral("Tanker 003\t13.704 LT\t0,75 ")),
+                 qPrintable(lines.join('|')));
+        const QString last = QStringLiteral("Tanker %1").arg(rows, 3, 10, QLatin1Char('0'));
+        QVERIFY(prepared->pageLines(pages - 1).last().startsWith(last + QLatin1Char('\t')));
+    } else {
+        QCOMPARE(lines, QStringList(QStringLiteral("Tanker Listesi")));
+    }
 
     // Each output gets its own document: the PDF twice, both whole.
     for (int run = 0; run < 2; ++run) {
@@ -341,6 +347,19 @@ void TstReports::libraryFilesMissing()
     QVERIFY(ReportEngine::checkInstallation(nullptr));
     QVERIFY(engine.prepare());
     QVERIFY(visibleBoxes().isEmpty());
+}
+
+// Expressions written the way the designer saves them run, a closing ";" too.
+void TstReports::expressions()
+{
+    fillTankers(2);
+    const QString file = m_dir.filePath(QStringLiteral("Fis.fr3"));
+    QVERIFY(writeFile(file, tankerTemplate(QStringLiteral("=  40 + 2 ; ")).toUtf8()));
+    ReportEngine engine(file, m_ctx->dm.tblTankerler);
+    QVERIFY2(engine.isLoaded(), qPrintable(engine.error()));
+    std::unique_ptr<PreparedReport> prepared = engine.prepare();
+    QVERIFY2(prepared, qPrintable(engine.error()));
+    QCOMPARE(prepared->lines().filter(QRegularExpression(QStringLiteral("^42\t"))).size(), 2);
 }
 
 QTEST_MAIN(TstReports)
