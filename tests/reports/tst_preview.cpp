@@ -1,6 +1,7 @@
 // The report preview over a real company database: page moves and the page label over
 // a three-page report, PDF output through the save dialog, and Esc closing the window.
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -169,6 +170,7 @@ void TstPreview::pageMoves()
     auto e = engine();
     ReportPreview preview(*e);
     QVERIFY(preview.prepare());
+    QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone again
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     for (int key : keys)
@@ -221,15 +223,18 @@ void TstPreview::savePdf_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("written");
-    QTest::newRow("typed without a suffix") << "rapor" << true;
-    QTest::newRow("with a suffix") << "tankerler.pdf" << true;
-    QTest::newRow("cancelled") << "" << false;
+    QTest::addColumn<bool>("error");
+    QTest::newRow("typed without a suffix") << "rapor" << true << false;
+    QTest::newRow("with a suffix") << "tankerler.pdf" << true << false;
+    QTest::newRow("cancelled") << "" << false << false;
+    QTest::newRow("folder missing") << "yok/rapor.pdf" << false << true;
 }
 
 void TstPreview::savePdf()
 {
     QFETCH(QString, answer);
     QFETCH(bool, written);
+    QFETCH(bool, error);
     auto e = engine();
     ReportPreview preview(*e);
     QVERIFY(preview.prepare());
@@ -256,7 +261,12 @@ void TstPreview::savePdf()
             file.endsWith(QStringLiteral(".pdf")) ? file : file + QStringLiteral(".pdf");
         QCOMPARE(pdfPages(pdf), 3);
     }
-    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), error ? 1 : 0);
+    if (error)
+        QVERIFY2(shown.first().text.contains(QStringLiteral("rapor.pdf")),
+                 qPrintable(shown.first().text));
     QCOMPARE(preview.pageText(), QStringLiteral("Sayfa 3 / 3"));
     // A second output after the first is whole too.
     if (written) {
