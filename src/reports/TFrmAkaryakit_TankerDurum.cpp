@@ -15,6 +15,9 @@
 
 #include "data/AppContext.h"
 #include "db/Query.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPreview.h"
 
 namespace reports {
 
@@ -38,6 +41,20 @@ const char* const ValueLabels[] = {"Kapasitesi :", "Başlangıç :", "Alım :", 
 } // namespace
 
 // --- The screen ------------------------------------------------------------------
+
+void TFrmAkaryakit_TankerDurum::print()
+{
+    const QString file = ReportFiles::templatePath(m_ctx.paths, QStringLiteral("1.fr3"));
+    SourceOptions options;
+    options.format({QStringLiteral("KAPASITESI"), QStringLiteral("BASLANGICMIKTARI"),
+                    QStringLiteral("GIRIS_LT"), QStringLiteral("CIKIS_LT"),
+                    QStringLiteral("MEVCUTLT")},
+                   &m_ctx.dm.miktar_liste_format);
+    ReportEngine engine(file, m_rows, options);
+    ReportPreview preview(engine, this);
+    if (preview.prepare())
+        preview.exec();
+}
 
 TFrmAkaryakit_TankerDurum::TFrmAkaryakit_TankerDurum(data::AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_rows(&ctx.dm.Tr_List)
@@ -67,8 +84,7 @@ TFrmAkaryakit_TankerDurum::TFrmAkaryakit_TankerDurum(data::AppContext& ctx, QWid
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     m_title->setFont(bold);
     m_yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
-    m_yazdir->setEnabled(false);
-    m_yazdir->setToolTip(QStringLiteral("Baskı önizlemesi bu sürümde henüz yok."));
+    connect(m_yazdir, &QPushButton::clicked, this, &TFrmAkaryakit_TankerDurum::print);
     m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
     connect(m_kapat, &QPushButton::clicked, this, &QDialog::reject);
 

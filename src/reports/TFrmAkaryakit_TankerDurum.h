@@ -42,6 +42,9 @@ public:
     // The threshold as the cards compare with it now (0 without a settings row).
     double tankerUyari() const;
 
+    // "Yazdır": the tankers in the report "1.fr3" of the report folder, in a modal preview.
+    void print();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

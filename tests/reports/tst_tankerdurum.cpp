@@ -12,8 +12,12 @@
 
 #include "data/AppContext.h"
 #include "db/Query.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPreview.h"
 #include "reports/TFrmAkaryakit_TankerDurum.h"
 #include "support/TempInstallation.h"
+#include "support/Typing.h"
 
 using reports::TankerCard;
 using reports::TFrmAkaryakit_TankerDurum;
@@ -35,6 +39,11 @@ private slots:
     void escapeAndKapatClose_data();
     void escapeAndKapatClose();
     void grabDemo();
+
+    void printedTemplate_data();
+    void printedTemplate();
+    void templateWrittenOnlyWhenMissing();
+    void yazdirOpensPreview();
 
 private:
     void sql(const QString& statement);
@@ -169,7 +178,6 @@ void TestTankerDurum::noTankers()
     QVERIFY(w->titleLabel()->text().startsWith(QStringLiteral("TANKER DURUM RAPORU")));
     for (TankerCard* card : w->strip()->cards())
         QVERIFY(!card->isVisible());
-    QVERIFY(!w->yazdirButton()->isEnabled());
 }
 
 void TestTankerDurum::changedThresholdOnReopening()
@@ -274,6 +282,96 @@ void TestTankerDurum::grabDemo()
         QVERIFY(w.grab().save(out + QStringLiteral("/tankerdurum-uyari.png")));
     }
     ctx->dm.disconnect();
+}
+
+void TestTankerDurum::printedTemplate_data()
+{
+    QTest::addColumn<int>("tankers");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("three tankers") << 3 << 1;
+    QTest::newRow("sixty tankers") << 60 << 2;
+}
+
+// The shipped template over the screen's rows, in the program's quantity format.
+void TestTankerDurum::printedTemplate()
+{
+    QFETCH(int, tankers);
+    QFETCH(int, pages);
+    for (int i = 1; i <= tankers; ++i)
+        tanker(i, QStringLiteral("TANKER %1").arg(i, 2, 10, QChar('0')), 12000 + i, 1500, 2250.5,
+               250);
+    TFrmAkaryakit_TankerDurum w(*m_ctx);
+    QFile::remove(m_ctx->paths.reportDir() + QStringLiteral("/1.fr3"));
+    const QString file = reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
+    reports::SourceOptions options;
+    options.format({QStringLiteral("KAPASITESI"), QStringLiteral("BASLANGICMIKTARI"),
+                    QStringLiteral("GIRIS_LT"), QStringLiteral("CIKIS_LT"),
+                    QStringLiteral("MEVCUTLT")},
+                   &m_ctx->dm.miktar_liste_format);
+    reports::ReportEngine engine(file, w.rows(), options);
+    auto prepared = engine.prepare();
+    QVERIFY2(prepared, qPrintable(engine.error()));
+    QCOMPARE(prepared->pageCount(), pages);
+    const QString text = prepared->lines().join('\n');
+    QVERIFY(text.contains(QStringLiteral("TANKER DURUM RAPORU")));
+    QVERIFY(text.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    QVERIFY(text.contains(QStringLiteral("MEVCUT (LT)")));
+    QVERIFY(text.contains(QStringLiteral("Sayfa %1 / %1").arg(pages)));
+    const auto& q = m_ctx->dm.miktar_liste_format;
+    const QString first = prepared->pageLines(0).filter(QStringLiteral("TANKER 01")).value(0);
+    QCOMPARE(first, QStringList({QStringLiteral("TANKER 01"), q.display(12001), q.display(1500),
+                                 q.display(2250.5), q.display(250), q.display(3500.5)})
+                        .join('\t'));
+    QVERIFY(text.contains(QStringLiteral("TANKER %1").arg(tankers, 2, 10, QChar('0'))));
+    const QString pdf = m_inst->programDir() + QStringLiteral("/tanker.pdf");
+    QVERIFY2(engine.writePdf(pdf), qPrintable(engine.error()));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+}
+
+void TestTankerDurum::templateWrittenOnlyWhenMissing()
+{
+    const QString dir = m_ctx->paths.reportDir();
+    const QString path = dir + QStringLiteral("/1.fr3");
+    QDir(dir).removeRecursively();
+    QCOMPARE(reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3")), path);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), reports::ReportFiles::shipped(QStringLiteral("1.fr3")));
+    written.close();
+
+    QFile changed(path);
+    QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    changed.write("kendi şablonum");
+    changed.close();
+    reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
+    QVERIFY(changed.open(QIODevice::ReadOnly));
+    QCOMPARE(changed.readAll(), QByteArray("kendi şablonum"));
+    changed.close();
+    QFile::remove(path);
+}
+
+void TestTankerDurum::yazdirOpensPreview()
+{
+    // Enough tankers for a second page: the preview runs over the screen's rows.
+    for (int i = 1; i <= 60; ++i)
+        tanker(i, QStringLiteral("MAZOT DEPOSU %1").arg(i), 20000, 5000, 1000, 400);
+    auto w = show();
+    QVERIFY(w);
+    QVERIFY(w->yazdirButton()->isEnabled());
+    int pages = 0;
+    bool reached = false;
+    testsupport::onModal<reports::ReportPreview>(
+        [&](reports::ReportPreview* p) {
+            pages = p->pageCount();
+            const QString out = qEnvironmentVariable("VEK_GRAB_DIR");
+            if (!out.isEmpty())
+                p->grab().save(out + QStringLiteral("/tankerdurum-onizleme.png"));
+            p->reject();
+        },
+        &reached);
+    QTest::mouseClick(w->yazdirButton(), Qt::LeftButton);
+    QVERIFY(reached);
+    QCOMPARE(pages, 2);
 }
 
 QTEST_MAIN(TestTankerDurum)

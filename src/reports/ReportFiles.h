@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+class InstallPaths;
+}
+
+namespace reports {
+
+// The report templates of an installation lie in <program>/Rapor. The program ships
+// its own copies of the templates it prints; a template missing from the folder is
+// written there from the shipped copy, while a template already there (perhaps
+// changed by the user) is left as it is.
+class ReportFiles
+{
+public:
+    // The shipped templates' names ("1.fr3", ...).
+    static QStringList shippedNames();
+    // The shipped copy's contents, empty for a name that is not shipped.
+    static QByteArray shipped(const QString& name);
+
+    // The path of a template in the report folder, written there first from the
+    // shipped copy when it is missing. The path comes back even when writing failed
+    // (the engine then names the file it could not read).
+    static QString templatePath(const data::InstallPaths& paths, const QString& name);
+
+    // Writes every shipped template that is missing from the folder (creating it);
+    // false with a Turkish message when one could not be written.
+    static bool writeMissing(const QString& reportDir, QString* error = nullptr);
+    // The same for one template.
+    static bool writeIfMissing(const QString& reportDir, const QString& name,
+                               QString* error = nullptr);
+};
+
+} // namespace reports
