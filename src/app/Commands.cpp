@@ -148,6 +148,9 @@ void registerMaintenanceScreens();
 // The station list (StationScreens.cpp).
 void registerStationScreens();
 
+// The report screens (ReportScreens.cpp).
+void registerReportScreens();
+
 void registerScreens()
 {
     static bool done = false;
@@ -160,6 +163,7 @@ void registerScreens()
     registerMaintenanceScreens();
     registerStationScreens();
     registerMasterDataScreens();
+    registerReportScreens();
     registerScreen(QStringLiteral("TFrm_Yedek_Al"), [](data::AppContext& ctx, QWidget* parent) {
         return new TFrm_Yedek_Al(ctx, parent);
     });

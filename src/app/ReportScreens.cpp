@@ -1,0 +1,15 @@
+#include "app/Commands.h"
+#include "reports/TFrmAkaryakit_TankerDurum.h"
+
+namespace app {
+
+// The report screens, by their class names in the command table.
+void registerReportScreens()
+{
+    registerScreen(QStringLiteral("TFrmAkaryakit_TankerDurum"),
+                   [](data::AppContext& ctx, QWidget* parent) {
+                       return new reports::TFrmAkaryakit_TankerDurum(ctx, parent);
+                   });
+}
+
+} // namespace app
