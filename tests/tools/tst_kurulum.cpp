@@ -20,6 +20,7 @@
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
 #include "db/Transaction.h"
+#include "reports/ReportFiles.h"
 #include "support/TempDb.h"
 
 using Rows = QVector<QVariantList>;
@@ -103,6 +104,7 @@ private slots:
     void companyDatabaseIsTheTemplate();
 
     void relativeFoldersAreWrittenAbsolute();
+    void reportTemplateWrittenNeverOverwritten();
     void secondRunRefusesAndChangesNothing();
     void refusesAnyExistingTarget_data();
     void refusesAnyExistingTarget();
@@ -276,6 +278,28 @@ void TstKurulum::companyDatabaseIsTheTemplate()
     QCOMPARE(c, t);
     QCOMPARE(c[0][1].toInt(), 10);
     QCOMPARE(c[0][4].toInt(), 1);
+}
+
+void TstKurulum::reportTemplateWrittenNeverOverwritten()
+{
+    const setup::InstallOptions o = optionsIn(m_tmp);
+    QFile written(o.programDir + QStringLiteral("/Rapor/1.fr3"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray shipped = reports::ReportFiles::shipped(QStringLiteral("1.fr3"));
+    QVERIFY(shipped.contains("TANKER DURUM RAPORU"));
+    QCOMPARE(written.readAll(), shipped);
+
+    // A template the user already has stays as it is.
+    testsupport::TempFolder tmp;
+    const setup::InstallOptions other = optionsIn(tmp);
+    QVERIFY(QDir().mkpath(other.programDir + QStringLiteral("/Rapor")));
+    QFile own(other.programDir + QStringLiteral("/Rapor/1.fr3"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("kendi şablonum");
+    own.close();
+    setup::Installer(other).run();
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("kendi şablonum"));
 }
 
 void TstKurulum::relativeFoldersAreWrittenAbsolute()
@@ -455,7 +479,8 @@ void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes()
     QCOMPARE(files.size(), 3); // FIRMA.FDB, the template and one company database
     QVERIFY2(files.contains(QStringLiteral("FIRMA.FDB")), qPrintable(files.join(' ')));
     QVERIFY(files.contains(QStringLiteral("Bos_Data/DATA.FDB")));
-    QCOMPARE(allFiles(tmp.path(QStringLiteral("bin"))), QStringList{"Ayarlar/Db_Ayar.ini"});
+    QCOMPARE(allFiles(tmp.path(QStringLiteral("bin"))),
+             (QStringList{"Ayarlar/Db_Ayar.ini", "Rapor/1.fr3"}));
 }
 
 void TstKurulum::halfTemplateShowsWhatItLacks()

@@ -18,6 +18,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/ReportFiles.h"
 
 namespace setup {
 
@@ -289,6 +290,10 @@ InstallResult Installer::run(const Progress& progress)
         if (!QDir().mkpath(dir))
             throw SetupError(QStringLiteral("Klasör oluşturulamadı: %1").arg(dir));
     }
+    // The program's own report templates; one already there is kept as it is.
+    QString reportError;
+    if (!reports::ReportFiles::writeMissing(m_paths.reportDir(), &reportError))
+        throw SetupError(reportError);
     const QStringList planned = plannedFiles();
     // Leftovers of a run whose note was lost carry names only this tool gives.
     for (const QString& f : planned)
