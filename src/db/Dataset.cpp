@@ -388,11 +388,10 @@ void Dataset::refuseStaleUpdate(const QVariant& key)
     throw DbError::deletedByOther();
 }
 
-void Dataset::postUpdate()
+void Dataset::postUpdate(const QVector<int>& changed)
 {
     const int keyCol = fieldIndex(m_keyField);
     const QVariant key = keyCol >= 0 ? m_original.value(keyCol) : QVariant();
-    const QVector<int> changed = changedColumns();
     if (m_generatedUpdate && keyCol >= 0) {
         // Only what the user changed is written, and only where those columns still
         // hold what was read: a column another user changed meanwhile is never
@@ -423,8 +422,6 @@ void Dataset::postUpdate()
     }
     if (m_updateSql.trimmed().isEmpty())
         throw DbError::usage(QStringLiteral("Veri kümesinin değiştirme cümlesi tanımlı değil."));
-    if (changed.isEmpty())
-        return;
     // A statement written by hand sets the columns it names. Read the row as it is now:
     // refuse when a column the user changed was changed by someone else too, and take
     // the others' current values, so writing them puts nothing back.
@@ -472,14 +469,15 @@ void Dataset::post()
             q.close();
         }
     } else if (!m_memoryTable) {
-        if (changedColumns().isEmpty()) {
+        const QVector<int> changed = changedColumns();
+        if (changed.isEmpty()) {
             // Nothing changed: nothing to write, and nothing to read again.
             m_buffer.clear();
             m_original.clear();
             setState(State::Browse);
             return;
         }
-        postUpdate();
+        postUpdate(changed);
     }
     m_store.setRow(m_current, m_buffer);
     const int keyCol = fieldIndex(m_keyField);

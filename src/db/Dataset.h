@@ -180,7 +180,7 @@ private:
     // dropped instead.
     void postOrDropUntouched();
     QVector<int> changedColumns() const;
-    void postUpdate();
+    void postUpdate(const QVector<int>& changed);
     // The row changed or vanished under us: read it again, end the edit, and say so.
     [[noreturn]] void refuseStaleUpdate(const QVariant& key);
     RowStore fetchAll() const;

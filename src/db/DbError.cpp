@@ -42,6 +42,17 @@ DbError DbError::serverNotAnswering(const QString& detail, QVector<qint64> codes
     return e;
 }
 
+bool DbError::connectionLost() const
+{
+    for (const qint64 code :
+         {qint64(isc_network_error), qint64(isc_net_read_err), qint64(isc_net_write_err),
+          qint64(isc_conn_lost), qint64(isc_lost_db_connection), qint64(isc_shutdown),
+          qint64(isc_att_shutdown)})
+        if (hasCode(code))
+            return true;
+    return false;
+}
+
 DbError::Kind DbError::kind() const
 {
     if (m_usage)

@@ -45,6 +45,9 @@ public:
     qint64 gdsCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     int sqlCode() const { return m_sqlCode; }
     bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    // The connection is gone for good (the server went away or shut it down): every
+    // later statement on it fails the same way.
+    bool connectionLost() const;
     Kind kind() const;
 
     static DbError usage(const QString& text);

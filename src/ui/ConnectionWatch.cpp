@@ -1,7 +1,5 @@
 #include "ui/ConnectionWatch.h"
 
-#include <ibase.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -27,17 +25,6 @@ State& state()
 }
 
 } // namespace
-
-bool ConnectionWatch::isConnectionLost(const db::DbError& error)
-{
-    for (const qint64 code :
-         {qint64(isc_network_error), qint64(isc_net_read_err), qint64(isc_net_write_err),
-          qint64(isc_conn_lost), qint64(isc_lost_db_connection), qint64(isc_shutdown),
-          qint64(isc_att_shutdown)})
-        if (error.hasCode(code))
-            return true;
-    return false;
-}
 
 bool ConnectionWatch::lost()
 {

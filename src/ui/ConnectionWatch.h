@@ -19,8 +19,6 @@ namespace ui {
 class ConnectionWatch
 {
 public:
-    // Whether the error means the connection is gone for good.
-    static bool isConnectionLost(const db::DbError& error);
     // Whether a lost connection was reported and not yet mended.
     static bool lost();
     // Tells the user (once), closes the modal windows and schedules the handler.

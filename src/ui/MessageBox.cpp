@@ -92,7 +92,7 @@ void MessageBox::plain(QWidget* parent, const QString& text)
 
 void MessageBox::databaseError(QWidget* parent, const db::DbError& error)
 {
-    if (ConnectionWatch::isConnectionLost(error)) {
+    if (error.connectionLost()) {
         ConnectionWatch::report(parent, error);
         return;
     }
