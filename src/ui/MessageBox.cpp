@@ -1,5 +1,6 @@
 #include "ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
 
@@ -83,6 +84,23 @@ bool MessageBox::confirm(QWidget* parent, const QString& text, const QString& ca
 {
     return show(parent, caption, text, icon, QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton MessageBox::ask(QWidget* parent, const QString& text,
+                                            const QString& caption)
+{
+    const QMessageBox::StandardButtons buttons =
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    if (hooks().testMode)
+        return show(parent, caption, text, Icon::Question, buttons, QMessageBox::Yes);
+    // The three answers in the program's words, whatever translation Qt has loaded.
+    QMessageBox box(QMessageBox::Question, caption, text, buttons, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Evet"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Hayır"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 void MessageBox::plain(QWidget* parent, const QString& text)

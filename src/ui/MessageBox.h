@@ -40,6 +40,10 @@ public:
     static bool confirm(QWidget* parent, const QString& text,
                         const QString& caption = QStringLiteral("Onay"),
                         Icon icon = Icon::Question);
+    // Yes/No/Cancel ("Evet", "Hayır", "Vazgeç"); returns the button pressed, Yes by
+    // default. For "save the changes first?" before something is closed.
+    static QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
+                                           const QString& caption = QStringLiteral("Onay"));
     // A plain box with the program title as caption and OK.
     static void plain(QWidget* parent, const QString& text);
     // The application's standard error box for a database failure: the Turkish
