@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -20,6 +21,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include "data/FormatItem.h"
+#include "db/Dataset.h"
 
 #include <algorithm>
 #include <functional>
@@ -94,7 +98,148 @@ double screenDpi()
     return 96.0;
 }
 
+// The source handed to the renderer, telling the engine's progress how far the run
+// has come; when the progress says stop, the rows end there.
+class ProgressSource : public KReportDataSource
+{
+public:
+    ProgressSource(KReportDataSource* inner, ReportEngine::Progress progress, bool* cancelled)
+        : m_inner(inner), m_progress(std::move(progress)), m_cancelled(cancelled)
+    {
+    }
+
+    bool open() override { return m_inner->open(); }
+    bool close() override { return m_inner->close(); }
+    bool moveNext() override
+    {
+        if (*m_cancelled)
+            return false;
+        if (++m_steps % kEvery == 0 && !m_progress(m_inner->at() + 1, m_inner->recordCount())) {
+            *m_cancelled = true;
+            return false;
+        }
+        return m_inner->moveNext();
+    }
+    bool movePrevious() override { return m_inner->movePrevious(); }
+    bool moveFirst() override { return !*m_cancelled && m_inner->moveFirst(); }
+    bool moveLast() override { return m_inner->moveLast(); }
+    qint64 at() const override { return m_inner->at(); }
+    qint64 recordCount() const override { return m_inner->recordCount(); }
+    int fieldNumber(const QString& field) const override { return m_inner->fieldNumber(field); }
+    QStringList fieldNames() const override { return m_inner->fieldNames(); }
+    QVariant value(int pos) const override { return m_inner->value(pos); }
+    QVariant value(const QString& field) const override { return m_inner->value(field); }
+    QStringList dataSourceNames() const override { return m_inner->dataSourceNames(); }
+    QString sourceName() const override { return m_inner->sourceName(); }
+
+private:
+    static constexpr qint64 kEvery = 200;
+    std::unique_ptr<KReportDataSource> m_inner;
+    ReportEngine::Progress m_progress;
+    bool* m_cancelled;
+    qint64 m_steps = 0;
+};
+
+// A length of the template ("1cm", "10mm", "0.5in", "28pt", a bare number in points)
+// in millimetres; -1 when it cannot be read.
+double toMm(const QString& text)
+{
+    static const QRegularExpression length(
+        QStringLiteral("^\\s*([0-9]*\\.?[0-9]+)\\s*([a-zA-Z]*)\\s*$"));
+    const auto m = length.match(text);
+    if (!m.hasMatch())
+        return -1;
+    const double v = m.captured(1).toDouble();
+    const QString unit = m.captured(2).toLower();
+    if (unit == QLatin1String("mm"))
+        return v;
+    if (unit == QLatin1String("cm"))
+        return v * 10;
+    if (unit == QLatin1String("in"))
+        return v * 25.4;
+    if (unit.isEmpty() || unit == QLatin1String("pt"))
+        return v * 25.4 / 72;
+    return -1;
+}
+
+// The library turns a named paper sideways on the printed page but still breaks the
+// pages at the upright paper's height. A sideways named paper is therefore given to it
+// as a custom paper of the turned size, upright.
+void landscapeAsCustom(QDomElement& style)
+{
+    if (style.attribute(QStringLiteral("report:print-orientation")) != QLatin1String("landscape") ||
+        style.text().trimmed() != QLatin1String("predefined"))
+        return;
+    static const QHash<QString, QPageSize::PageSizeId> papers = {
+        {QStringLiteral("A3"), QPageSize::A3},       {QStringLiteral("A4"), QPageSize::A4},
+        {QStringLiteral("A5"), QPageSize::A5},       {QStringLiteral("Letter"), QPageSize::Letter},
+        {QStringLiteral("Legal"), QPageSize::Legal},
+    };
+    const auto it =
+        papers.find(style.attribute(QStringLiteral("report:page-size"), QStringLiteral("A4")));
+    if (it == papers.end())
+        return;
+    const QSize upright = QPageSize(it.value()).sizePoints();
+    style.setAttribute(QStringLiteral("report:print-orientation"), QStringLiteral("portrait"));
+    style.setAttribute(QStringLiteral("report:custom-page-width"), upright.height());
+    style.setAttribute(QStringLiteral("report:custom-page-height"), upright.width());
+    while (style.hasChildNodes())
+        style.removeChild(style.firstChild());
+    style.appendChild(style.ownerDocument().createTextNode(QStringLiteral("custom")));
+}
+
+// A dataset's rows as plain values, with the pictures of the columns' format items.
+ReportTable datasetTable(const db::Dataset& dataset, const SourceOptions& options)
+{
+    ReportTable table;
+    if (!dataset.isOpen())
+        return table;
+    const auto& fields = dataset.fields();
+    for (const auto& field : fields) {
+        table.names << field.name;
+        QString picture;
+        for (auto it = options.formats.begin(); it != options.formats.end(); ++it)
+            if (it.key().compare(field.name, Qt::CaseInsensitive) == 0 && it.value())
+                picture = it.value()->displayFormat().isEmpty() ? it.value()->defaultPicture()
+                                                                : it.value()->displayFormat();
+        table.pictures << picture;
+    }
+    int first = 0;
+    int last = dataset.rowCount() - 1;
+    if (options.currentRowOnly) {
+        first = last = dataset.currentRow();
+        if (first < 0)
+            return table;
+    }
+    table.rows.reserve(last - first + 1);
+    for (int r = first; r <= last; ++r) {
+        QVector<QVariant> row(fields.size());
+        for (int c = 0; c < fields.size(); ++c)
+            row[c] = dataset.value(r, c);
+        table.rows.append(row);
+    }
+    return table;
+}
+
+const char* const kMarginAttrs[] = {"fo:margin-top", "fo:margin-bottom", "fo:margin-left",
+                                    "fo:margin-right"};
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+
+QStringList PageSetup::papers()
+{
+    return {QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A3"),
+            QStringLiteral("Letter"), QStringLiteral("Legal")};
+}
+
+bool PageSetup::operator==(const PageSetup& o) const
+{
+    return paper == o.paper && landscape == o.landscape && qFuzzyCompare(topMm, o.topMm) &&
+           qFuzzyCompare(bottomMm, o.bottomMm) && qFuzzyCompare(leftMm, o.leftMm) &&
+           qFuzzyCompare(rightMm, o.rightMm);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -149,6 +294,16 @@ QStringList PreparedReport::pageLines(int page) const
     return lines;
 }
 
+void PreparedReport::setUpPrinter(QPrinter& printer) const
+{
+    printer.setFullPage(true);
+    if (ORODocument* d = document()) {
+        const QPageLayout layout = d->pageLayout();
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+    }
+}
+
 QStringList PreparedReport::lines() const
 {
     QStringList all;
@@ -195,18 +350,30 @@ bool ReportEngine::load(const QString& fileName)
     m_root = QDomElement();
     m_error.clear();
     m_loadError.clear();
+    m_notice.clear();
+    m_missing = false;
     const QString shown = QDir::toNativeSeparators(fileName);
 
-    if (!QFileInfo(fileName).isFile())
-        return fail(QStringLiteral("Rapor şablonu bulunamadı:\n%1").arg(shown));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(
-            QStringLiteral("Rapor şablonu okunamadı:\n%1\n%2").arg(shown, file.errorString()));
     QString parseError;
     int line = 0;
     int column = 0;
     QDomDocument doc;
+    if (!QFileInfo::exists(fileName)) {
+        // Nothing to show yet: an empty report, which the designer can fill and save.
+        m_missing = true;
+        m_notice =
+            QStringLiteral("Rapor şablonu bulunamadı:\n%1\nBoş bir rapor gösteriliyor.").arg(shown);
+        doc.setContent(emptyTemplate());
+        m_doc = doc;
+        m_root = doc.documentElement();
+        return true;
+    }
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Rapor şablonu okunamadı:\n%1\n%2")
+                        .arg(shown, QFileInfo(fileName).isFile()
+                                        ? file.errorString()
+                                        : QStringLiteral("Bu bir dosya değil.")));
     if (!doc.setContent(&file, false, &parseError, &line, &column))
         return fail(QStringLiteral("Rapor şablonu okunamadı:\n%1\nSatır %2, sütun %3: %4")
                         .arg(shown)
@@ -228,6 +395,84 @@ bool ReportEngine::load(const QString& fileName)
                         .arg(shown, bad.join(QLatin1Char('\n'))));
     }
     return true;
+}
+
+QString ReportEngine::emptyTemplate()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<report:content xmlns:report=\"http://kexi-project.org/report/2.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">\n"
+        " <report:title>Rapor</report:title>\n"
+        " <report:page-style report:print-orientation=\"portrait\" fo:margin-top=\"1cm\" "
+        "fo:margin-bottom=\"1cm\" fo:margin-left=\"1cm\" fo:margin-right=\"1cm\" "
+        "report:page-size=\"A4\">predefined</report:page-style>\n"
+        " <report:body/>\n"
+        "</report:content>\n");
+}
+
+PageSetup ReportEngine::pageSetup() const
+{
+    PageSetup setup;
+    const QDomElement style = m_root.firstChildElement(QStringLiteral("report:page-style"));
+    if (style.isNull())
+        return setup;
+    const QString paper = style.attribute(QStringLiteral("report:page-size"));
+    if (!paper.isEmpty())
+        setup.paper = paper;
+    setup.landscape =
+        style.attribute(QStringLiteral("report:print-orientation")) == QLatin1String("landscape");
+    double* sides[] = {&setup.topMm, &setup.bottomMm, &setup.leftMm, &setup.rightMm};
+    for (int i = 0; i < 4; ++i) {
+        const double mm = toMm(style.attribute(QLatin1String(kMarginAttrs[i])));
+        if (mm >= 0)
+            *sides[i] = mm;
+    }
+    return setup;
+}
+
+void ReportEngine::setPageSetup(const PageSetup& setup)
+{
+    if (m_root.isNull())
+        return;
+    QDomElement style = m_root.firstChildElement(QStringLiteral("report:page-style"));
+    if (style.isNull()) {
+        style = m_doc.createElement(QStringLiteral("report:page-style"));
+        style.appendChild(m_doc.createTextNode(QStringLiteral("predefined")));
+        m_root.insertBefore(style, m_root.firstChildElement(QStringLiteral("report:body")));
+    }
+    style.setAttribute(QStringLiteral("report:page-size"), setup.paper);
+    style.setAttribute(QStringLiteral("report:print-orientation"),
+                       setup.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    const double sides[] = {setup.topMm, setup.bottomMm, setup.leftMm, setup.rightMm};
+    for (int i = 0; i < 4; ++i)
+        style.setAttribute(QLatin1String(kMarginAttrs[i]),
+                           QString::number(sides[i] / 10.0, 'f', 3) + QStringLiteral("cm"));
+}
+
+ReportTable ReportEngine::table() const
+{
+    if (m_table)
+        return m_table();
+    ReportTable table;
+    if (!m_factory)
+        return table;
+    // The texts the report itself would print.
+    std::unique_ptr<KReportDataSource> source(m_factory());
+    if (!source || !source->open())
+        return table;
+    table.names = source->fieldNames();
+    for (int c = 0; c < table.names.size(); ++c)
+        table.pictures << QString();
+    for (bool ok = source->moveFirst(); ok; ok = source->moveNext()) {
+        QVector<QVariant> row(table.names.size());
+        for (int c = 0; c < table.names.size(); ++c)
+            row[c] = source->value(c);
+        table.rows.append(row);
+    }
+    source->close();
+    return table;
 }
 
 QStringList ReportEngine::expressions(bool onlyBad) const
@@ -254,6 +499,7 @@ void ReportEngine::setSource(const db::Dataset& dataset, const SourceOptions& op
 {
     const db::Dataset* d = &dataset;
     m_factory = [d, options]() -> KReportDataSource* { return new DatasetSource(*d, options); };
+    m_table = [d, options]() { return datasetTable(*d, options); };
 }
 
 QDomElement ReportEngine::renderCopy() const
@@ -267,6 +513,7 @@ QDomElement ReportEngine::renderCopy() const
     static const QRegularExpression number(QStringLiteral("^\\s*([0-9]*\\.?[0-9]+)\\s*(\\D*)$"));
     for (int i = 0; i < styles.size(); ++i) {
         QDomElement s = styles.at(i).toElement();
+        landscapeAsCustom(s);
         for (const char* side :
              {"fo:margin-top", "fo:margin-bottom", "fo:margin-left", "fo:margin-right"}) {
             const QString name = QLatin1String(side);
@@ -303,8 +550,13 @@ std::unique_ptr<PreparedReport> ReportEngine::prepare()
         return nullptr;
     }
     renderer->setName(QFileInfo(m_fileName).completeBaseName());
-    if (m_factory)
-        renderer->setDataSource(m_factory());
+    m_cancelled = false;
+    if (m_factory) {
+        KReportDataSource* source = m_factory();
+        if (m_progress)
+            source = new ProgressSource(source, m_progress, &m_cancelled);
+        renderer->setDataSource(source);
+    }
 
     ModalGuard guard;
     const bool ok = renderer->generateDocument();
@@ -324,6 +576,8 @@ std::unique_ptr<PreparedReport> ReportEngine::prepare()
                  .arg(shown, details.join(QLatin1Char('\n'))));
         return nullptr;
     }
+    if (m_cancelled)
+        return nullptr;
     if (!ok || !renderer->document()) {
         fail(QStringLiteral("Rapor hazırlanamadı:\n%1").arg(shown));
         return nullptr;
@@ -340,7 +594,7 @@ bool ReportEngine::writePdf(const QString& pdfFile)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFile);
     printer.setDocName(QFileInfo(m_fileName).completeBaseName());
-    printer.setFullPage(true);
+    prepared->setUpPrinter(printer);
     QPainter painter; // the renderer begins it on the printer
     KReportRendererContext context;
     context.setPrinter(&printer);

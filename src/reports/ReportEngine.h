@@ -4,12 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+#include <QVector>
+
 #include <functional>
 #include <memory>
 
 #include "reports/DatasetSource.h"
 
 class KReportDataSource;
+class QPrinter;
 class KReportPreRenderer;
 class ORODocument;
 
@@ -33,9 +37,36 @@ public:
     QStringList pageLines(int page) const;
     // Every page's lines.
     QStringList lines() const;
+    // Gives the printer the document's paper and orientation.
+    void setUpPrinter(QPrinter& printer) const;
 
 private:
     std::unique_ptr<KReportPreRenderer> m_renderer;
+};
+
+// The paper, orientation and margins a report's pages are laid out on.
+struct PageSetup
+{
+    QString paper = QStringLiteral("A4"); // one of papers(), or what the template names
+    bool landscape = false;
+    double topMm = 10;
+    double bottomMm = 10;
+    double leftMm = 10;
+    double rightMm = 10;
+
+    // The paper sizes offered to the user.
+    static QStringList papers();
+    bool operator==(const PageSetup& o) const;
+};
+
+// The rows a report prints as plain values (numbers as numbers, dates as dates), for
+// the spreadsheet export of the preview: column names, the picture format of each
+// number column (",0.00 ;-,0.00 ", or empty) and the rows.
+struct ReportTable
+{
+    QStringList names;
+    QStringList pictures;
+    QVector<QVector<QVariant>> rows;
 };
 
 // Loads a report template (KReport XML whatever the file is called, "1.fr3" too),
@@ -58,9 +89,15 @@ public:
     ReportEngine(const ReportEngine&) = delete;
     ReportEngine& operator=(const ReportEngine&) = delete;
 
-    // Reads and checks the template: false with error() when it is missing, cannot be
-    // read, is no report, or holds an expression that cannot run.
+    // Reads and checks the template: false with error() when it cannot be read, is no
+    // report, or holds an expression that cannot run. A missing file loads an empty
+    // report (A4 portrait, 10 mm margins): isMissing() and notice() then say so.
     bool load(const QString& fileName);
+    bool isMissing() const { return m_missing; }
+    // What the user should know about a template that did load (a missing file).
+    const QString& notice() const { return m_notice; }
+    // An empty report: A4 portrait with 10 mm margins.
+    static QString emptyTemplate();
     bool isLoaded() const { return !m_root.isNull(); }
     const QString& fileName() const { return m_fileName; }
 
@@ -68,6 +105,24 @@ public:
     // (the renderer deletes it). The dataset form copies the rows when a run starts.
     void setSource(SourceFactory factory) { m_factory = std::move(factory); }
     void setSource(const db::Dataset& dataset, const SourceOptions& options = {});
+
+    // The spreadsheet export's rows. The dataset form gives the dataset's rows (or its
+    // current row) with the pictures of the columns' format items; other sources set
+    // their own, or the export takes the texts the source gives the report.
+    void setTable(std::function<ReportTable()> table) { m_table = std::move(table); }
+    ReportTable table() const;
+
+    // The page layout the template asks for, and one chosen for this run instead (the
+    // template file stays as it is).
+    PageSetup pageSetup() const;
+    void setPageSetup(const PageSetup& setup);
+
+    // Called every few hundred rows while a document is prepared, with the rows done
+    // and the rows in all; returning false stops the run (prepare() then gives null
+    // with wasCancelled() and no error).
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    bool wasCancelled() const { return m_cancelled; }
 
     // A freshly prepared document, or null with error().
     std::unique_ptr<PreparedReport> prepare();
@@ -88,6 +143,11 @@ private:
     QDomElement renderCopy() const;
 
     QString m_fileName;
+    bool m_missing = false;
+    bool m_cancelled = false;
+    QString m_notice;
+    std::function<ReportTable()> m_table;
+    Progress m_progress;
     QDomDocument m_doc;
     QDomElement m_root;
     SourceFactory m_factory;

@@ -5,6 +5,7 @@
 #include <KReportView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -14,12 +15,15 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "reports/ReportEngine.h"
+#include "grid/DisVeri.h"
+#include "reports/PageSetupDialog.h"
+#include "reports/ReportTableTarget.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
@@ -40,7 +44,18 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+std::function<void(QProgressDialog*)>& progressHook()
+{
+    static std::function<void(QProgressDialog*)> hook;
+    return hook;
+}
+
 } // namespace
+
+void ReportPreview::setProgressHook(std::function<void(QProgressDialog*)> hook)
+{
+    progressHook() = std::move(hook);
+}
 
 ReportPreview::ReportPreview(ReportEngine& engine, QWidget* parent)
     : QDialog(parent), m_engine(engine)
@@ -84,12 +99,26 @@ ReportPreview::ReportPreview(ReportEngine& engine, QWidget* parent)
     pdf->setFocusPolicy(Qt::NoFocus);
     connect(pdf, &QPushButton::clicked, this, [this] { savePdf(); });
     bar->addWidget(pdf);
+    auto* xlsx = new QPushButton(QStringLiteral("Excel'e Aktar"), this);
+    xlsx->setAutoDefault(false);
+    xlsx->setFocusPolicy(Qt::NoFocus);
+    connect(xlsx, &QPushButton::clicked, this, [this] { exportXlsx(); });
+    bar->addWidget(xlsx);
+    button(QStringLiteral("Sayfa Yapısı"), QString(), &ReportPreview::pageSetup);
     bar->addStretch();
     button(QStringLiteral("Kapat"), QString(), &ReportPreview::reject);
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: #800000; "
+                                           "border: 1px solid #c0c0c0; padding: 4px; }"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
 
     m_view = new KReportView(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(m_notice);
     layout->addWidget(m_view, 1);
     // The fitted zooms follow the room the pages have, which is known only once laid out.
     m_view->scrollArea()->viewport()->installEventFilter(this);
@@ -103,23 +132,67 @@ ReportPreview::~ReportPreview()
     m_view = nullptr;
 }
 
-bool ReportPreview::prepare()
+std::unique_ptr<PreparedReport> ReportPreview::prepareDocument()
 {
     std::unique_ptr<PreparedReport> prepared;
+    m_progressShown = false;
     {
         BusyCursor busy;
+        // A long report keeps the window painting and, past a short wait, shows how far
+        // it has come, with a button that stops it.
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QProgressDialog> progress;
+        m_engine.setProgress([&](qint64 done, qint64 total) {
+            if (!progress && clock.elapsed() >= m_progressAfter) {
+                progress = std::make_unique<QProgressDialog>(
+                    QStringLiteral("Rapor hazırlanıyor..."), QStringLiteral("İptal"), 0,
+                    int(qMin<qint64>(total, INT_MAX)), isVisible() ? this : parentWidget());
+                progress->setWindowTitle(QStringLiteral("Bilgi"));
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setMinimumDuration(0);
+                progress->show();
+                m_progressShown = true;
+                if (progressHook())
+                    progressHook()(progress.get());
+            }
+            if (progress) {
+                progress->setValue(int(qMin<qint64>(done, progress->maximum())));
+                if (progress->wasCanceled())
+                    return false;
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        });
         prepared = m_engine.prepare();
+        m_engine.setProgress({});
     }
-    if (!prepared) {
+    if (!prepared && !m_engine.wasCancelled())
         ui::MessageBox::error(this, m_engine.error());
+    return prepared;
+}
+
+bool ReportPreview::prepare()
+{
+    std::unique_ptr<PreparedReport> prepared = prepareDocument();
+    if (!prepared)
         return false;
-    }
+    const int page = m_prepared ? m_view->currentPage() : 1;
     m_view->setDocument(prepared->document());
     m_prepared = std::move(prepared);
     m_view->moveToFirstPage();
+    for (int p = 1; p < qMin(page, m_view->pageCount()); ++p)
+        m_view->moveToNextPage();
+    m_notice->setText(m_engine.notice());
+    m_notice->setVisible(!m_engine.notice().isEmpty());
     applyFit();
     updatePageLabel();
     return true;
+}
+
+QString ReportPreview::noticeText() const
+{
+    return m_notice->isVisibleTo(this) ? m_notice->text() : QString();
 }
 
 int ReportPreview::currentPage() const
@@ -228,17 +301,22 @@ void ReportPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(m_engine.fileName()).completeBaseName());
-    printer.setFullPage(true);
+    if (m_prepared)
+        m_prepared->setUpPrinter(printer);
+    else
+        printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Yazdır"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     bool ok = false;
     {
-        BusyCursor busy;
         // Printing rescales the document it is given: print a fresh one.
-        std::unique_ptr<PreparedReport> prepared = m_engine.prepare();
-        if (prepared) {
+        std::unique_ptr<PreparedReport> prepared = prepareDocument();
+        if (!prepared)
+            return; // told already, or stopped by the user
+        BusyCursor busy;
+        {
             QPainter painter; // the renderer begins it on the printer
             KReportRendererContext context;
             context.setPrinter(&printer);
@@ -255,6 +333,30 @@ void ReportPreview::print()
         ui::MessageBox::error(this, m_engine.error().isEmpty()
                                         ? QStringLiteral("Rapor yazdırılamadı.")
                                         : m_engine.error());
+}
+
+bool ReportPreview::exportXlsx()
+{
+    ReportTableTarget target([this] {
+        BusyCursor busy;
+        return m_engine.table();
+    }());
+    return grid::DisVeri(this, target);
+}
+
+void ReportPreview::pageSetup()
+{
+    PageSetupDialog dialog(m_engine.pageSetup(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        applyPageSetup(dialog.setup());
+}
+
+bool ReportPreview::applyPageSetup(const PageSetup& setup)
+{
+    if (setup == m_engine.pageSetup())
+        return true;
+    m_engine.setPageSetup(setup);
+    return prepare();
 }
 
 bool ReportPreview::savePdf()

@@ -2,16 +2,17 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+
+#include "reports/ReportEngine.h"
 
 class KReportView;
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 
 namespace reports {
-
-class PreparedReport;
-class ReportEngine;
 
 // The modal preview of a report: the prepared pages with page moves and zoom, and
 // printing and PDF output, each from a freshly prepared document.
@@ -48,6 +49,22 @@ public:
     void print();
     // Asks for a file name and writes the report there; false when cancelled or failed.
     bool savePdf();
+    // "Excel'e Aktar": the report's rows through the grid kit's spreadsheet export.
+    bool exportXlsx();
+    // "Sayfa Yapısı": paper, orientation and margins for this preview and its outputs;
+    // the document is prepared again.
+    void pageSetup();
+    // Prepares again under a page layout chosen by the caller (as the dialog does).
+    bool applyPageSetup(const PageSetup& setup);
+
+    // What the window tells about the template (a missing file), empty when nothing.
+    QString noticeText() const;
+    // How long preparing may take before a progress box shows (default 400 ms); whether
+    // one showed during the last preparation.
+    void setProgressAfter(int msecs) { m_progressAfter = msecs; }
+    bool progressShown() const { return m_progressShown; }
+    // Test hook: called with the progress box as it shows.
+    static void setProgressHook(std::function<void(QProgressDialog*)> hook);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,11 +80,17 @@ private:
     void setZoom(double zoom);
     void applyFit();
     void updatePageLabel();
+    // A freshly prepared document with the progress in place; null when it failed
+    // (error shown) or the user stopped it.
+    std::unique_ptr<PreparedReport> prepareDocument();
 
     ReportEngine& m_engine;
     std::unique_ptr<PreparedReport> m_prepared;
     KReportView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QLabel* m_notice = nullptr;
+    int m_progressAfter = 400;
+    bool m_progressShown = false;
     QPushButton* m_first = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QXmlStreamReader>
 
 #include "db/Database.h"
 #include "db/Dataset.h"
@@ -19,10 +18,14 @@
 #include "grid/LayoutStore.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "support/TempDb.h"
+#include "support/XlsxReading.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 using namespace grid;
+using testsupport::Cell;
+using testsupport::readSheet;
+using testsupport::zipPart;
 
 namespace {
 
@@ -61,50 +64,6 @@ QVector<GridColumn> designedColumns()
     cols[Aciklama].width = 120;
     cols[Resim].width = 20;
     return cols;
-}
-
-// One cell of a worksheet as the file holds it.
-struct Cell
-{
-    QString type;  // the t attribute: empty for numbers, "inlineStr", "b", ...
-    QString style; // the s attribute
-    QString text;  // <v> or the inline string
-};
-
-// Unpacks one part of an Office Open XML file.
-QByteArray zipPart(const QString& file, const QString& part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0)
-        return QByteArray();
-    return unzip.readAllStandardOutput();
-}
-
-QVector<QVector<Cell>> readSheet(const QString& file)
-{
-    QVector<QVector<Cell>> rows;
-    QXmlStreamReader xml(zipPart(file, "xl/worksheets/sheet1.xml"));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("row")) {
-            rows.append(QVector<Cell>());
-        } else if (xml.name() == QLatin1String("c")) {
-            Cell cell;
-            cell.type = xml.attributes().value("t").toString();
-            cell.style = xml.attributes().value("s").toString();
-            while (!(xml.isEndElement() && xml.name() == QLatin1String("c")) && !xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() &&
-                    (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")))
-                    cell.text = xml.readElementText();
-            }
-            rows.last().append(cell);
-        }
-    }
-    return rows;
 }
 
 } // namespace

@@ -211,11 +211,12 @@ void TstReports::sourceReadsRowsAsShown()
 void TstReports::errors_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<QByteArray>("content"); // null: a folder of that name
     QTest::addColumn<bool>("loads");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing") << "Yok.fr3" << QByteArray() << false << "Rapor şablonu bulunamadı:";
+    QTest::newRow("a folder") << "Klasor.fr3" << QByteArray() << false
+                              << "Rapor şablonu okunamadı:";
     QTest::newRow("not xml") << "Bozuk.fr3" << QByteArray("<?xml?><report:content><") << false
                              << "Rapor şablonu okunamadı:";
     QTest::newRow("not a report") << "Baska.fr3" << QByteArray("<html><body/></html>") << false
@@ -239,6 +240,8 @@ void TstReports::errors()
     const QString file = m_dir.filePath(fileName);
     if (!content.isNull())
         QVERIFY(writeFile(file, content));
+    else
+        QVERIFY(QDir().mkpath(file));
     QElapsedTimer clock;
     clock.start();
     ReportEngine engine(file, m_ctx->dm.tblTankerler);
