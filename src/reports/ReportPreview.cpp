@@ -23,6 +23,7 @@
 
 #include "grid/DisVeri.h"
 #include "reports/PageSetupDialog.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportTableTarget.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -416,6 +417,15 @@ double ReportPreview::fittedWidthShare() const
     if (!view || !view->scene())
         return 0;
     return view->sceneRect().width() * m_zoom / view->viewport()->width();
+}
+
+void previewReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
+                   const db::Dataset& dataset, const SourceOptions& options)
+{
+    ReportEngine engine(ReportFiles::templatePath(paths, name), dataset, options);
+    ReportPreview preview(engine, parent);
+    if (preview.prepare())
+        preview.exec();
 }
 
 } // namespace reports

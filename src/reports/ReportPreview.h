@@ -9,6 +9,10 @@
 
 class KReportView;
 class QLabel;
+namespace data {
+class InstallPaths;
+}
+
 class QProgressDialog;
 class QPushButton;
 
@@ -98,5 +102,12 @@ private:
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;
 };
+
+// What a screen's "Yazdır" calls: the template <program>/Rapor/<name> (the shipped
+// copy written there first when missing) prepared over the dataset's rows and shown in
+// the preview; returns when the preview closes. A template that cannot be read shows
+// its message and no preview opens.
+void previewReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
+                   const db::Dataset& dataset, const SourceOptions& options = {});
 
 } // namespace reports

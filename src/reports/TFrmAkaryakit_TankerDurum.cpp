@@ -16,7 +16,6 @@
 #include "data/AppContext.h"
 #include "db/Query.h"
 #include "reports/ReportEngine.h"
-#include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
 
 namespace reports {
@@ -44,16 +43,12 @@ const char* const ValueLabels[] = {"Kapasitesi :", "Başlangıç :", "Alım :", 
 
 void TFrmAkaryakit_TankerDurum::print()
 {
-    const QString file = ReportFiles::templatePath(m_ctx.paths, QStringLiteral("1.fr3"));
     SourceOptions options;
     options.format({QStringLiteral("KAPASITESI"), QStringLiteral("BASLANGICMIKTARI"),
                     QStringLiteral("GIRIS_LT"), QStringLiteral("CIKIS_LT"),
                     QStringLiteral("MEVCUTLT")},
                    &m_ctx.dm.miktar_liste_format);
-    ReportEngine engine(file, m_rows, options);
-    ReportPreview preview(engine, this);
-    if (preview.prepare())
-        preview.exec();
+    previewReport(this, m_ctx.paths, QStringLiteral("1.fr3"), m_rows, options);
 }
 
 TFrmAkaryakit_TankerDurum::TFrmAkaryakit_TankerDurum(data::AppContext& ctx, QWidget* parent)
