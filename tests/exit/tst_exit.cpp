@@ -63,9 +63,29 @@ int attachmentsOf(qint64 pid, const QString& database)
                            "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
                 .arg(pid));
         return rows.value(0).value(0).toInt();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Said once for each new reason, so that a failed wait shows why.
+        static QString last;
+        if (e.engineText() != last) {
+            last = e.engineText();
+            qWarning("monitoring query failed: %s", qPrintable(last));
+        }
         return -1;
     }
+}
+
+// Whether a process has a file open, as /proc tells. The engine inside the program
+// opens the database file itself, so this says the program has attached; the
+// monitoring tables cannot tell it reliably, since a snapshot taken in another process
+// does not always include the program's attachments.
+bool hasFileOpen(qint64 pid, const QString& file)
+{
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == wanted)
+            return true;
+    return false;
 }
 
 QVector<int> santiyeIds(const QString& database)
@@ -423,13 +443,11 @@ void TestExit::startProgram(QProcess& program, const QString& display, bool logi
     // Logged in: the company database is open; at the login, the directory database.
     const QString database = login ? m_inst->companyDatabase() : firmaDb(*m_inst);
     const qint64 pid = program.processId();
-    QVERIFY2(waitFor(
-                 [&] {
-                     return attachmentsOf(pid, database) > 0 ||
-                            program.state() == QProcess::NotRunning;
-                 },
-                 60000),
-             "the program did not open its database");
+    QVERIFY2(
+        waitFor(
+            [&] { return hasFileOpen(pid, database) || program.state() == QProcess::NotRunning; },
+            60000),
+        "the program did not open its database");
     QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
 }
 
