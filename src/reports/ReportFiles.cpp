@@ -22,7 +22,7 @@ namespace reports {
 
 QStringList ReportFiles::shippedNames()
 {
-    return {QStringLiteral("1.fr3")};
+    return {QStringLiteral("1.fr3"), QStringLiteral("2.fr3"), QStringLiteral("Fis.fr3")};
 }
 
 QByteArray ReportFiles::shipped(const QString& name)

@@ -17,7 +17,8 @@ namespace reports {
 class ReportFiles
 {
 public:
-    // The shipped templates' names ("1.fr3", ...).
+    // The shipped templates' names: the tanker list "1.fr3", the vehicle analysis
+    // "2.fr3" and the fuel issue receipt "Fis.fr3".
     static QStringList shippedNames();
     // The shipped copy's contents, empty for a name that is not shipped.
     static QByteArray shipped(const QString& name);

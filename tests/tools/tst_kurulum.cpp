@@ -104,6 +104,7 @@ private slots:
     void companyDatabaseIsTheTemplate();
 
     void relativeFoldersAreWrittenAbsolute();
+    void reportTemplateWrittenNeverOverwritten_data();
     void reportTemplateWrittenNeverOverwritten();
     void secondRunRefusesAndChangesNothing();
     void refusesAnyExistingTarget_data();
@@ -280,26 +281,47 @@ void TstKurulum::companyDatabaseIsTheTemplate()
     QCOMPARE(c[0][4].toInt(), 1);
 }
 
+void TstKurulum::reportTemplateWrittenNeverOverwritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("tankers") << "1.fr3"
+                             << "TANKER DURUM RAPORU";
+    QTest::newRow("vehicle analysis") << "2.fr3"
+                                      << "ARAÇ ANALİZ RAPORU";
+    QTest::newRow("issue receipt") << "Fis.fr3"
+                                   << "AKARYAKIT ÇIKIŞ FİŞİ";
+}
+
 void TstKurulum::reportTemplateWrittenNeverOverwritten()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QVERIFY(reports::ReportFiles::shippedNames().contains(name));
     const setup::InstallOptions o = optionsIn(m_tmp);
-    QFile written(o.programDir + QStringLiteral("/Rapor/1.fr3"));
+    QFile written(o.programDir + QStringLiteral("/Rapor/") + name);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    const QByteArray shipped = reports::ReportFiles::shipped(QStringLiteral("1.fr3"));
-    QVERIFY(shipped.contains("TANKER DURUM RAPORU"));
+    const QByteArray shipped = reports::ReportFiles::shipped(name);
+    QVERIFY(shipped.contains(title.toUtf8()));
     QCOMPARE(written.readAll(), shipped);
 
-    // A template the user already has stays as it is.
+    // A template the user already has stays as it is; the others are written beside it.
     testsupport::TempFolder tmp;
     const setup::InstallOptions other = optionsIn(tmp);
     QVERIFY(QDir().mkpath(other.programDir + QStringLiteral("/Rapor")));
-    QFile own(other.programDir + QStringLiteral("/Rapor/1.fr3"));
+    QFile own(other.programDir + QStringLiteral("/Rapor/") + name);
     QVERIFY(own.open(QIODevice::WriteOnly));
     own.write("kendi şablonum");
     own.close();
     setup::Installer(other).run();
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), QByteArray("kendi şablonum"));
+    for (const QString& shippedName : reports::ReportFiles::shippedNames()) {
+        QFile f(other.programDir + QStringLiteral("/Rapor/") + shippedName);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(shippedName));
+        if (shippedName != name)
+            QCOMPARE(f.readAll(), reports::ReportFiles::shipped(shippedName));
+    }
 }
 
 void TstKurulum::relativeFoldersAreWrittenAbsolute()
@@ -480,7 +502,7 @@ void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes()
     QVERIFY2(files.contains(QStringLiteral("FIRMA.FDB")), qPrintable(files.join(' ')));
     QVERIFY(files.contains(QStringLiteral("Bos_Data/DATA.FDB")));
     QCOMPARE(allFiles(tmp.path(QStringLiteral("bin"))),
-             (QStringList{"Ayarlar/Db_Ayar.ini", "Rapor/1.fr3"}));
+             (QStringList{"Ayarlar/Db_Ayar.ini", "Rapor/1.fr3", "Rapor/2.fr3", "Rapor/Fis.fr3"}));
 }
 
 void TstKurulum::halfTemplateShowsWhatItLacks()

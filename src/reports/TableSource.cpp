@@ -1,0 +1,157 @@
+#include "reports/TableSource.h"
+
+#include "data/FormatItem.h"
+#include "data/NumberFormat.h"
+
+namespace reports {
+
+TableSource::TableSource(const QStringList& names, const QVector<Row>& rows,
+                         const SourceOptions& options)
+{
+    setColumns(names, options);
+    m_rows.reserve(rows.size());
+    for (const Row& row : rows)
+        addRow(row);
+}
+
+std::function<KReportDataSource*()> TableSource::factory(const QStringList& names,
+                                                         const QVector<Row>& rows,
+                                                         const SourceOptions& options)
+{
+    return [names, rows, options]() -> KReportDataSource* {
+        return new TableSource(names, rows, options);
+    };
+}
+
+void TableSource::setColumns(const QStringList& names, const SourceOptions& options)
+{
+    m_names = names;
+    m_formats = QVector<const data::FormatItem*>(names.size(), nullptr);
+    for (int c = 0; c < names.size(); ++c)
+        for (auto it = options.formats.begin(); it != options.formats.end(); ++it)
+            if (it.key().compare(names[c], Qt::CaseInsensitive) == 0)
+                m_formats[c] = it.value();
+    m_rows.clear();
+    m_at = 0;
+}
+
+void TableSource::addRow(const Row& values)
+{
+    Row row(m_names.size());
+    for (int c = 0; c < m_names.size() && c < values.size(); ++c)
+        row[c] = display(values[c], m_formats[c]);
+    m_rows.append(row);
+}
+
+QString TableSource::display(const QVariant& value, const data::FormatItem* format)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.type()) {
+    case QVariant::Date:
+    case QVariant::DateTime:
+        return data::formatDate(value);
+    case QVariant::Time:
+        return data::formatTime(value);
+    case QVariant::Bool:
+        return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+    case QVariant::Double:
+        if (format)
+            return format->display(value);
+        if (value.type() == QVariant::Double)
+            return data::formatNumber(value, QStringLiteral("0.##########"));
+        return value.toString();
+    default:
+        return value.toString();
+    }
+}
+
+bool TableSource::open()
+{
+    m_at = 0;
+    return true;
+}
+
+bool TableSource::close()
+{
+    return true;
+}
+
+bool TableSource::moveNext()
+{
+    if (m_at + 1 >= m_rows.size())
+        return false;
+    ++m_at;
+    return true;
+}
+
+bool TableSource::movePrevious()
+{
+    if (m_at <= 0)
+        return false;
+    --m_at;
+    return true;
+}
+
+bool TableSource::moveFirst()
+{
+    m_at = 0;
+    return !m_rows.isEmpty();
+}
+
+bool TableSource::moveLast()
+{
+    m_at = qMax(0, m_rows.size() - 1);
+    return !m_rows.isEmpty();
+}
+
+qint64 TableSource::at() const
+{
+    return m_at;
+}
+
+qint64 TableSource::recordCount() const
+{
+    return m_rows.size();
+}
+
+int TableSource::fieldNumber(const QString& field) const
+{
+    for (int c = 0; c < m_names.size(); ++c)
+        if (m_names[c].compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QStringList TableSource::fieldNames() const
+{
+    return m_names;
+}
+
+QVariant TableSource::value(int pos) const
+{
+    if (m_at < 0 || m_at >= m_rows.size() || pos < 0 || pos >= m_names.size())
+        return QVariant();
+    return m_rows[m_at][pos];
+}
+
+QVariant TableSource::value(const QString& field) const
+{
+    return value(fieldNumber(field));
+}
+
+QStringList TableSource::dataSourceNames() const
+{
+    return {};
+}
+
+QString TableSource::sourceName() const
+{
+    return QStringLiteral("table");
+}
+
+} // namespace reports

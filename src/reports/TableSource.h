@@ -1,0 +1,88 @@
+#pragma once
+
+#include <KReportDataSource>
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace data {
+class FormatItem;
+}
+
+namespace reports {
+
+// How the columns of a report's rows read: which columns are money or quantities
+// (shown through the program's format items) and, for a dataset, whether only its
+// current row prints.
+struct SourceOptions
+{
+    // Column name (any case) -> the format item its numbers are shown with.
+    QHash<QString, const data::FormatItem*> formats;
+    // The dataset's current row alone (a receipt), instead of every row.
+    bool currentRowOnly = false;
+
+    // Shows the columns through the item: options.format({"TUTAR"}, &dm.para_liste_format).
+    SourceOptions& format(const QStringList& columns, const data::FormatItem* item)
+    {
+        for (const QString& c : columns)
+            formats.insert(c, item);
+        return *this;
+    }
+};
+
+// A report's rows given as a table: field names and rows of values, as a report
+// screen builds its result (a one-row table of figures, say). Values read as the
+// program shows them: numbers through their column's format item, dates dd.MM.yyyy,
+// times HH:mm, yes/no as "Evet"/"Hayır", nulls as empty text, text as it is (a figure the screen
+// formatted itself goes in as text). Every row given prints. The renderer may step back and forth;
+// the pre-renderer deletes its source after one run, so make one per run:
+//     engine.setSource(TableSource::factory(names, {row}, options));
+class TableSource : public KReportDataSource
+{
+public:
+    using Row = QVector<QVariant>;
+
+    TableSource(const QStringList& names, const QVector<Row>& rows,
+                const SourceOptions& options = {});
+
+    // Makes a new source over a copy of the table for each run of the engine.
+    static std::function<KReportDataSource*()>
+    factory(const QStringList& names, const QVector<Row>& rows, const SourceOptions& options = {});
+
+    bool open() override;
+    bool close() override;
+    bool moveNext() override;
+    bool movePrevious() override;
+    bool moveFirst() override;
+    bool moveLast() override;
+    qint64 at() const override;
+    qint64 recordCount() const override;
+    int fieldNumber(const QString& field) const override;
+    QStringList fieldNames() const override;
+    QVariant value(int pos) const override;
+    QVariant value(const QString& field) const override;
+    QStringList dataSourceNames() const override;
+    QString sourceName() const override;
+
+    // The text a value shows in a report (for the column's format item).
+    static QString display(const QVariant& value, const data::FormatItem* format);
+
+protected:
+    TableSource() = default;
+    // The columns, each with the format item the options give its name.
+    void setColumns(const QStringList& names, const SourceOptions& options);
+    // One more row, its values (one per column, missing ones empty) shown as above.
+    void addRow(const Row& values);
+
+private:
+    QStringList m_names;
+    QVector<const data::FormatItem*> m_formats;
+    QVector<Row> m_rows;
+    int m_at = 0;
+};
+
+} // namespace reports
