@@ -4,6 +4,9 @@
 #include <KPropertyEditorView>
 #include <KPropertySet>
 #include <KReportDesigner>
+#include <KReportDesignerSection>
+#include <KReportDesignerSectionDetail>
+#include <KReportSectionData>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,18 +47,23 @@ const QString kTemplateFilter = QStringLiteral("Rapor şablonları (*.fr3);;Tüm
 
 // The library may open a box of its own while it reads a template (a script in a
 // language it does not run, say); nobody is to be kept waiting on it, so each is
-// dismissed as soon as it shows.
+// dismissed unseen and its text kept for a message of ours.
 class LibraryBoxGuard : public QObject
 {
 public:
     LibraryBoxGuard() { qApp->installEventFilter(this); }
     ~LibraryBoxGuard() override { qApp->removeEventFilter(this); }
+    const QStringList& texts() const { return m_texts; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Caught as it is told it shows, before its window is made: it never reaches
+        // the screen, and its loop ends as soon as it starts.
         if (event->type() == QEvent::Show)
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                box->setAttribute(Qt::WA_DontShowOnScreen);
+                m_texts << box->text();
                 QPointer<QMessageBox> guarded(box);
                 QTimer::singleShot(0, box, [guarded] {
                     if (guarded)
@@ -64,7 +72,102 @@ protected:
             }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QStringList m_texts;
 };
+
+// A script in a language the library does not run: it keeps the script as it is
+// unless the user changes it, and says so in a box of its own that we replace.
+QString foreignScript(const QDomElement& root)
+{
+    const QDomElement script = root.firstChildElement(QStringLiteral("report:script"));
+    const QString language = script.attribute(QStringLiteral("report:script-interpreter"));
+    if (script.isNull() || language.isEmpty() || language == QLatin1String("javascript") ||
+        language == QLatin1String("qtscript"))
+        return {};
+    return language;
+}
+
+// Turkish captions for the properties the library names in English, by property name.
+void translateProperties(KPropertySet* set)
+{
+    static const QHash<QByteArray, QString> captions{
+        {"name", QStringLiteral("Ad")},
+        {"caption", QStringLiteral("Metin")},
+        {"position", QStringLiteral("Konum")},
+        {"size", QStringLiteral("Boyut")},
+        {"width", QStringLiteral("Genişlik")},
+        {"height", QStringLiteral("Yükseklik")},
+        {"horizontal-align", QStringLiteral("Yatay Hizalama")},
+        {"vertical-align", QStringLiteral("Dikey Hizalama")},
+        {"font", QStringLiteral("Yazı Tipi")},
+        {"background-color", QStringLiteral("Zemin Rengi")},
+        {"foreground-color", QStringLiteral("Yazı Rengi")},
+        {"background-opacity", QStringLiteral("Zemin Örtücülüğü")},
+        {"line-weight", QStringLiteral("Çizgi Kalınlığı")},
+        {"line-color", QStringLiteral("Çizgi Rengi")},
+        {"line-style", QStringLiteral("Çizgi Biçimi")},
+        {"item-data-source", QStringLiteral("Veri Alanı")},
+        {"can-grow", QStringLiteral("Uzayabilir")},
+        {"word-wrap", QStringLiteral("Satır Kaydır")},
+        {"title", QStringLiteral("Rapor Adı")},
+        {"page-size", QStringLiteral("Kağıt Boyutu")},
+        {"custom-page-size", QStringLiteral("Özel Kağıt Boyutu")},
+        {"print-orientation", QStringLiteral("Sayfa Yönü")},
+        {"page-unit", QStringLiteral("Ölçü Birimi")},
+        {"grid-snap", QStringLiteral("Izgaraya Yasla")},
+        {"grid-visible", QStringLiteral("Izgarayı Göster")},
+        {"grid-divisions", QStringLiteral("Izgara Bölmeleri")},
+        {"margin-left", QStringLiteral("Sol Kenar Boşluğu")},
+        {"margin-right", QStringLiteral("Sağ Kenar Boşluğu")},
+        {"margin-top", QStringLiteral("Üst Kenar Boşluğu")},
+        {"margin-bottom", QStringLiteral("Alt Kenar Boşluğu")},
+        {"script", QStringLiteral("Betik")},
+        {"value", QStringLiteral("Değer")},
+        {"static-value", QStringLiteral("Sabit Değer")},
+        {"resize-mode", QStringLiteral("Boyutlandırma")},
+        {"start-position", QStringLiteral("Başlangıç")},
+        {"end-position", QStringLiteral("Bitiş")},
+    };
+    if (!set)
+        return;
+    std::function<void(KProperty*)> translate = [&](KProperty* p) {
+        const QString caption = captions.value(p->name());
+        if (!caption.isEmpty())
+            p->setCaption(caption);
+        if (const QList<KProperty*>* children = p->children())
+            for (KProperty* c : *children)
+                translate(c);
+    };
+    for (KPropertySetIterator it(*set); it.current(); ++it)
+        translate(it.current());
+}
+
+void retitleSections(KReportDesigner* designer)
+{
+    using T = KReportSectionData::Type;
+    static const QVector<QPair<T, QString>> titles{
+        {T::ReportHeader, QStringLiteral("Rapor Başlığı")},
+        {T::PageHeaderFirst, QStringLiteral("Sayfa Başlığı (İlk)")},
+        {T::PageHeaderOdd, QStringLiteral("Sayfa Başlığı (Tek)")},
+        {T::PageHeaderEven, QStringLiteral("Sayfa Başlığı (Çift)")},
+        {T::PageHeaderLast, QStringLiteral("Sayfa Başlığı (Son)")},
+        {T::PageHeaderAny, QStringLiteral("Sayfa Başlığı (Her Sayfa)")},
+        {T::PageFooterFirst, QStringLiteral("Sayfa Altlığı (İlk)")},
+        {T::PageFooterOdd, QStringLiteral("Sayfa Altlığı (Tek)")},
+        {T::PageFooterEven, QStringLiteral("Sayfa Altlığı (Çift)")},
+        {T::PageFooterLast, QStringLiteral("Sayfa Altlığı (Son)")},
+        {T::PageFooterAny, QStringLiteral("Sayfa Altlığı (Her Sayfa)")},
+        {T::ReportFooter, QStringLiteral("Rapor Altlığı")},
+    };
+    for (const auto& t : titles)
+        if (KReportDesignerSection* section = designer->section(t.first))
+            section->setTitle(t.second);
+    if (KReportDesignerSectionDetail* detail = designer->detailSection())
+        if (KReportDesignerSection* rows = detail->detailSection())
+            rows->setTitle(QStringLiteral("Detay (Fr_Rapor satırları)"));
+}
 
 // Namespaces the designer writes prefixes of without declaring them.
 const QHash<QString, QString>& knownNamespaces()
@@ -220,6 +323,7 @@ bool ReportDesigner::load()
 
 void ReportDesigner::build(const QDomElement& root)
 {
+    QStringList notes;
     {
         LibraryBoxGuard guard;
         m_designer = new KReportDesigner(nullptr, root);
@@ -227,7 +331,17 @@ void ReportDesigner::build(const QDomElement& root)
             m_designer->setDataSource(m_source); // the designer owns it from here
             m_source = nullptr;
         }
+        notes = guard.texts();
     }
+    if (const QString language = foreignScript(root); !language.isEmpty())
+        ui::MessageBox::warning(
+            this, QStringLiteral("Rapor şablonundaki betik (%1) burada çalıştırılamaz:\n%2\n"
+                                 "Betik değiştirilmedikçe olduğu gibi saklanır.")
+                      .arg(language, shown(m_fileName)));
+    else if (!notes.isEmpty())
+        ui::MessageBox::warning(this, QStringLiteral("Rapor şablonu açılırken uyarı:\n%1\n%2")
+                                          .arg(shown(m_fileName), notes.join(QLatin1Char('\n'))));
+    retitleSections(m_designer);
     m_designer->setModified(false);
     m_baseline = content();
 
@@ -266,7 +380,7 @@ void ReportDesigner::build(const QDomElement& root)
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    split->setSizes({800, 300});
+    split->setSizes({760, 340});
 
     m_toolBar = new QToolBar;
     m_toolBar->setObjectName(QStringLiteral("items"));
@@ -312,6 +426,9 @@ void ReportDesigner::build(const QDomElement& root)
             &ReportDesigner::showSelectedProperties);
     connect(m_designer, &KReportDesigner::itemInserted, this, &ReportDesigner::itemInserted);
     connect(m_designer, &KReportDesigner::dirty, this, &ReportDesigner::updateTitle);
+    // A section added through the section editor gets its title in our words too.
+    connect(m_designer, &KReportDesigner::pagePropertyChanged, this,
+            [this] { retitleSections(m_designer); });
     connect(m_fields, &QListWidget::itemDoubleClicked, this, &ReportDesigner::fieldActivated);
     showSelectedProperties();
     updateTitle();
@@ -346,7 +463,11 @@ void ReportDesigner::updateTitle()
 void ReportDesigner::showSelectedProperties()
 {
     KPropertySet* set = m_designer->selectedItemPropertySet();
-    m_properties->changeSet(set ? set : m_designer->propertySet());
+    if (!set)
+        set = m_designer->propertySet();
+    translateProperties(set);
+    m_properties->changeSet(set);
+    m_properties->setColumnWidth(0, 170); // the Turkish captions are long
 }
 
 void ReportDesigner::itemInserted()

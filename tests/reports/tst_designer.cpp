@@ -43,7 +43,7 @@ using namespace reportstest;
 
 namespace {
 
-// Every message box that shows on the screen: ours are answered by the kit's hooks
+// Every message box that reaches the screen: ours are answered by the kit's hooks
 // without showing, so anything seen here came from the library.
 class BoxWatch : public QObject
 {
@@ -54,7 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched))
+            if (auto* box = qobject_cast<QMessageBox*>(watched);
+                box && !box->testAttribute(Qt::WA_DontShowOnScreen))
                 seen << box->text();
         return QObject::eventFilter(watched, event);
     }
@@ -130,6 +131,7 @@ private slots:
     void unreadable_data();
     void unreadable();
     void failedWriteKeepsTemplate();
+    void foreignScript();
     void designReportCall();
 
 private:
@@ -215,6 +217,12 @@ void TstDesigner::opensWithFields()
     QVERIFY(!d->isModified());
     QVERIFY(d->windowTitle().contains(QStringLiteral("1.fr3")));
     QVERIFY(!d->windowTitle().endsWith(QLatin1Char('*')));
+    // Items to place, named in Turkish.
+    QStringList tools;
+    for (QAction* a : d->toolBar()->actions())
+        tools << a->text();
+    for (const char* tool : {"Etiket", "Alan", "Çizgi", "Sil"})
+        QVERIFY2(tools.contains(QString::fromUtf8(tool)), qPrintable(tools.join(QLatin1Char(','))));
     // The page's properties are in the editor until an item is picked.
     QCOMPARE(d->propertyEditor()->propertySet(), d->designer()->propertySet());
     selectItem(*d, QStringLiteral("baslik"));
@@ -450,6 +458,30 @@ void TstDesigner::failedWriteKeepsTemplate()
     ui::MessageBox::enqueueAnswer(QMessageBox::No);
     d->reject();
     QVERIFY(!d->isVisible());
+}
+
+void TstDesigner::foreignScript()
+{
+    // The library warns about such a script in a box of its own as it reads it.
+    QString xml = QString::fromUtf8(ReportFiles::shipped(QStringLiteral("1.fr3")));
+    const QString title = QStringLiteral("</report:title>");
+    xml.insert(xml.indexOf(title) + title.size(),
+               QStringLiteral("<report:script report:script-interpreter=\"python\">"
+                              "print(1)</report:script>"));
+    QVERIFY(writeFile(tankerFile(), xml.toUtf8()));
+    auto d = open(tankerFile());
+    QVERIFY(d);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().text.contains(QStringLiteral("(python)")) &&
+                 shown.first().text.contains(QDir::toNativeSeparators(tankerFile())),
+             qPrintable(shown.first().text));
+    QCOMPARE(shown.first().icon, ui::MessageBox::Icon::Warning);
+    QTest::qWait(20);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QMessageBox*>(w) || !w->isVisible());
+    QVERIFY(d->isVisible());
+    d->reject();
 }
 
 void TstDesigner::designReportCall()
