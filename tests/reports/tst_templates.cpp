@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,10 +18,12 @@
 #include "data/NumberFormat.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFiles.h"
 #include "reports/TableSource.h"
 #include "support/TempInstallation.h"
+#include "ui/MessageBox.h"
 
 using namespace reports;
 using namespace reportstest;
@@ -85,6 +88,7 @@ private:
 void TstTemplates::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    ui::MessageBox::setTestMode(true);
     m_inst = std::make_unique<testsupport::TempInstallation>(true);
     QVERIFY(m_inst->isValid());
     m_ctx = m_inst->openCompany();
@@ -328,8 +332,6 @@ void TstTemplates::shippedTemplate()
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), ReportFiles::shipped(name));
 
-    ReportEngine engine;
-    QVERIFY2(engine.load(file), qPrintable(engine.error()));
     db::Dataset& issues = m_ctx->dm.Tbl_Cikis;
     struct CancelEdit
     {
@@ -340,6 +342,7 @@ void TstTemplates::shippedTemplate()
                 d.cancel();
         }
     } cancelEdit{issues};
+    ReportEngine::SourceFactory factory;
     if (source.endsWith(QLatin1String("receipt"))) {
         // What the fuel issue entry binds: its issue dataset on the issue, as it stands.
         openIssues();
@@ -352,11 +355,16 @@ void TstTemplates::shippedTemplate()
         }
         SourceOptions options = receiptOptions();
         options.currentRowOnly = source != QLatin1String("every receipt");
-        engine.setSource(issues, options);
+        factory = [&issues, options]() -> KReportDataSource* {
+            return new DatasetSource(issues, options);
+        };
     } else {
         QVERIFY(m_sources.contains(source));
-        engine.setSource(m_sources.value(source));
+        factory = m_sources.value(source);
     }
+    ReportEngine engine;
+    QVERIFY2(engine.load(file), qPrintable(engine.error()));
+    engine.setSource(factory);
 
     std::unique_ptr<PreparedReport> prepared = engine.prepare();
     QVERIFY2(prepared, qPrintable(engine.error()));
@@ -375,6 +383,29 @@ void TstTemplates::shippedTemplate()
     QVERIFY2(engine.writePdf(pdf), qPrintable(engine.error()));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(pdfPages(pdf), pages);
+
+    // Opened in the designer over the same data and saved as it is, the template
+    // prints the same text.
+    const QString copy = m_dir.filePath(name);
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(file, copy));
+    {
+        KReportDataSource* designerSource = factory();
+        const int fields = designerSource->fieldNames().size();
+        ReportDesigner designer(copy, designerSource);
+        QVERIFY(designer.load());
+        QCOMPARE(designer.fieldList()->count(), fields);
+        QVERIFY(designer.save());
+    }
+    ReportEngine again;
+    QVERIFY2(again.load(copy), qPrintable(again.error()));
+    again.setSource(factory);
+    std::unique_ptr<PreparedReport> reprinted = again.prepare();
+    QVERIFY2(reprinted, qPrintable(again.error()));
+    QCOMPARE(reprinted->pageCount(), pages);
+    QCOMPARE(reprinted->lines(), lines);
+
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<QMessageBox*>(w) || !w->isVisible());
 }
