@@ -21,6 +21,7 @@
 #include "reports/ReportDesigner.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportPreview.h"
 #include "reports/TableSource.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
@@ -383,6 +384,16 @@ void TstTemplates::shippedTemplate()
     QVERIFY2(engine.writePdf(pdf), qPrintable(engine.error()));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(pdfPages(pdf), pages);
+    if (!grabs.isEmpty()) {
+        // The preview as the user sees it, for looking at by hand.
+        ReportPreview preview(engine);
+        QVERIFY(preview.prepare());
+        preview.resize(1000, 900);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(preview.grab().save(
+            QString(pdf).replace(QStringLiteral(".pdf"), QStringLiteral("-onizleme.png"))));
+    }
 
     // Opened in the designer over the same data and saved as it is, the template
     // prints the same text.
