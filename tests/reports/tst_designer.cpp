@@ -305,26 +305,31 @@ void TstDesigner::editsComeBack()
 
 void TstDesigner::closing_data()
 {
-    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("written");
     const int none = QMessageBox::NoButton;
-    QTest::newRow("no changes: closes at once")
-        << false << "Kapat" << none << false << true << false;
+    QTest::newRow("no changes: closes at once") << "none"
+                                                << "Kapat" << none << false << true << false;
+    QTest::newRow("changed and changed back: closes at once")
+        << "back"
+        << "Kapat" << none << false << true << false;
     QTest::newRow("Evet saves and closes")
-        << true << "Kapat" << int(QMessageBox::Yes) << true << true << true;
-    QTest::newRow("Hayır closes unsaved")
-        << true << "Esc" << int(QMessageBox::No) << true << true << false;
-    QTest::newRow("Vazgeç stays") << true << "close box" << int(QMessageBox::Cancel) << true
-                                  << false << false;
+        << "title"
+        << "Kapat" << int(QMessageBox::Yes) << true << true << true;
+    QTest::newRow("Hayır closes unsaved") << "title"
+                                          << "Esc" << int(QMessageBox::No) << true << true << false;
+    QTest::newRow("Vazgeç stays") << "title"
+                                  << "close box" << int(QMessageBox::Cancel) << true << false
+                                  << false;
 }
 
 void TstDesigner::closing()
 {
-    QFETCH(bool, change);
+    QFETCH(QString, edit);
     QFETCH(QString, how);
     QFETCH(int, answer);
     QFETCH(bool, asked);
@@ -332,8 +337,15 @@ void TstDesigner::closing()
     QFETCH(bool, written);
     auto d = open(tankerFile());
     QVERIFY(d);
-    if (change)
-        d->designer()->propertySet()->property("title").setValue(QStringLiteral("Değişti"));
+    KProperty& title = d->designer()->propertySet()->property("title");
+    const QVariant before = title.value();
+    if (edit != QLatin1String("none"))
+        title.setValue(QStringLiteral("Değişti"));
+    if (edit == QLatin1String("back")) {
+        title.setValue(before);
+        QVERIFY(d->designer()->isModified()); // the library counts any edit
+    }
+    const bool change = edit == QLatin1String("title");
     QCOMPARE(d->isModified(), change);
     if (answer != QMessageBox::NoButton)
         ui::MessageBox::enqueueAnswer(QMessageBox::StandardButton(answer));
@@ -371,6 +383,8 @@ void TstDesigner::missingTemplate()
                  10);
     QVERIFY(!d->isModified());
     QVERIFY(d->fileName().isEmpty());
+    if (!qEnvironmentVariableIsEmpty("VEK_DESIGNER_EMPTY_GRAB"))
+        d->grab().save(qEnvironmentVariable("VEK_DESIGNER_EMPTY_GRAB"));
 
     placeItem(*d, QStringLiteral("org.kde.kreport.label"),
               d->designer()->detailSection()->detailSection()->findChild<QGraphicsView*>(),
