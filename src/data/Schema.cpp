@@ -187,8 +187,16 @@ QStringList missingDirectoryParts(db::Database& database)
 const QVector<SchemaStep>& companySchemaSteps()
 {
     // Version 1 is the schema of the first release. A step added here also goes into
-    // data.sql, whose SEMA_SURUM row then holds the step's version.
-    static const QVector<SchemaStep> steps;
+    // data.sql, whose SEMA_SURUM row then holds the step's version. Each step's script is
+    // sql/surumN.sql.
+    static const QVector<SchemaStep> steps = [] {
+        QVector<SchemaStep> all;
+        // 2: the kept tanker stock's table; 3: filled from the books, kept by the
+        // movements' triggers, read by SP_RAPOR4.
+        for (int version = 2; version <= 3; ++version)
+            all.append({version, readResource(QStringLiteral(":/sql/surum%1.sql").arg(version))});
+        return all;
+    }();
     return steps;
 }
 
@@ -264,6 +272,19 @@ bool isBusy(const db::DbError& e)
 
 } // namespace
 
+// What a database from before versions were kept lacks of the first version: every object of
+// the company script but those the program's steps (and the version table) add later.
+static QStringList lacksFirstVersionParts(db::Database& database)
+{
+    QStringList later{QStringLiteral("TABLE SEMA_SURUM")};
+    for (const SchemaStep& step : companySchemaSteps())
+        later << createdObjects(step.script);
+    QStringList missing = missingCompanyParts(database);
+    for (const QString& object : later)
+        missing.removeAll(object);
+    return missing;
+}
+
 int readCompanySchemaVersion(db::Database& database)
 {
     db::Transaction t(database, db::Transaction::EndAction::Rollback);
@@ -284,6 +305,8 @@ int upgradeCompanyDatabase(db::Database& database, const QVector<SchemaStep>& st
         throw SchemaTooNewError(found, target);
     if (found == target && marked)
         return found;
+    if (!marked && !lacksFirstVersionParts(database).isEmpty())
+        return found; // made by a script cut short: left as it is for the caller's check
 
     // One step at a time, each in one transaction with its version number: the engine runs
     // no statement over a table or column made in the same open transaction, so a step's
@@ -353,6 +376,30 @@ int upgradeCompanyDatabase(db::Database& database, const QVector<SchemaStep>& st
         t.commit();
         waited.restart();
     }
+}
+
+TankerStockFold foldTankerStock(db::Database& database, const QVariant& tanker)
+{
+    db::Transaction t(database, db::Transaction::EndAction::Rollback);
+    db::Query q(t, QStringLiteral("EXECUTE PROCEDURE SP_TANKER_STOK_TOPLA(:TANKER)"));
+    q.setParam(QStringLiteral("TANKER"), tanker);
+    TankerStockFold fold;
+    try {
+        q.execute();
+        if (q.next()) {
+            fold.rowsFolded = q.value(0).toInt();
+            fold.tankersSkipped = q.value(1).toInt();
+        }
+        q.close();
+        t.commit();
+    } catch (const db::DbError& e) {
+        t.rollback();
+        // Another program folding or changing the same rows: the next fold takes them.
+        if (e.kind() != db::DbError::Kind::LockConflict)
+            throw;
+        fold.tankersSkipped = -1;
+    }
+    return fold;
 }
 
 void recomputeIndexStatistics(db::Database& database)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -81,11 +82,27 @@ private:
 // before versions were kept gets its SEMA_SURUM table first. A current database is only
 // read. Of two programs opening the same older database at once, one runs a step while the
 // other waits (up to waitMs) and then finds it done. Returns the version found before.
+// A database without version table that lacks parts of the first version (a template whose
+// script was cut short) is left untouched: upgrading it would fail on parts it already has,
+// and missingCompanyParts() names what it lacks.
 // Throws SchemaTooNewError for a newer database (nothing written), db::DbError when a step
 // fails or the wait runs out.
 int upgradeCompanyDatabase(db::Database& database,
                            const QVector<SchemaStep>& steps = companySchemaSteps(),
                            int waitMs = 120000);
+
+// The kept stock of the tankers (TANKER_STOK) gathers one row per change of a tanker's
+// stock; a fold puts each tanker's committed rows into one, in a transaction of its own.
+// A tanker whose rows another program holds at that moment is left for the next fold, never
+// waited for. The movements fold a tanker now and then by themselves; a bulk load (demo or
+// benchmark data) folds everything once at its end.
+struct TankerStockFold
+{
+    int rowsFolded = 0;
+    int tankersSkipped = 0; // -1: the whole fold gave way to another program
+};
+// Folds one tanker, or every tanker for a null tanker.
+TankerStockFold foldTankerStock(db::Database& database, const QVariant& tanker = QVariant());
 
 // Brings the index statistics up to date; the engine chooses its plans by them, so
 // after a bulk load (demo or benchmark data) the reports would otherwise go slow.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DemoData.h"
+#include "StockCheck.h"
 #include "app/NewCompanyDatabase.h"
 #include "app/TFrm_Giris.h"
 #include "data/AppContext.h"
@@ -175,11 +176,21 @@ QString TstUpgrade::olderCopy(testsupport::TempFolder& folder)
     return file;
 }
 
+// The program's steps and the two test steps after them, as a later program would have them.
+QVector<data::SchemaStep> programAndTestSteps()
+{
+    QVector<data::SchemaStep> steps = data::companySchemaSteps();
+    const int program = data::companySchemaVersion();
+    for (const data::SchemaStep& step : kTestSteps)
+        steps << data::SchemaStep{program + step.version - 1, step.script};
+    return steps;
+}
+
 void TstUpgrade::olderDatabaseUpgraded_data()
 {
     QTest::addColumn<QVector<data::SchemaStep>>("steps");
     QTest::newRow("the program's steps") << data::companySchemaSteps();
-    QTest::newRow("two more steps") << kTestSteps;
+    QTest::newRow("two more steps") << programAndTestSteps();
 }
 
 void TstUpgrade::olderDatabaseUpgraded()
@@ -197,23 +208,35 @@ void TstUpgrade::olderDatabaseUpgraded()
     const int version = data::companySchemaVersion(steps);
     QCOMPARE(data::readCompanySchemaVersion(d), version);
     QCOMPARE(data::missingCompanyParts(d), QStringList());
+    const int extra = version - data::companySchemaVersion(); // test steps run
     QCOMPARE(hasColumn(d, QStringLiteral("AKARYAKIT_TANKERLER"), QStringLiteral("DENEME_STOK")),
-             version >= 2);
-    QCOMPARE(count(d, kStepRows), version >= 3 ? 1 : 0);
-    if (version >= 2)
+             extra >= 1);
+    QCOMPARE(count(d, kStepRows), extra >= 2 ? 1 : 0);
+    if (extra >= 1)
         QCOMPARE(count(d, QStringLiteral("SELECT B FROM SP_DENEME(41)")), 42);
     // The books are as they were; the test steps' own row is the one more fuel type.
     QStringList expected = m_books;
-    if (version >= 3)
+    if (extra >= 2)
         for (QString& line : expected)
             if (line.startsWith(QLatin1String("TABLE AKARYAKIT_TURU=")))
                 line = QStringLiteral("TABLE AKARYAKIT_TURU=%1")
                            .arg(line.section(QLatin1Char('='), 1).toInt() + 1);
     QCOMPARE(books(d), expected);
+    // The kept tanker stock was filled from the books: it equals the sums over the rows, and
+    // the movements keep it so from now on.
+    {
+        Transaction t(d, Transaction::EndAction::Rollback);
+        QCOMPARE(stockcheck::mismatches(t), QStringList());
+        QVERIFY(Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM TANKER_STOK")).toInt() > 0);
+        Query::exec(t, QStringLiteral("UPDATE AKARYAKIT_CIKIS SET ALINANLITRE = ALINANLITRE + 1 "
+                                      "WHERE CIKISYAPILANTANKER IS NOT NULL ROWS 5"));
+        Query::exec(t, QStringLiteral("DELETE FROM TANKER_AKTARIM ROWS 1"));
+        QCOMPARE(stockcheck::mismatches(t), QStringList());
+    }
 
     // Opening it again changes nothing more.
     QCOMPARE(data::upgradeCompanyDatabase(d, steps), version);
-    QCOMPARE(count(d, kStepRows), version >= 3 ? 1 : 0);
+    QCOMPARE(count(d, kStepRows), extra >= 2 ? 1 : 0);
     d.detach();
 }
 

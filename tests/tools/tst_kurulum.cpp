@@ -277,7 +277,7 @@ void TstKurulum::companyDatabaseIsTheTemplate()
     company.attach(embedded(m_result.companyDatabase));
     const Rows c = select(company, census);
     QCOMPARE(c, t);
-    QCOMPARE(c[0][1].toInt(), 10);
+    QCOMPARE(c[0][1].toInt(), 12);
     QCOMPARE(c[0][4].toInt(), 1);
 }
 
@@ -527,7 +527,7 @@ void TstKurulum::halfTemplateShowsWhatItLacks()
     QCOMPARE(data::createdObjects(data::companySchemaScript())
                  .filter(QRegularExpression(QStringLiteral("^TABLE ")))
                  .size(),
-             15);
+             16);
 }
 
 void TstKurulum::commandLine_data()

@@ -436,6 +436,8 @@ void Installer::createCompany(const Progress& say)
         };
         m_demo = DemoData::fill(company, demo);
         m_demoFilled = true;
+        // The rows went in one by one: each tanker's kept stock ends as one row.
+        data::foldTankerStock(company);
         data::recomputeIndexStatistics(company);
     }
     company.detach();
