@@ -3,6 +3,9 @@
 #include "data/FormatItem.h"
 #include "data/NumberFormat.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace reports {
 
 TableSource::TableSource(const QStringList& names, const QVector<Row>& rows,
@@ -38,9 +41,25 @@ void TableSource::setColumns(const QStringList& names, const SourceOptions& opti
 void TableSource::addRow(const Row& values)
 {
     Row row(m_names.size());
-    for (int c = 0; c < m_names.size() && c < values.size(); ++c)
-        row[c] = display(values[c], m_formats[c]);
+    for (int c = 0; c < m_names.size() && c < values.size(); ++c) {
+        const QVariant& v = values[c];
+        if (v.type() == QVariant::Image)
+            row[c] = pictureData(v.value<QImage>());
+        else if (v.type() == QVariant::ByteArray)
+            row[c] = v; // picture bytes for an image item, as they are
+        else
+            row[c] = display(v, m_formats[c]);
+    }
     m_rows.append(row);
+}
+
+QByteArray TableSource::pictureData(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QString TableSource::display(const QVariant& value, const data::FormatItem* format)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QImage;
+
 namespace data {
 class FormatItem;
 }
@@ -39,7 +41,9 @@ struct SourceOptions
 // program shows them: numbers through their column's format item, dates dd.MM.yyyy,
 // times HH:mm, yes/no as "Evet"/"Hayır", nulls as empty text, text as it is (a figure the screen
 // formatted itself goes in as text). Every row given prints. The renderer may step back and forth;
-// the pre-renderer deletes its source after one run, so make one per run:
+// the pre-renderer deletes its source after one run, so make one per run.
+// A picture (a chart drawn by the screen, as a QImage) goes into a column as it is, and
+// an image item of the template bound to that column prints it:
 //     engine.setSource(TableSource::factory(names, {row}, options));
 class TableSource : public KReportDataSource
 {
@@ -67,6 +71,9 @@ public:
     QVariant value(const QString& field) const override;
     QStringList dataSourceNames() const override;
     QString sourceName() const override;
+
+    // The bytes an image item prints a picture from (PNG).
+    static QByteArray pictureData(const QImage& image);
 
     // The text a value shows in a report (for the column's format item).
     static QString display(const QVariant& value, const data::FormatItem* format);

@@ -20,6 +20,7 @@
 #include "db/Query.h"
 #include "reports/DatasetSource.h"
 #include "reports/ReportEngine.h"
+#include "reports/TableSource.h"
 #include "support/TempInstallation.h"
 
 using namespace reports;
@@ -53,6 +54,7 @@ private slots:
     void errors();
     void libraryFilesMissing();
     void expressions();
+    void pictureFromTheScreen();
 
 private:
     void fillTankers(int count);
@@ -303,6 +305,37 @@ void TstReports::expressions()
     std::unique_ptr<PreparedReport> prepared = engine.prepare();
     QVERIFY2(prepared, qPrintable(engine.error()));
     QCOMPARE(prepared->lines().filter(QRegularExpression(QStringLiteral("^42\t"))).size(), 2);
+}
+
+// A picture the screen draws (a chart, say) goes into a column of its table and prints
+// through an image item bound to that column.
+void TstReports::pictureFromTheScreen()
+{
+    QString xml = tankerTemplate(QStringLiteral("AD"));
+    xml.replace(
+        QStringLiteral("</report:section></report:detail>"),
+        QStringLiteral("<report:image report:name=\"grafik\" report:item-data-source=\"GRAFIK\" "
+                       "report:resize-mode=\"stretch\" svg:x=\"0cm\" svg:y=\"1cm\" "
+                       "svg:width=\"4cm\" svg:height=\"1cm\" report:z-index=\"2\"/>"
+                       "</report:section></report:detail>"));
+    const QString file = m_dir.filePath(QStringLiteral("Grafik.fr3"));
+    QVERIFY(writeFile(file, xml.toUtf8()));
+    QImage chart(120, 30, QImage::Format_RGB32);
+    chart.fill(QColor(200, 0, 0));
+    ReportEngine engine;
+    QVERIFY2(engine.load(file), qPrintable(engine.error()));
+    engine.setSource(TableSource::factory({QStringLiteral("AD"), QStringLiteral("GRAFIK")},
+                                          {{QStringLiteral("Tanker 1"), chart}}));
+    const auto prepared = engine.prepare();
+    QVERIFY2(prepared, qPrintable(engine.error()));
+    QImage printed;
+    const OROPage* page = prepared->document()->page(0);
+    for (int i = 0; i < page->primitiveCount(); ++i)
+        if (auto* image = dynamic_cast<const OROImage*>(page->primitive(i)))
+            printed = image->image();
+    QCOMPARE(printed.size(), chart.size());
+    QCOMPARE(QColor(printed.pixel(60, 15)), QColor(200, 0, 0));
+    QVERIFY(prepared->lines().join(QLatin1Char(' ')).contains(QStringLiteral("Tanker 1")));
 }
 
 QTEST_MAIN(TstReports)
