@@ -252,6 +252,9 @@ void TstTemplates::shippedTemplate_data()
             QStringLiteral("Pompa Sayaç\t") + value(row, "SAYAC_ILK").toString() +
                 QLatin1Char('\t') + value(row, "SAYAC_SON").toString(),
             pair(QStringLiteral("Tanker Kalan"), ql.display(value(row, "TANKER_KALAN"))),
+            pair(QStringLiteral("Depo Full"), value(row, "DEPO_FULL").toBool()
+                                                  ? QStringLiteral("Evet")
+                                                  : QStringLiteral("Hayır")),
             QStringLiteral("Teslim Eden\tTeslim Alan"),
         };
     };
