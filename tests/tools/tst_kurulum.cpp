@@ -702,6 +702,22 @@ void TstKurulum::demoPumpCountersAndStock()
     QCOMPARE(stock.size(), m_demo.demo.tankers);
     for (const QVariantList& r : stock)
         QVERIFY2(r[1].toDouble() >= 0, qPrintable(r[0].toString()));
+
+    // The demo rows went in one by one; the kept stock ends folded, one row per tanker, and
+    // the stock read from it is the same sum.
+    const Rows kept = select(
+        m_demoDb, QStringLiteral("SELECT T.TANKERADI, (SELECT COUNT(*) FROM TANKER_STOK S WHERE "
+                                 "S.TANKER_ID = T.ID), R.MEVCUTLT - T.BASLANGICMIKTARI "
+                                 "- (SELECT COALESCE(SUM(ALINANLITRE), 0) FROM AKARYAKIT_ALIM A "
+                                 "   WHERE A.DOKULENTANKER = T.ID) "
+                                 "+ (SELECT COALESCE(SUM(ALINANLITRE), 0) FROM AKARYAKIT_CIKIS C "
+                                 "   WHERE C.CIKISYAPILANTANKER = T.ID) FROM AKARYAKIT_TANKERLER T "
+                                 "JOIN SP_RAPOR4(NULL, NULL) R ON R.OP_ID = T.ID"));
+    QCOMPARE(kept.size(), m_demo.demo.tankers);
+    for (const QVariantList& r : kept) {
+        QVERIFY2(r[1].toInt() <= 1, qPrintable(r[0].toString()));
+        QCOMPARE(r[2].toDouble(), 0.0);
+    }
 }
 
 void TstKurulum::demoAmounts()
