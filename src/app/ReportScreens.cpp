@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "reports/TFrmAkaryakit_RaporAracAnaliz.h"
 #include "reports/TFrmAkaryakit_TankerDurum.h"
 
 namespace app {
@@ -9,6 +10,10 @@ void registerReportScreens()
     registerScreen(QStringLiteral("TFrmAkaryakit_TankerDurum"),
                    [](data::AppContext& ctx, QWidget* parent) {
                        return new reports::TFrmAkaryakit_TankerDurum(ctx, parent);
+                   });
+    registerScreen(QStringLiteral("TFrmAkaryakit_RaporAracAnaliz"),
+                   [](data::AppContext& ctx, QWidget* parent) {
+                       return new reports::TFrmAkaryakit_RaporAracAnaliz(ctx, parent);
                    });
 }
 

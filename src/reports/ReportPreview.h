@@ -61,6 +61,8 @@ public:
     // Prepares again under a page layout chosen by the caller (as the dialog does).
     bool applyPageSetup(const PageSetup& setup);
 
+    // The document shown (tests read its text); null until prepare() succeeded.
+    const PreparedReport* prepared() const { return m_prepared.get(); }
     // What the window tells about the template (a missing file), empty when nothing.
     QString noticeText() const;
     // How long preparing may take before a progress box shows (default 400 ms); whether
