@@ -188,6 +188,16 @@ void landscapeAsCustom(QDomElement& style)
     style.appendChild(style.ownerDocument().createTextNode(QStringLiteral("custom")));
 }
 
+// The picture format a column's numbers are shown with, by the options' format items.
+QString pictureOf(const QString& column, const SourceOptions& options)
+{
+    for (auto it = options.formats.begin(); it != options.formats.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0 && it.value())
+            return it.value()->displayFormat().isEmpty() ? it.value()->defaultPicture()
+                                                         : it.value()->displayFormat();
+    return QString();
+}
+
 // A dataset's rows as plain values, with the pictures of the columns' format items.
 ReportTable datasetTable(const db::Dataset& dataset, const SourceOptions& options)
 {
@@ -197,12 +207,7 @@ ReportTable datasetTable(const db::Dataset& dataset, const SourceOptions& option
     const auto& fields = dataset.fields();
     for (const auto& field : fields) {
         table.names << field.name;
-        QString picture;
-        for (auto it = options.formats.begin(); it != options.formats.end(); ++it)
-            if (it.key().compare(field.name, Qt::CaseInsensitive) == 0 && it.value())
-                picture = it.value()->displayFormat().isEmpty() ? it.value()->defaultPicture()
-                                                                : it.value()->displayFormat();
-        table.pictures << picture;
+        table.pictures << pictureOf(field.name, options);
     }
     int first = 0;
     int last = dataset.rowCount() - 1;
@@ -493,6 +498,18 @@ QStringList ReportEngine::expressions(bool onlyBad) const
     };
     walk(m_root);
     return found;
+}
+
+void ReportEngine::setSource(const QStringList& names, const QVector<QVector<QVariant>>& rows,
+                             const SourceOptions& options)
+{
+    m_factory = TableSource::factory(names, rows, options);
+    ReportTable table;
+    table.names = names;
+    for (const QString& name : names)
+        table.pictures << pictureOf(name, options);
+    table.rows = rows;
+    m_table = [table] { return table; };
 }
 
 void ReportEngine::setSource(const db::Dataset& dataset, const SourceOptions& options)

@@ -103,8 +103,17 @@ public:
 
     // Where the rows of each run come from: the factory makes a new source per run
     // (the renderer deletes it). The dataset form copies the rows when a run starts.
-    void setSource(SourceFactory factory) { m_factory = std::move(factory); }
+    // A factory of the caller's own: the spreadsheet export then takes the texts its
+    // sources give the report.
+    void setSource(SourceFactory factory)
+    {
+        m_factory = std::move(factory);
+        m_table = nullptr;
+    }
     void setSource(const db::Dataset& dataset, const SourceOptions& options = {});
+    // A table the screen built (names and rows of values, a QImage for a picture).
+    void setSource(const QStringList& names, const QVector<QVector<QVariant>>& rows,
+                   const SourceOptions& options = {});
 
     // The spreadsheet export's rows. The dataset form gives the dataset's rows (or its
     // current row) with the pictures of the columns' format items; other sources set

@@ -410,6 +410,22 @@ void TstPreview::exportXlsx()
     QCOMPARE(rows[1][capacity].type, QString()); // a number, not text
     QCOMPARE(rows[1][capacity].text.toDouble(), 1000.0);
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
+
+    // A table a screen built exports its values too, though the report prints them as
+    // formatted text.
+    ReportEngine t;
+    QVERIFY(t.load(m_dir.filePath(QStringLiteral("tankerler.fr3"))));
+    t.setSource({QStringLiteral("TANKERADI"), QStringLiteral("KAPASITESI")},
+                {{QStringLiteral("Tek"), 1234.5}}, options);
+    ReportPreview tablePreview(t);
+    QVERIFY(tablePreview.prepare());
+    ui::FileDialog::setAnswer(m_dir.filePath(QStringLiteral("tablo.xlsx")));
+    QVERIFY(tablePreview.exportXlsx());
+    ui::FileDialog::clearAnswer();
+    const auto table = testsupport::readSheet(m_dir.filePath(QStringLiteral("tablo.xlsx")));
+    QCOMPARE(table.size(), 2);
+    QCOMPARE(table[1][1].type, QString());
+    QCOMPARE(table[1][1].text.toDouble(), 1234.5);
 }
 
 void TstPreview::longReportKeepsPainting_data()
