@@ -52,9 +52,19 @@ void MaskedBox::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
         clear();
         binding()->write(QVariant());
+        setCursorPosition(0); // typing starts again at the first digit
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void MaskedBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // A box reached by the keyboard or opened with the window takes typing from its
+    // first digit; typed over a mask, digits after the last one would go nowhere.
+    if (event->reason() != Qt::MouseFocusReason && !hasSelectedText())
+        setCursorPosition(0);
 }
 
 void MaskedBox::showValue(const QVariant& value)

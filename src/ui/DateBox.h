@@ -30,6 +30,7 @@ protected:
     virtual QString invalidMessage() const = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void showValue(const QVariant& value) override;
     bool editedValue(QVariant* value) const override;
     // A date or time typed in part or out of the calendar is refused, not dropped.

@@ -35,6 +35,7 @@ private slots:
     void binding();
     void deleteEmpties_data();
     void deleteEmpties();
+    void maskedBoxTypesFromTheStart();
     void numberPictures_data();
     void numberPictures();
     void numberFollowsFormatItem();
@@ -287,14 +288,17 @@ void TstEditors::deleteEmpties_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("empties");
+    // Typed after the Delete, then Tab: what the field then holds.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
     QTest::newRow("date") << "date"
-                          << "TARIH" << true;
+                          << "TARIH" << true << "01022026" << QVariant(QDate(2026, 2, 1));
     QTest::newRow("time") << "time"
-                          << "SAAT" << true;
+                          << "SAAT" << true << "0730" << QVariant(QTime(7, 30));
     QTest::newRow("memo where asked") << "memo-delete"
-                                      << "ACIKLAMALAR" << true;
+                                      << "ACIKLAMALAR" << true << QString() << QVariant();
     QTest::newRow("memo: one character") << "memo"
-                                         << "ACIKLAMALAR" << false;
+                                         << "ACIKLAMALAR" << false << QString() << QVariant();
 }
 
 void TstEditors::deleteEmpties()
@@ -302,6 +306,8 @@ void TstEditors::deleteEmpties()
     QFETCH(QString, kind);
     QFETCH(QString, field);
     QFETCH(bool, empties);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
     QWidget* editor = makeEditor(kind == "memo-delete" ? QStringLiteral("memo") : kind);
     if (kind == "memo-delete")
         static_cast<ui::MemoBox*>(editor)->setDeleteEmpties(true);
@@ -310,7 +316,7 @@ void TstEditors::deleteEmpties()
     showWithNext(editor);
     editor->setFocus(Qt::TabFocusReason);
     if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->setCursorPosition(0);
+        line->end(false); // wherever the cursor stood
     else
         static_cast<QPlainTextEdit*>(editor)->moveCursor(QTextCursor::Start);
     key(Qt::Key_Delete);
@@ -318,10 +324,31 @@ void TstEditors::deleteEmpties()
         QCOMPARE(shown(editor), QString());
         QVERIFY(m_ds->value(field).isNull());
         QCOMPARE(changes.count(), 1);
+        if (!typed.isEmpty()) {
+            // Typing starts again at the first digit.
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QCOMPARE(m_ds->value(field), stored);
+        }
     } else {
         QCOMPARE(shown(editor), QStringLiteral("atır 1\nsatır 2"));
         QCOMPARE(changes.count(), 0);
     }
+}
+
+// A filled date box given the focus by the window (not by a click) takes typing over
+// its digits from the first one.
+void TstEditors::maskedBoxTypesFromTheStart()
+{
+    auto* box = new ui::DateBox;
+    box->bind(m_ds, "TARIH");
+    showWithNext(box);
+    QCOMPARE(box->text(), QStringLiteral("12.03.2024"));
+    box->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(box->cursorPosition(), 0);
+    QTest::keyClicks(box, QStringLiteral("05042025"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(m_ds->value("TARIH"), QVariant(QDate(2025, 4, 5)));
 }
 
 void TstEditors::numberPictures_data()
