@@ -398,7 +398,12 @@ TankerStockFold foldTankerStock(db::Database& database, const QVariant& tanker)
         if (e.kind() != db::DbError::Kind::LockConflict)
             throw;
         fold.tankersSkipped = -1;
+        return fold;
     }
+    // The rows folded away, and their index entries, are collected now by one read over the
+    // table, rather than in the way of the first stock read after a bulk load.
+    if (fold.rowsFolded > 0)
+        db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM TANKER_STOK"));
     return fold;
 }
 
