@@ -121,6 +121,9 @@ ReportPreview::ReportPreview(ReportEngine& engine, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(m_notice);
     layout->addWidget(m_view, 1);
+    // The library keeps a horizontal bar for page moves of its own; ours are above.
+    if (auto* view = qobject_cast<QGraphicsView*>(m_view->scrollArea()))
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The fitted zooms follow the room the pages have, which is known only once laid out.
     m_view->scrollArea()->viewport()->installEventFilter(this);
     updatePageLabel();

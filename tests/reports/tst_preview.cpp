@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,11 +155,16 @@ void TstPreview::zoom()
     // Opens fitted to the width, whatever the window's size when it was prepared.
     QVERIFY2(preview.fittedWidthShare() > 0.9 && preview.fittedWidthShare() <= 1.0,
              qPrintable(QString::number(preview.fittedWidthShare())));
+    // A fitted page needs no sideways scrolling.
+    auto* view = preview.findChild<QGraphicsView*>();
+    QVERIFY(view);
+    QTRY_VERIFY(!view->horizontalScrollBar()->isVisible());
     preview.fitPage();
     preview.fitWidth();
     const double width = preview.zoom();
     preview.fitPage();
     const double page = preview.zoom();
+    QTRY_VERIFY(!view->horizontalScrollBar()->isVisible());
     // A portrait page in a landscape window: the whole page is smaller than its width.
     QVERIFY2(page < width, qPrintable(QStringLiteral("%1 %2").arg(page).arg(width)));
     QTest::keyClick(&preview, Qt::Key_Plus);
