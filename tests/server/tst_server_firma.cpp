@@ -52,7 +52,7 @@ void TstServerFirma::companyDatabaseMadeByTheServer()
     QCOMPARE(db::Query::scalar(t, QStringLiteral("select count(*) from rdb$procedures "
                                                  "where rdb$procedure_name starting with 'SP_'"))
                  .toInt(),
-             10); // the eight procedures, sp_parca_degisim among them
+             12); // the report procedures, sp_parca_degisim and the two of the kept stock
     t.commit();
     company.detach();
     second.discard();
