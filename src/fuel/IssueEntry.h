@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QVariant>
+#include <QVector>
+
+class QWidget;
+
+namespace data {
+class AppContext;
+}
+
+namespace fuel {
+
+// The new-issue flag: 1 while a new issue is being entered. The issue list sets it to 1
+// before it opens the entry for "Kayıt Ekle" (and leaves it 0 for "Düzenle" and
+// "Kopyala"); "Yeni" on the entry sets it to 1; any close of the entry sets it back to 0.
+// It decides whether the remembered defaults are applied when the entry shows and
+// whether "Kaydet" remembers the issue's values as the next defaults.
+inline int Form_Giris = 0;
+
+// Opens the issue entry modally over the current row of ctx.dm.Tbl_Cikis as the list
+// prepared it (a new row posted and back in edit, an issue in edit, or an unposted copy)
+// and returns the IDs of the issues "Kaydet" committed: the one the window opened on and
+// every one "Yeni" started. Empty after "İptal" or Esc.
+QVector<QVariant> openIssueEntry(data::AppContext& ctx, QWidget* parent);
+
+} // namespace fuel
