@@ -14,9 +14,10 @@ namespace fuel {
 // Which reading fields of the entry window a chosen plate leaves usable.
 enum class ReadingFields
 {
-    Unchanged,  // leave the fields as they are (no plate, or a working mode other than 0 and 1)
-    Kilometres, // "Araç Km (Şimdiki)" and "Önceki KM Değiştir" on, the hour field and its button off
-    Hours       // "Araç Saat (Şimdiki)" and its button on, the km field and its button off
+    Unchanged, // leave the fields as they are (no plate, or a working mode other than 0 and 1)
+    Kilometres, // "Araç Km (Şimdiki)" and "Önceki KM Değiştir" on, the hour field and its button
+                // off
+    Hours // "Araç Saat (Şimdiki)" and its button on, the km field and its button off
 };
 
 // What the window does after a plate was chosen.
@@ -25,7 +26,7 @@ struct PlateChoice
     bool ran = false; // false: the issue dataset was closed and nothing happened
     int mode = 0;     // the vehicle's KM_SAAT (empty, or no vehicle with this plate: 0)
     ReadingFields fields = ReadingFields::Unchanged;
-    QString capacityLabel; // "60 lt", or "lt" when the plate has no vehicle row
+    QString capacityLabel; // "60 lt"; "lt" when the plate has no vehicle row or no capacity
 };
 
 // The computations of a fuel issue while it is typed, on the current row of the shared
