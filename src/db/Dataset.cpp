@@ -546,9 +546,14 @@ void Dataset::remove()
 
 bool Dataset::readCurrent(int row, const QVariant& key, QVector<QVariant>& out)
 {
+    return readValues(m_store.row(row), key, out);
+}
+
+bool Dataset::readValues(const QVector<QVariant>& current, const QVariant& key,
+                         QVector<QVariant>& out)
+{
     Query& q = statement(m_refreshQuery, m_refreshSql);
     QVariantMap values;
-    const QVector<QVariant> current = m_store.row(row);
     for (const QString& name : q.paramNames()) {
         if (name == QStringLiteral("OLD_") + m_keyField || name == m_keyField) {
             values.insert(name, key);
@@ -599,6 +604,51 @@ void Dataset::refreshRow()
     m_current = qMin(row, m_store.rowCount() - 1);
     emit rowRemoved(row);
     emit currentRowChanged(m_current);
+}
+
+int Dataset::refreshKey(const QVariant& key, const RowPlace& placeFor)
+{
+    requireOpen("refreshKey");
+    if (isEditing())
+        post();
+    if (m_memoryTable || m_refreshSql.trimmed().isEmpty() || !key.isValid())
+        return -1;
+    const int keyCol = requireField(m_keyField);
+    const int held = findKey(key);
+    QVector<QVariant> values;
+    const QVector<QVariant> base = held >= 0 ? m_store.row(held) : QVector<QVariant>(fieldCount());
+    if (!readValues(base, key, values)) {
+        if (held < 0)
+            return -1;
+        m_store.removeRow(held);
+        const bool moved = held <= m_current;
+        if (held < m_current)
+            --m_current;
+        else if (held == m_current)
+            m_current = qMin(held, m_store.rowCount() - 1);
+        emit rowRemoved(held);
+        if (moved)
+            emit currentRowChanged(m_current);
+        return -1;
+    }
+    if (held >= 0) {
+        m_store.setRow(held, values);
+        emit rowChanged(held);
+        return held;
+    }
+    values[keyCol] = RowStore::normalise(m_store.fields()[keyCol], key);
+    int at = placeFor ? placeFor(values) : m_store.rowCount();
+    at = qBound(0, at, m_store.rowCount());
+    m_store.insertRow(at, values);
+    const bool moved = m_current < 0 || at <= m_current;
+    if (m_current < 0)
+        m_current = at;
+    else if (at <= m_current)
+        ++m_current;
+    emit rowInserted(at);
+    if (moved)
+        emit currentRowChanged(m_current);
+    return at;
 }
 
 int Dataset::findKey(const QVariant& key) const

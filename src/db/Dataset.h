@@ -141,6 +141,13 @@ public:
     void remove();
     // Re-reads the current row through the refresh statement.
     void refreshRow();
+    // Re-reads the row of one key through the refresh statement, whether the rows hold it
+    // or not, leaving the other rows as they are: a row held takes the values read; a key
+    // the rows lack comes in at the place placeFor gives for its values (the end without
+    // one); a row the statement no longer returns leaves the rows (the database is not
+    // touched). The current row stays the same row. Returns the key's row, or -1.
+    using RowPlace = std::function<int(const QVector<QVariant>& values)>;
+    int refreshKey(const QVariant& key, const RowPlace& placeFor = RowPlace());
     // Finds the first row whose field equals the value and makes it current.
     bool locate(const QString& field, const QVariant& value, LocateOptions options = NoOptions);
     // Row of the given key, or -1.
@@ -176,6 +183,7 @@ private:
     // The row of the key as the database has it now (fields the refresh statement does
     // not read keep the values of `row`), or false when it is gone.
     bool readCurrent(int row, const QVariant& key, QVector<QVariant>& out);
+    bool readValues(const QVector<QVariant>& base, const QVariant& key, QVector<QVariant>& out);
     // An implicit post (moving, adding, reading again): a new row nobody touched is
     // dropped instead.
     void postOrDropUntouched();

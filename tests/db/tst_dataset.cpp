@@ -32,6 +32,7 @@ private slots:
     void untouchedEditWritesNothing();
     void untouchedNewRowIsDropped();
     void refreshRowReadsOtherUsersChanges();
+    void refreshKeyReadsOneRowAlone();
     void parametersWithQuotesTurkishLettersAndNull();
     void locate_data();
     void locate();
@@ -356,6 +357,59 @@ void TstDataset::refreshRowReadsOtherUsersChanges()
     ds->next();
     ds->refreshRow(); // gone: it leaves the rows
     QCOMPARE(ds->rowCount(), 2);
+}
+
+void TstDataset::refreshKeyReadsOneRowAlone()
+{
+    // A list of the rows with a price under a bound, the bound a parameter of both
+    // statements: a row leaves the list when it no longer passes.
+    Dataset* ds = new Dataset(m_edit, this);
+    ds->setSelectSql("select * from URUN where FIYAT < :SINIR order by FIYAT desc");
+    ds->setRefreshSql("select * from URUN where FIYAT < :SINIR and ID = :OLD_ID");
+    ds->setParam("SINIR", 100);
+    ds->open();
+    ds->setCurrentRow(1); // 40,5
+    QSignalSpy reset(ds, &Dataset::rowsReset);
+    QSignalSpy inserted(ds, &Dataset::rowInserted);
+    Transaction other(*m_db);
+    Query::exec(other, "insert into URUN (ID, AD, FIYAT, MIKTAR) values (7, 'YENİ', 42, 1)");
+    Query::exec(other, "update URUN set FIYAT = 20 where ID = 1");
+    Query::exec(other, "update URUN set AD = 'ELDE DEĞİL' where ID = 3");
+    Query::exec(other, "update URUN set FIYAT = 500 where ID = 2");
+    other.commit();
+
+    // A new key goes where the caller places it; the current row stays the same row.
+    const Dataset::RowPlace byPrice = [ds](const QVector<QVariant>& values) {
+        const int price = ds->fieldIndex("FIYAT");
+        int at = 0;
+        while (at < ds->rowCount() && ds->value(at, price).toDouble() > values[price].toDouble())
+            ++at;
+        return at;
+    };
+    QCOMPARE(ds->refreshKey(7, byPrice), 1);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(ds->value("ID").toInt(), 1);
+    QCOMPARE(ds->value("TUTAR").toDouble(), 81.0); // as read first, not refreshed
+    QCOMPARE(ds->refreshKey(1), 2);
+    QCOMPARE(ds->value("TUTAR").toDouble(), 40.0);
+    // The row no longer passes: it leaves the rows, the database keeps it.
+    QCOMPARE(ds->refreshKey(2), -1);
+    QCOMPARE(ds->rowCount(), 3);
+    QCOMPARE(ds->findKey(2), -1);
+    QCOMPARE(ds->refreshKey(8), -1); // no such key
+    // Nothing else was read again: another user's change to row 3 is not on show.
+    QCOMPARE(ds->value(ds->findKey(3), ds->fieldIndex("AD")).toString(), QString("IŞIK YAĞI"));
+    QCOMPARE(reset.count(), 0);
+    QVector<int> keys;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        keys << ds->value(r, 0).toInt();
+    QCOMPARE(keys, (QVector<int>{7, 1, 3}));
+    QCOMPARE(ds->value("ID").toInt(), 1);
+    // Removing the current row moves the cursor to the row that takes its place.
+    Query::exec(other, "delete from URUN where ID = 1");
+    other.commit();
+    QCOMPARE(ds->refreshKey(1), -1);
+    QCOMPARE(ds->value("ID").toInt(), 3);
 }
 
 void TstDataset::parametersWithQuotesTurkishLettersAndNull()
