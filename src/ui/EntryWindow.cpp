@@ -54,6 +54,9 @@ void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     EntryKeys::install(this);
+    // Any value the user writes through a field of the window counts as a change.
+    for (FieldBinding* b : findChildren<FieldBinding*>())
+        connect(b, &FieldBinding::valueChanged, this, [this] { m_userChanged = true; });
     setFixedSize(size);
     if (!order.isEmpty())
         order.first()->setFocus();
@@ -61,8 +64,21 @@ void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget
 
 void EntryWindow::setRequired(TextBox* box, const QString& message)
 {
-    m_required = box;
-    m_requiredMessage = message;
+    addRequired(box, message, [box] { return box->text().trimmed().isEmpty(); });
+}
+
+void EntryWindow::addRequired(QWidget* field, const QString& message, std::function<bool()> isEmpty)
+{
+    if (!isEmpty) {
+        auto* editor = dynamic_cast<BoundEditor*>(field);
+        isEmpty = [editor] {
+            if (!editor || !editor->binding())
+                return true;
+            const QVariant v = editor->binding()->value();
+            return v.isNull() || v.toString().trimmed().isEmpty();
+        };
+    }
+    m_required.append({field, message, std::move(isEmpty)});
 }
 
 void EntryWindow::kaydet()
@@ -71,21 +87,28 @@ void EntryWindow::kaydet()
     if (!FieldBinding::commitFocused(this))
         return;
     try {
+        beforeSave();
         if (!m_rows.isEditing())
             m_rows.edit();
         m_rows.post();
         m_rows.refreshRow();
-        if (m_required && m_required->text().trimmed().isEmpty()) {
+        if (!validate()) {
             m_postedUnsaved = true;
-            MessageBox::warning(this, m_requiredMessage);
-            m_required->setFocus();
             return;
         }
+        for (const Required& r : m_required)
+            if (r.isEmpty()) {
+                m_postedUnsaved = true;
+                MessageBox::warning(this, r.message);
+                r.field->setFocus();
+                return;
+            }
         m_transaction.commitRetaining();
     } catch (const db::DbError& e) {
         MessageBox::databaseError(this, e);
         return;
     }
+    saved();
     accept();
 }
 
@@ -93,12 +116,23 @@ void EntryWindow::iptal()
 {
     // What the user typed (in the row, or still only in the focused field), or a row a
     // refused "Kaydet" posted, goes only when the user says so.
-    if ((m_rows.isModified() || m_postedUnsaved || FieldBinding::focusedHoldsTypedText(this)) &&
-        MessageBox::show(this, QStringLiteral("Onay"),
-                         QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
-                         MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::No) != QMessageBox::Yes)
+    if (m_iptalAsks &&
+        (m_rows.isModified() || m_postedUnsaved || FieldBinding::focusedHoldsTypedText(this)) &&
+        !askDiscard())
         return;
+    discard();
+}
+
+bool EntryWindow::askDiscard()
+{
+    return MessageBox::show(this, QStringLiteral("Onay"),
+                            QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
+                            MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes;
+}
+
+void EntryWindow::discard()
+{
     m_rolledBack = true;
     try {
         m_rows.cancel();
@@ -112,6 +146,13 @@ void EntryWindow::iptal()
 
 void EntryWindow::reject()
 {
+    if (m_escDiscards) {
+        if ((m_userChanged || m_rows.isModified() || FieldBinding::focusedHoldsTypedText(this)) &&
+            !askDiscard())
+            return;
+        discard();
+        return;
+    }
     if (FieldBinding::focusedHoldsTypedText(this) && !FieldBinding::commitFocused(this))
         return;
     QDialog::reject();

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 class QLayout;
 class QPushButton;
 
@@ -18,9 +20,11 @@ class TextBox;
 
 // A window that enters one row of a list: fields bound to the current row as the list
 // left it (new, in edit or a copy) over "Kaydet" and "İptal". "Kaydet" posts the row and
-// reads it back, refuses while the required field is empty (the row stays posted, not
-// committed), and otherwise commits and closes. "İptal" drops the row, rolls back and
-// reads the list again. Enter and the arrow keys move between the fields, Esc closes.
+// reads it back, runs the window's validation, refuses while a required field is empty
+// (each has its message; they are checked in the order they were added and the focus
+// goes to the first empty one; the row stays posted, not committed), and otherwise
+// commits and closes. "İptal" drops the row, rolls back and reads the list again.
+// Enter and the arrow keys move between the fields, Esc closes.
 class EntryWindow : public QDialog
 {
     Q_OBJECT
@@ -30,12 +34,22 @@ public:
 
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* iptalButton() const { return m_iptal; }
-    // "İptal" ended the window: the transaction was rolled back (Esc leaves it as it is).
+    // "İptal" (or Esc when it discards) ended the window: the transaction was rolled
+    // back. Esc leaves it as it is otherwise.
     bool rolledBack() const { return m_rolledBack; }
     // Esc and closing: what is typed into the focused field goes into the row first, as
     // leaving the field would, so the list knows of it; the window then closes without
     // a commit or a rollback. A value the field refuses keeps the window open.
+    // With setEscDiscards(true), Esc is "İptal" instead, asking first when the user
+    // changed a field since the window opened.
     void reject() override;
+
+    // Whether "İptal" asks before it drops what the user typed (default: yes).
+    void setIptalAsks(bool asks) { m_iptalAsks = asks; }
+    void setEscDiscards(bool discards) { m_escDiscards = discards; }
+    // The user changed a field of the window (a value written by a bound editor) since
+    // it opened.
+    bool userChanged() const { return m_userChanged; }
 
 protected:
     // Puts the fields over the buttons; `fieldsGrow` gives them the room the window has
@@ -45,18 +59,47 @@ protected:
                 const QSize& size);
     // "Kaydet" refuses with `message` and puts the cursor there while the box is empty.
     void setRequired(TextBox* box, const QString& message);
+    // One more required field, checked after those added before it. `isEmpty` decides;
+    // without it the field is empty when the value of the editor's bound field is NULL
+    // or blank text (as the row was read back after the post).
+    void addRequired(QWidget* field, const QString& message, std::function<bool()> isEmpty = {});
     db::Dataset& rows() const { return m_rows; }
 
-private:
+    // The steps of "Kaydet" a window adds to the kit's, in this order:
+    // beforeSave() before the row is posted; validate() after the post and read-back and
+    // before the required fields (false stops the save: the window has told the user and
+    // placed the focus; the row stays posted, uncommitted); saved() after the commit,
+    // before the window closes.
+    virtual void beforeSave() {}
+    virtual bool validate() { return true; }
+    virtual void saved() {}
+    // Marks the row as posted but not saved, so "İptal" counts it as a change.
+    void setPostedUnsaved() { m_postedUnsaved = true; }
+
     void kaydet();
     void iptal();
 
+private:
+    // "Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"; true on "Evet".
+    bool askDiscard();
+    // Drops the row, rolls back and reads the rows again, then closes.
+    void discard();
+
+    struct Required
+    {
+        QWidget* field;
+        QString message;
+        std::function<bool()> isEmpty;
+    };
+
     db::Dataset& m_rows;
     db::Transaction& m_transaction;
-    TextBox* m_required = nullptr;
-    QString m_requiredMessage;
+    QVector<Required> m_required;
     bool m_postedUnsaved = false; // a refused "Kaydet" posted the row
     bool m_rolledBack = false;
+    bool m_iptalAsks = true;
+    bool m_escDiscards = false;
+    bool m_userChanged = false;
     QPushButton* m_kaydet;
     QPushButton* m_iptal;
 };
