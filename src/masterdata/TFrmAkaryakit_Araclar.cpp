@@ -87,21 +87,12 @@ bool TFrmAkaryakit_Araclar::kayitSec()
         ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
         return false;
     }
-    db::Dataset& issue = context().dm.Tbl_Cikis;
-    try {
-        // The issue entry's row, in Tr_Edit: posted, never committed here.
-        if (issue.isOpen() && issue.currentRow() >= 0) {
-            if (!issue.isEditing())
-                issue.edit();
-            issue.setValue(QStringLiteral("ARACPLAKANO"),
-                           vehicles->value(QStringLiteral("PLAKANO")));
-            issue.post();
-        }
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
+    // The plate goes back to the opener, which writes it into its own row.
+    const QString plate = vehicles->value(QStringLiteral("PLAKANO")).toString();
+    if (!kaydet())
         return false;
-    }
-    return kaydet();
+    m_chosenPlate = plate;
+    return true;
 }
 
 void TFrmAkaryakit_Araclar::done(int result)

@@ -10,8 +10,8 @@ namespace masterdata {
 // and "İptal" brings it back.
 //
 // Opened from the fuel issue entry it runs in select mode (Form_Giris = 1): "<< KAYIT
-// SEÇ" gives the issue row being entered the focused vehicle's plate and then saves as
-// "Kaydet" does. The issue row is posted in its own transaction and left uncommitted.
+// SEÇ" saves as "Kaydet" does and hands the focused vehicle's plate back to the opener
+// (chosenPlate()), which puts it into its own row.
 class TFrmAkaryakit_Araclar : public MasterListScreen
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
     // "<< KAYIT SEÇ". False when nothing was chosen or the database refused.
     bool kayitSec();
     QPushButton* secButton() const { return m_sec; }
+    // The plate "<< KAYIT SEÇ" chose; empty when none was.
+    const QString& chosenPlate() const { return m_chosenPlate; }
 
     void done(int result) override;
 
@@ -33,6 +35,7 @@ protected:
 
 private:
     QPushButton* m_sec = nullptr;
+    QString m_chosenPlate;
 };
 
 } // namespace masterdata

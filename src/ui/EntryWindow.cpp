@@ -38,7 +38,11 @@ void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget
                          const QSize& size)
 {
     auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : m_leftButtons)
+        buttons->addWidget(b);
     buttons->addStretch();
+    for (QPushButton* b : m_rightButtons)
+        buttons->addWidget(b);
     buttons->addWidget(m_kaydet);
     buttons->addWidget(m_iptal);
 
@@ -47,6 +51,8 @@ void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget
     box->addLayout(fields);
     if (!fieldsGrow)
         box->addStretch();
+    if (m_band)
+        box->addWidget(m_band);
     box->addLayout(buttons);
 
     QVector<QWidget*> chain = order;
@@ -60,6 +66,13 @@ void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget
     setFixedSize(size);
     if (!order.isEmpty())
         order.first()->setFocus();
+}
+
+void EntryWindow::addButtons(const QVector<QPushButton*>& left,
+                             const QVector<QPushButton*>& beforeKaydet)
+{
+    m_leftButtons += left;
+    m_rightButtons += beforeKaydet;
 }
 
 void EntryWindow::setRequired(TextBox* box, const QString& message)

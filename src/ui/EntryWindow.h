@@ -57,6 +57,11 @@ protected:
     // and on to the buttons, and the first of them takes the focus.
     void finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget*>& order,
                 const QSize& size);
+    // More buttons for finish() to place: `left` at the left end of the button row,
+    // `beforeKaydet` just before "Kaydet". A band (help text) goes between the fields and
+    // the buttons. Call before finish().
+    void addButtons(const QVector<QPushButton*>& left, const QVector<QPushButton*>& beforeKaydet);
+    void setBand(QWidget* band) { m_band = band; }
     // "Kaydet" refuses with `message` and puts the cursor there while the box is empty.
     void setRequired(TextBox* box, const QString& message);
     // One more required field, checked after those added before it. `isEmpty` decides;
@@ -95,6 +100,9 @@ private:
     db::Dataset& m_rows;
     db::Transaction& m_transaction;
     QVector<Required> m_required;
+    QVector<QPushButton*> m_leftButtons;
+    QVector<QPushButton*> m_rightButtons;
+    QWidget* m_band = nullptr;
     bool m_postedUnsaved = false; // a refused "Kaydet" posted the row
     bool m_rolledBack = false;
     bool m_iptalAsks = true;

@@ -374,9 +374,9 @@ void TestVehicles::selectButtonOnlyInSelectMode()
     m_ctx->dm.Tbl_Cikis.cancel();
 }
 
-// "<< KAYIT SEÇ" gives the issue being entered the focused vehicle's plate (a vehicle
-// just typed in included), commits the vehicle changes and closes; the issue row is
-// posted in Tr_Edit and stays uncommitted until the issue entry decides.
+// "<< KAYIT SEÇ" hands the focused vehicle's plate back to the issue entry (a vehicle
+// just typed in included), commits the vehicle changes and closes; the issue row is the
+// entry's own and stays as it was.
 void TestVehicles::selectPutsPlateIntoIssueRow()
 {
     seed(QStringLiteral("06 ABC 01"), QStringLiteral("ESKİ SAHİP"));
@@ -399,16 +399,15 @@ void TestVehicles::selectPutsPlateIntoIssueRow()
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(w->Form_Giris, 0);
 
-    QVERIFY(!issue.isEditing());
-    QCOMPARE(issue.value(QStringLiteral("ARACPLAKANO")).toString(), QStringLiteral("34 ŞÇÖ 99"));
+    QCOMPARE(w->chosenPlate(), QStringLiteral("34 ŞÇÖ 99"));
+    QVERIFY(issue.value(QStringLiteral("ARACPLAKANO")).isNull());
     QCOMPARE(issue.value(QStringLiteral("ALINANLITRE")).toDouble(), 40.0);
     const QVector<Vehicle> vehicles = storedVehicles();
     QCOMPARE(vehicles.size(), 2);
     QCOMPARE(vehicles[0].owner, QStringLiteral("YENİ SAHİP"));
     QCOMPARE(vehicles[1].plate, QStringLiteral("34 ŞÇÖ 99"));
-    QCOMPARE(storedIssuePlates(), QStringList()); // posted, not committed
-    m_ctx->dm.Tr_Edit.commitRetaining();
-    QCOMPARE(storedIssuePlates(), QStringList{QStringLiteral("34 ŞÇÖ 99")});
+    QCOMPARE(storedIssuePlates(), QStringList());
+    issue.cancel();
 }
 
 void TestVehicles::selectNeedsAFocusedVehicle_data()
@@ -443,6 +442,7 @@ void TestVehicles::selectNeedsAFocusedVehicle()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, kNotFound);
     QVERIFY(w->isVisible());
+    QVERIFY(w->chosenPlate().isEmpty());
     QVERIFY(issue.value(QStringLiteral("ARACPLAKANO")).isNull());
     w->iptalButton()->click();
     QVERIFY(!w->isVisible());
