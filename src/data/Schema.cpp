@@ -192,8 +192,9 @@ const QVector<SchemaStep>& companySchemaSteps()
     static const QVector<SchemaStep> steps = [] {
         QVector<SchemaStep> all;
         // 2: the kept tanker stock's table; 3: filled from the books, kept by the
-        // movements' triggers, read by SP_RAPOR4.
-        for (int version = 2; version <= 3; ++version)
+        // movements' triggers, read by SP_RAPOR4; 4: consumption figures that never
+        // overflow, the newest issues off a descending date index.
+        for (int version = 2; version <= 4; ++version)
             all.append({version, readResource(QStringLiteral(":/sql/surum%1.sql").arg(version))});
         return all;
     }();

@@ -233,6 +233,20 @@ void TstUpgrade::olderDatabaseUpgraded()
         Query::exec(t, QStringLiteral("DELETE FROM TANKER_AKTARIM ROWS 1"));
         QCOMPARE(stockcheck::mismatches(t), QStringList());
     }
+    // An absurd reading leaves its consumption figure empty instead of failing the save.
+    {
+        Transaction t(d, Transaction::EndAction::Rollback);
+        Query::exec(t,
+                    QStringLiteral("UPDATE AKARYAKIT_CIKIS SET ONCEKIKM = 1, KMFARK = 999999999, "
+                                   "ALINANLITRE = 0.0001 WHERE ISLEM_YERI = 0 AND ARACPLAKANO IN "
+                                   "(SELECT PLAKANO FROM AKARYAKIT_ARACLAR WHERE "
+                                   "COALESCE(KM_SAAT, 0) = 0) ROWS 1"));
+        QCOMPARE(Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_CIKIS WHERE "
+                                                 "KMFARK = 999999999 AND KM_LT IS NULL AND "
+                                                 "LT_KM IS NOT NULL"))
+                     .toInt(),
+                 1);
+    }
 
     // Opening it again changes nothing more.
     QCOMPARE(data::upgradeCompanyDatabase(d, steps), version);
