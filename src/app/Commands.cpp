@@ -151,6 +151,9 @@ void registerStationScreens();
 // The report screens (ReportScreens.cpp).
 void registerReportScreens();
 
+// The fuel operation screens (FuelScreens.cpp).
+void registerFuelScreens();
+
 void registerScreens()
 {
     static bool done = false;
@@ -164,6 +167,7 @@ void registerScreens()
     registerStationScreens();
     registerMasterDataScreens();
     registerReportScreens();
+    registerFuelScreens();
     registerScreen(QStringLiteral("TFrm_Yedek_Al"), [](data::AppContext& ctx, QWidget* parent) {
         return new TFrm_Yedek_Al(ctx, parent);
     });

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+#include "db/Dataset.h"
+#include "grid/MovementListScreen.h"
+
+namespace data {
+class AppContext;
+}
+
+namespace fuel {
+
+// "Akaryakıt Çıkış Listesi": the fuel issues of a period, filtered by tanker, site,
+// station, plate and subcontractor, newest first. Issues a tanker transfer made are
+// never listed. Issues are added, changed and copied in the issue entry; what it
+// commits is read again alone, the rest of the list stays as it was read.
+class TFrmAkaryakit_Cikis : public grid::MovementListScreen
+{
+    Q_OBJECT
+public:
+    TFrmAkaryakit_Cikis(data::AppContext& ctx, QWidget* parent = nullptr);
+    ~TFrmAkaryakit_Cikis() override;
+
+    // Opens the issue entry over the row prepared in Tbl_Cikis and gives the keys it
+    // committed; openIssueEntry unless a test puts another in.
+    using EntryOpener = std::function<QVector<QVariant>(data::AppContext&, QWidget*)>;
+    void setEntryOpener(EntryOpener opener) { m_openEntry = std::move(opener); }
+
+    // The panel's own choice lists, read in tr_Alim.
+    db::Dataset& tankers() { return *m_lists.tankers; }
+    db::Dataset& sites() { return *m_lists.sites; }
+    db::Dataset& subcontractors() { return *m_lists.subcontractors; }
+
+protected:
+    QVector<QVariant> addRow() override;
+    QVector<QVariant> editRow(const QVariant& key) override;
+    QVector<QVariant> copyRow(const QVariant& key) override;
+
+private:
+    struct Lists
+    {
+        db::Dataset* tankers;
+        db::Dataset* sites;
+        db::Dataset* subcontractors;
+    };
+    // The lists are made before the screen, which then owns them.
+    TFrmAkaryakit_Cikis(data::AppContext& ctx, const Lists& lists, QWidget* parent);
+    static Lists makeLists(data::AppContext& ctx);
+    static grid::MovementListSetup setup(data::AppContext& ctx, const Lists& lists);
+    // Tbl_Cikis read anew over the issue of the key (none for a new issue).
+    bool readIssue(const QVariant& key);
+
+    data::AppContext& m_ctx;
+    Lists m_lists;
+    EntryOpener m_openEntry;
+};
+
+} // namespace fuel

@@ -1,0 +1,538 @@
+// The fuel issue list over a real company database, offscreen: its query against
+// hand-made issues (dates, each filter, the record count, transfer rows, a quoted plate,
+// a plate two vehicles share), the actions on the row the grid shows, the saved layout,
+// and an issue the entry committed read again alone.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "data/AppContext.h"
+#include "db/Query.h"
+#include "fuel/IssueEntry.h"
+#include "fuel/TFrmAkaryakit_Cikis.h"
+#include "grid/DataGrid.h"
+#include "grid/LayoutStore.h"
+#include "support/TempInstallation.h"
+#include "support/Typing.h"
+#include "ui/DateBox.h"
+#include "ui/MessageBox.h"
+
+using fuel::TFrmAkaryakit_Cikis;
+using testsupport::TempInstallation;
+using Ids = QVector<int>;
+
+namespace {
+
+const QString SharedPlate = QStringLiteral("34 A 1"); // two vehicle rows have it
+const QString QuotePlate = QStringLiteral("34 O'NEIL 1");
+const QString OtherPlate = QStringLiteral("06 B 2");
+
+} // namespace
+
+class TestCikisListesi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void windowAndDefaults();
+    void query_data();
+    void query();
+    void footerSumsEachIssueOnce();
+    void typedQuotedPlate();
+    void emptyListRefuses_data();
+    void emptyListRefuses();
+    void actionsTakeTheVisibleRow();
+    void deleteAsksFirst();
+    void addReadsTheNewIssueAlone();
+    void editAndCopyPrepareTheRow();
+    void savedOutsideThePeriodLeaves();
+    void layoutStoredAndRestored();
+
+private:
+    void sql(const QString& statement, const QVariantMap& params = {});
+    void issue(int id, const QDate& day, const QString& plate, double litres, double amount,
+               const QVariantMap& more = {});
+    std::unique_ptr<TFrmAkaryakit_Cikis> open();
+    // Queries March 2024 with every count.
+    static void queryMarch(TFrmAkaryakit_Cikis& w, int count = -1);
+    static Ids shownIds(TFrmAkaryakit_Cikis& w);
+
+    std::unique_ptr<TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+};
+
+void TestCikisListesi::initTestCase()
+{
+    ui::MessageBox::setTestMode(true);
+    grid::LayoutStore::setModifiersQuery([] { return Qt::NoModifier; });
+    m_inst = std::make_unique<TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = m_inst->openCompany();
+    // Issues the screen adds draw keys past the hand-made ones.
+    db::Query::scalar(m_ctx->dm.Tr_Edit1,
+                      "select gen_id(GEN_AKARYAKIT_CIKIS_ID, 1000) from rdb$database");
+}
+
+void TestCikisListesi::init()
+{
+    ui::MessageBox::takeShown();
+    fuel::Form_Giris = 0;
+    sql(QStringLiteral("DELETE FROM AKARYAKIT_CIKIS"));
+    sql(QStringLiteral("DELETE FROM AKARYAKIT_ARACLAR"));
+    sql(QStringLiteral("UPDATE OR INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI) "
+                       "VALUES (901, 'TANKER 1')"));
+    sql(QStringLiteral("UPDATE OR INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI) "
+                       "VALUES (902, 'TANKER 2')"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO SANTIYE (ID, SANTIYE_ADI) VALUES (901, 'ŞANTİYE 1')"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO SANTIYE (ID, SANTIYE_ADI) VALUES (902, 'ŞANTİYE 2')"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO TASERON (ID, TASERON_ADI) VALUES (901, 'TAŞERON 1')"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO TASERON (ID, TASERON_ADI) VALUES (902, 'TAŞERON 2')"));
+    sql(QStringLiteral(
+        "UPDATE OR INSERT INTO AKARYAKIT_CARI (ID, ADI) VALUES (901, 'İSTASYON 1')"));
+    int vehicle = 0;
+    for (const auto& [plate, owner] :
+         {std::pair{SharedPlate, "ALİ"}, std::pair{SharedPlate, "VELİ"},
+          std::pair{QuotePlate, "O'NEIL"}, std::pair{OtherPlate, "AYŞE"}})
+        sql(QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, ARACSAHIBI) "
+                           "VALUES (:ID, :P, :S)"),
+            {{"ID", ++vehicle}, {"P", plate}, {"S", QString::fromUtf8(owner)}});
+
+    issue(1, QDate(2024, 3, 1), SharedPlate, 10, 100,
+          {{"CIKISYAPILANTANKER", 901}, {"SANTIYE_ID", 901}, {"BELGENO", "B-1"}});
+    issue(2, QDate(2024, 3, 15), QuotePlate, 20, 200,
+          {{"CIKISYAPILANTANKER", 902}, {"SANTIYE_ID", 902}, {"TASERON_ID", 901}});
+    issue(3, QDate(2024, 3, 31), OtherPlate, 30, 300, {{"ALINANCARI", 901}, {"TASERON_ID", 902}});
+    issue(4, QDate(2024, 2, 29), SharedPlate, 40, 400, {{"CIKISYAPILANTANKER", 901}});
+    issue(5, QDate(2024, 4, 1), OtherPlate, 50, 500);
+    // A transfer's row is never listed, whatever it holds.
+    issue(6, QDate(2024, 3, 10), SharedPlate, 60, 600,
+          {{"ISLEM_YERI", 1}, {"CIKISYAPILANTANKER", 901}});
+}
+
+void TestCikisListesi::cleanupTestCase()
+{
+    grid::LayoutStore::setModifiersQuery({});
+    m_ctx->dm.disconnect();
+    ui::MessageBox::setTestMode(false);
+}
+
+void TestCikisListesi::sql(const QString& statement, const QVariantMap& params)
+{
+    db::Query::exec(m_ctx->dm.Tr_Edit1, statement, params);
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+}
+
+void TestCikisListesi::issue(int id, const QDate& day, const QString& plate, double litres,
+                             double amount, const QVariantMap& more)
+{
+    QVariantMap values{
+        {"ID", id},         {"TARIH", day},   {"ARACPLAKANO", plate}, {"ALINANLITRE", litres},
+        {"TUTARI", amount}, {"ISLEM_YERI", 0}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        values.insert(it.key(), it.value());
+    QStringList names = values.keys();
+    QStringList params;
+    for (const QString& n : names)
+        params << QLatin1Char(':') + n;
+    sql(QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (%1) VALUES (%2)")
+            .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+        values);
+}
+
+std::unique_ptr<TFrmAkaryakit_Cikis> TestCikisListesi::open()
+{
+    auto w = std::make_unique<TFrmAkaryakit_Cikis>(*m_ctx);
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    return w;
+}
+
+void TestCikisListesi::queryMarch(TFrmAkaryakit_Cikis& w, int count)
+{
+    w.setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.setRecordCount(count);
+    QVERIFY(w.query());
+}
+
+Ids TestCikisListesi::shownIds(TFrmAkaryakit_Cikis& w)
+{
+    Ids ids;
+    const int id = w.grid()->columnIndex(QStringLiteral("ID"));
+    const db::Dataset* rows = w.grid()->dataset();
+    for (int row : w.grid()->rowsInViewOrder())
+        ids << (id >= 0 ? w.grid()->cellValue(row, id) : rows->value(row, rows->fieldIndex("ID")))
+                   .toInt();
+    return ids;
+}
+
+void TestCikisListesi::windowAndDefaults()
+{
+    auto w = open();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Akaryakıt Çıkış Listesi"));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(w->startBox()->date(), QDate(today.year(), today.month(), 1));
+    QCOMPARE(w->endBox()->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+    QCOMPARE(w->countChoice()->currentText(), QStringLiteral("Son 100 Kayıt"));
+    QStringList counts;
+    for (int i = 0; i < w->countChoice()->count(); ++i)
+        counts << w->countChoice()->itemText(i);
+    QCOMPARE(counts,
+             QStringList({"Son 100 Kayıt", "Son 500 Kayıt", "Son 1000 Kayıt", "Son 5000 Kayıt",
+                          "Son 10000 Kayıt", "Son 100000 Kayıt", "Son 500000 Kayıt", "Tümü"}));
+    // Nothing this month: the query ran and found none.
+    QVERIFY(w->grid()->dataset()->isOpen());
+    QCOMPARE(w->grid()->dataset()->rowCount(), 0);
+    QCOMPARE(w->buttonStrip()->palette().color(QPalette::Window), QColor(254, 213, 71));
+    QCOMPARE(w->grid()->columnCaption(0), QStringLiteral("İşlem Tarihi"));
+    QCOMPARE(w->grid()->column(w->grid()->columnCount() - 1).field, QStringLiteral("TUTARI"));
+    // The choices offer the screen's own lists and the stations.
+    auto* tanker = qobject_cast<QComboBox*>(w->filterEditor("F_TANKER"));
+    QVERIFY(tanker && tanker->findText("TANKER 2") >= 0);
+    auto* station = qobject_cast<QComboBox*>(w->filterEditor("F_CARI"));
+    QVERIFY(station && station->findText("İSTASYON 1") >= 0);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+}
+
+void TestCikisListesi::query_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<Ids>("expected");
+
+    const QDate m1(2024, 3, 1), m31(2024, 3, 31);
+    QTest::newRow("both bounds inclusive") << m1 << m31 << -1 << "" << QVariant() << Ids{3, 2, 1};
+    QTest::newRow("one day") << m31 << m31 << -1 << "" << QVariant() << Ids{3};
+    QTest::newRow("no dates, all")
+        << QDate() << QDate() << -1 << "" << QVariant() << Ids{5, 3, 2, 1, 4};
+    QTest::newRow("no dates, newest 100")
+        << QDate() << QDate() << 100 << "" << QVariant() << Ids{5, 3, 2, 1, 4};
+    QTest::newRow("start only") << m31 << QDate() << -1 << "" << QVariant() << Ids{5, 3};
+    QTest::newRow("tanker") << m1 << m31 << -1 << "F_TANKER" << QVariant(901) << Ids{1};
+    QTest::newRow("site") << m1 << m31 << -1 << "F_SANTIYE" << QVariant(902) << Ids{2};
+    QTest::newRow("station") << m1 << m31 << -1 << "F_CARI" << QVariant(901) << Ids{3};
+    QTest::newRow("subcontractor") << m1 << m31 << -1 << "F_TASERON" << QVariant(902) << Ids{3};
+    QTest::newRow("plate") << QDate() << QDate() << -1 << "F_PLAKA" << QVariant(SharedPlate)
+                           << Ids{1, 4};
+    QTest::newRow("plate with a quote")
+        << m1 << m31 << -1 << "F_PLAKA" << QVariant(QuotePlate) << Ids{2};
+    QTest::newRow("plate in lower case finds nothing")
+        << m1 << m31 << -1 << "F_PLAKA" << QVariant(SharedPlate.toLower()) << Ids{};
+}
+
+void TestCikisListesi::query()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, count);
+    QFETCH(QString, filter);
+    QFETCH(QVariant, value);
+    QFETCH(Ids, expected);
+
+    auto w = open();
+    QVERIFY(w);
+    w->setPeriod(from, to);
+    w->setRecordCount(count);
+    if (!filter.isEmpty())
+        w->setFilterValue(filter, value);
+    QVERIFY(w->query());
+    QCOMPARE(shownIds(*w), expected);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    // The values reach the server as parameters, never as statement text.
+    QVERIFY(!w->selectStatement().contains(QLatin1String("2024")));
+    QVERIFY(!w->selectStatement().contains(QLatin1String("34 ")));
+}
+
+void TestCikisListesi::footerSumsEachIssueOnce()
+{
+    auto w = open();
+    QVERIFY(w);
+    queryMarch(*w);
+    grid::DataGrid* g = w->grid();
+    QCOMPARE(g->footerValue(g->columnIndex("TARIH")).toInt(), 3);
+    QCOMPARE(g->footerValue(g->columnIndex("ALINANLITRE")).toDouble(), 60.0);
+    QCOMPARE(g->footerValue(g->columnIndex("TUTARI")).toDouble(), 600.0);
+    // The owner of a plate two vehicles share: the first vehicle's.
+    const int row = w->grid()->dataset()->findKey(1);
+    QCOMPARE(g->cellText(row, g->columnIndex("ARACSAHIBI")), QStringLiteral("ALİ"));
+    QCOMPARE(g->cellText(row, g->columnIndex("TANKERADI")), QStringLiteral("TANKER 1"));
+    QCOMPARE(g->cellText(row, g->columnIndex("SANTIYE_ADI")), QStringLiteral("ŞANTİYE 1"));
+    // The record count takes the newest.
+    queryMarch(*w, 100);
+    QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
+}
+
+void TestCikisListesi::typedQuotedPlate()
+{
+    auto w = open();
+    QVERIFY(w);
+    w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    testsupport::retype(w->filterEditor("F_PLAKA"), QuotePlate);
+    QTest::mouseClick(w->sorgulaButton(), Qt::LeftButton);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QCOMPARE(shownIds(*w), (Ids{2}));
+    // Delete empties the box, and the plate no longer filters.
+    w->filterEditor("F_PLAKA")->setFocus();
+    QTest::keyClick(w->filterEditor("F_PLAKA"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->filterEditor("F_PLAKA"), Qt::Key_Delete);
+    QTest::mouseClick(w->sorgulaButton(), Qt::LeftButton);
+    QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
+}
+
+void TestCikisListesi::emptyListRefuses_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Düzenle") << "Düzenle";
+    QTest::newRow("Kopyala") << "Kopyala";
+    QTest::newRow("Sil") << "Sil";
+}
+
+void TestCikisListesi::emptyListRefuses()
+{
+    QFETCH(QString, button);
+    auto w = open();
+    QVERIFY(w);
+    bool opened = false;
+    w->setEntryOpener([&](data::AppContext&, QWidget*) {
+        opened = true;
+        return QVector<QVariant>();
+    });
+    // This month holds nothing; then March with a filter row that hides every row.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            queryMarch(*w);
+            w->grid()->setFilterText(w->grid()->columnIndex("ARACPLAKANO"), "yok");
+        }
+        QPushButton* b = button == "Sil"       ? w->silButton()
+                         : button == "Kopyala" ? w->kopyalaButton()
+                                               : w->duzenleButton();
+        QTest::mouseClick(b, Qt::LeftButton);
+        const auto shown = ui::MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1); // no question before "Sil"
+        QCOMPARE(shown.first().text, QStringLiteral("Kayıt Bulunamadı !"));
+        QCOMPARE(shown.first().caption, QStringLiteral("Bilgi"));
+    }
+    QVERIFY(!opened);
+    QCOMPARE(w->grid()->dataset()->rowCount(), 3);
+}
+
+void TestCikisListesi::actionsTakeTheVisibleRow()
+{
+    auto w = open();
+    QVERIFY(w);
+    queryMarch(*w);
+    QVariant seen;
+    w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
+        seen = ctx.dm.Tbl_Cikis.value(QStringLiteral("ID"));
+        ctx.dm.Tbl_Cikis.cancel();
+        return QVector<QVariant>();
+    });
+    // The filter row, case-insensitive, leaves issue 3 alone on show.
+    w->grid()->setFilterText(w->grid()->columnIndex("ARACPLAKANO"), "06 b");
+    QCOMPARE(shownIds(*w), (Ids{3}));
+    QTest::mouseClick(w->duzenleButton(), Qt::LeftButton);
+    QCOMPARE(seen.toInt(), 3);
+    // "Kayıt Ara" clears the filter and waits in the filter row under the plate.
+    QTest::mouseClick(w->araButton(), Qt::LeftButton);
+    QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
+}
+
+void TestCikisListesi::deleteAsksFirst()
+{
+    auto w = open();
+    QVERIFY(w);
+    queryMarch(*w);
+    w->grid()->setFilterText(w->grid()->columnIndex("ARACPLAKANO"), QuotePlate);
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    QTest::mouseClick(w->silButton(), Qt::LeftButton);
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, QStringLiteral("Silme İşlemini Onaylıyor musunuz?"));
+    QCOMPARE(shown.first().caption, QStringLiteral("Onay"));
+    QCOMPARE(shown.first().icon, ui::MessageBox::Icon::Warning);
+    QCOMPARE(w->grid()->dataset()->rowCount(), 3);
+
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->silButton(), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    w->grid()->clearFilter();
+    QCOMPARE(shownIds(*w), (Ids{3, 1}));
+    // Committed: another transaction no longer sees it.
+    db::Transaction other(m_ctx->dm.IBDatabase);
+    QCOMPARE(db::Query::scalar(other, "select count(*) from AKARYAKIT_CIKIS where ID = 2").toInt(),
+             0);
+}
+
+void TestCikisListesi::addReadsTheNewIssueAlone()
+{
+    auto w = open();
+    QVERIFY(w);
+    w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w->setRecordCount(100);
+    QVERIFY(w->query());
+    int flag = -1;
+    db::Dataset::State state = db::Dataset::State::Inactive;
+    QDate date;
+    w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
+        db::Dataset& t = ctx.dm.Tbl_Cikis;
+        flag = fuel::Form_Giris;
+        state = t.state();
+        date = t.value("TARIH").toDate();
+        t.setValue("TARIH", QDate(2024, 3, 20));
+        t.setValue("ARACPLAKANO", OtherPlate);
+        t.setValue("ALINANLITRE", 5);
+        t.setValue("TUTARI", 50);
+        t.post();
+        ctx.dm.Tr_Edit.commitRetaining();
+        fuel::Form_Giris = 0;
+        return QVector<QVariant>{t.value("ID")};
+    });
+    // Another user's change to a listed issue: the list does not read it again.
+    sql("UPDATE AKARYAKIT_CIKIS SET ALINANLITRE = 99 WHERE ID = 1");
+    QTest::mouseClick(w->ekleButton(), Qt::LeftButton);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QCOMPARE(flag, 1);
+    QCOMPARE(state, db::Dataset::State::Edit); // posted and back in edit
+    QCOMPARE(date, QDate::currentDate());
+    const Ids ids = shownIds(*w);
+    QCOMPARE(ids.size(), 4);
+    QCOMPARE(ids.mid(0, 1), (Ids{3}));
+    QVERIFY(ids[1] > 6); // the new one, in its date's place
+    QCOMPARE(ids.mid(2), (Ids{2, 1}));
+    grid::DataGrid* g = w->grid();
+    QCOMPARE(g->footerValue(g->columnIndex("ALINANLITRE")).toDouble(), 65.0);
+    QCOMPARE(g->footerValue(g->columnIndex("TARIH")).toInt(), 4);
+    // The new row is the focused one, with its names.
+    QCOMPARE(g->dataset()->value("ID").toInt(), ids[1]);
+    QCOMPARE(g->dataset()->value("ARACSAHIBI").toString(), QStringLiteral("AYŞE"));
+}
+
+void TestCikisListesi::editAndCopyPrepareTheRow()
+{
+    auto w = open();
+    QVERIFY(w);
+    queryMarch(*w);
+    w->grid()->dataset()->setCurrentRow(w->grid()->dataset()->findKey(1));
+    db::Dataset::State state = db::Dataset::State::Inactive;
+    QVariant id, belge;
+    int flag = -1;
+    w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
+        db::Dataset& t = ctx.dm.Tbl_Cikis;
+        state = t.state();
+        id = t.value("ID");
+        belge = t.value("BELGENO");
+        flag = fuel::Form_Giris;
+        t.setValue("ALINANLITRE", 15);
+        t.post();
+        ctx.dm.Tr_Edit.commitRetaining();
+        return QVector<QVariant>{t.value("ID")};
+    });
+    QTest::mouseClick(w->duzenleButton(), Qt::LeftButton);
+    QCOMPARE(state, db::Dataset::State::Edit);
+    QCOMPARE(id.toInt(), 1);
+    QCOMPARE(flag, 0);
+    grid::DataGrid* g = w->grid();
+    QCOMPARE(g->footerValue(g->columnIndex("ALINANLITRE")).toDouble(), 65.0);
+    QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
+
+    QTest::mouseClick(w->kopyalaButton(), Qt::LeftButton);
+    QCOMPARE(state, db::Dataset::State::Insert);
+    QVERIFY(id.toInt() > 6);
+    QCOMPARE(belge.toString(), QStringLiteral("B-1"));
+    QCOMPARE(flag, 0);
+    // The copy keeps the date: it joins the issues of 1 March.
+    const Ids ids = shownIds(*w);
+    QCOMPARE(ids.size(), 4);
+    QCOMPARE(ids.mid(0, 2), (Ids{3, 2}));
+    QVERIFY(ids.contains(id.toInt()) && ids.contains(1));
+    QCOMPARE(g->footerValue(g->columnIndex("ALINANLITRE")).toDouble(), 80.0);
+}
+
+void TestCikisListesi::savedOutsideThePeriodLeaves()
+{
+    auto w = open();
+    QVERIFY(w);
+    queryMarch(*w);
+    w->grid()->dataset()->setCurrentRow(w->grid()->dataset()->findKey(2));
+    w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
+        db::Dataset& t = ctx.dm.Tbl_Cikis;
+        t.setValue("TARIH", QDate(2023, 12, 31));
+        t.post();
+        ctx.dm.Tr_Edit.commitRetaining();
+        return QVector<QVariant>{t.value("ID")};
+    });
+    QTest::mouseClick(w->duzenleButton(), Qt::LeftButton);
+    QCOMPARE(shownIds(*w), (Ids{3, 1}));
+    QCOMPARE(w->grid()->footerValue(w->grid()->columnIndex("TUTARI")).toDouble(), 400.0);
+    // İptal or Esc commit nothing: the list stays as it was.
+    w->setEntryOpener([](data::AppContext& ctx, QWidget*) {
+        ctx.dm.Tbl_Cikis.cancel();
+        return QVector<QVariant>();
+    });
+    QTest::mouseClick(w->duzenleButton(), Qt::LeftButton);
+    QCOMPARE(shownIds(*w), (Ids{3, 1}));
+}
+
+void TestCikisListesi::layoutStoredAndRestored()
+{
+    const QString file = grid::LayoutStore::filePath(m_ctx->paths, grid::LayoutScreen::CikisListe);
+    QFile::remove(file);
+    int sofor = -1;
+    {
+        auto w = open();
+        QVERIFY(w);
+        sofor = w->grid()->columnIndex("SOFOR");
+        w->grid()->setColumnVisible(sofor, false);
+        // Closing with Shift held keeps nothing.
+        grid::LayoutStore::setModifiersQuery([] { return Qt::ShiftModifier; });
+        QTest::mouseClick(w->kapatButton(), Qt::LeftButton);
+        grid::LayoutStore::setModifiersQuery([] { return Qt::NoModifier; });
+        QVERIFY(!QFile::exists(file));
+    }
+    {
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(w->grid()->isColumnVisible(sofor));
+        w->grid()->setColumnVisible(sofor, false);
+        w->grid()->setFilterText(sofor, "x");
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(w->grid()->filterText(sofor).isEmpty());
+    }
+    {
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(!w->grid()->isColumnVisible(sofor));
+    }
+    {
+        // Opening with Shift held shows the grid as designed.
+        grid::LayoutStore::setModifiersQuery([] { return Qt::ShiftModifier; });
+        auto w = open();
+        grid::LayoutStore::setModifiersQuery([] { return Qt::NoModifier; });
+        QVERIFY(w);
+        QVERIFY(w->grid()->isColumnVisible(sofor));
+        w->reject();
+    }
+    QFile::remove(file);
+}
+
+QTEST_MAIN(TestCikisListesi)
+#include "tst_cikislistesi.moc"
