@@ -1,0 +1,637 @@
+// The fuel issue entry over a real company database, offscreen: the three ways it opens,
+// Kaydet, Yeni, İptal and Esc with what they commit, the required fields and the
+// document number, the remembered defaults and driver list, and the receipt.
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "data/AppContext.h"
+#include "data/IniFile.h"
+#include "db/Dataset.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "fuel/IssueEntry.h"
+#include "fuel/TFrmAkaryakit_CikisGiris.h"
+#include "reports/ReportPreview.h"
+#include "support/TempInstallation.h"
+#include "support/Typing.h"
+#include "ui/CheckBox.h"
+#include "ui/DateBox.h"
+#include "ui/LookupCombo.h"
+#include "ui/MessageBox.h"
+#include "ui/MruCombo.h"
+#include "ui/NumberBox.h"
+#include "ui/TextBox.h"
+
+using fuel::TFrmAkaryakit_CikisGiris;
+using testsupport::TempInstallation;
+
+namespace {
+
+const QString KmPlate = QStringLiteral("06 KM 01");
+const QString HourPlate = QStringLiteral("34 İŞ 02");
+const QString Tanker = QStringLiteral("ANA TANKER");
+const QString Station = QStringLiteral("ŞEHİR PETROL");
+const QString Question = QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?");
+const QString PlateMissing = QStringLiteral("\"Araç Plaka No\" Bölümünü Boş Bıraktınız!");
+const QString DateMissing = QStringLiteral("\"Tarih\" Bölümünü Boş Bıraktınız!");
+const QString BelgeMevcut = QStringLiteral("Belge No Mevcut !");
+
+enum class Mode
+{
+    New,
+    Edit,
+    Copy
+};
+
+} // namespace
+
+class TestCikisGiris : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowLooks();
+    void enterRunsThroughTheFields();
+    void opensAndSaves_data();
+    void opensAndSaves();
+    void readingsFollowThePlate();
+    void requiredFieldsInOrder_data();
+    void requiredFieldsInOrder();
+    void belgeNo_data();
+    void belgeNo();
+    void yeniTwiceThenKaydet();
+    void iptalAfterYeni();
+    void esc_data();
+    void esc();
+    void openIssueEntryReturnsIds();
+    void defaultsOnlyForNewIssues();
+    void driverRememberedOnlyAfterKaydet();
+    void receiptShowsThisIssueOnly();
+
+private:
+    // Prepares Tbl_Cikis as the issue list does and builds the window over it.
+    std::unique_ptr<TFrmAkaryakit_CikisGiris> open(Mode mode, const QVariant& id = QVariant());
+    QVariant storeIssue(const QString& plate, double km, const QString& belge = QString(),
+                        int islemYeri = 0);
+    // Committed issues, as another transaction sees them.
+    int storedCount();
+    QString settingsFile(const QString& name) const;
+    static void choose(ui::LookupCombo* box, const QString& text);
+
+    std::unique_ptr<TempInstallation> m_inst;
+    std::unique_ptr<data::AppContext> m_ctx;
+    QVariant m_tankerId;
+    QVariant m_stationId;
+};
+
+void TestCikisGiris::initTestCase()
+{
+    m_inst = std::make_unique<TempInstallation>();
+    QVERIFY(m_inst->isValid());
+    m_ctx = m_inst->openCompany();
+    data::CompanyModule& dm = m_ctx->dm;
+    for (db::Transaction* t : {&dm.Tr_Edit, &dm.Tr_Edit1, &dm.Tr_List, &dm.tr_Alim})
+        t->start();
+    dm.Tbl_Tanimlar.open();
+    dm.applyFormats();
+    auto exec = [&](const QString& sql) { db::Query(dm.Tr_Edit1, sql).execute(); };
+    exec(QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, KM_SAAT, DEPO_KAPASITE) "
+                        "VALUES (GEN_ID(GEN_AKARYAKIT_ARACLAR_ID, 1), '%1', 0, 60)")
+             .arg(KmPlate));
+    exec(QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, KM_SAAT, DEPO_KAPASITE) "
+                        "VALUES (GEN_ID(GEN_AKARYAKIT_ARACLAR_ID, 1), '%1', 1, 200)")
+             .arg(HourPlate));
+    exec(QStringLiteral("INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI, KAPASITESI, "
+                        "BASLANGICMIKTARI) VALUES (GEN_ID(GEN_AKARYAKIT_TANKERLER_ID, 1), '%1', "
+                        "10000, 0)")
+             .arg(Tanker));
+    exec(QStringLiteral("INSERT INTO AKARYAKIT_CARI (ID, ADI) VALUES "
+                        "(GEN_ID(GEN_AKARYAKIT_CARI_ID, 1), '%1')")
+             .arg(Station));
+    exec(QStringLiteral("INSERT INTO AKARYAKIT_TURU (ID, AKARYAKIT_TURU) VALUES "
+                        "(GEN_ID(GEN_AKARYAKIT_TURU_ID, 1), 'MOTORİN TEST')"));
+    exec(QStringLiteral("INSERT INTO SANTIYE (ID, SANTIYE_ADI) VALUES "
+                        "(GEN_ID(GEN_SANTIYE_ID, 1), 'BARAJ')"));
+    dm.Tr_Edit1.commitRetaining();
+    m_tankerId = db::Query::scalar(
+        dm.Tr_Edit1, QStringLiteral("SELECT ID FROM AKARYAKIT_TANKERLER WHERE TANKERADI = :n"),
+        {{QStringLiteral("n"), Tanker}});
+    m_stationId = db::Query::scalar(dm.Tr_Edit1,
+                                    QStringLiteral("SELECT ID FROM AKARYAKIT_CARI WHERE ADI = :n"),
+                                    {{QStringLiteral("n"), Station}});
+    dm.Tbl_Cikis.setSelectSql(QStringLiteral("select * from akaryakit_cikis order by id"));
+}
+
+void TestCikisGiris::init()
+{
+    ui::MessageBox::setTestMode(true);
+    ui::MessageBox::takeShown();
+    data::CompanyModule& dm = m_ctx->dm;
+    dm.Tbl_Cikis.close();
+    dm.Tr_Edit.rollbackRetaining();
+    db::Query(dm.Tr_Edit1, QStringLiteral("DELETE FROM AKARYAKIT_CIKIS")).execute();
+    db::Query(dm.Tr_Edit1, QStringLiteral("DELETE FROM AKARYAKIT_ALIM")).execute();
+    dm.Tr_Edit1.commitRetaining();
+    dm.Tr_List.commitRetaining();
+    for (const QString& f : {QStringLiteral("Yeni.ini"), QStringLiteral("MruSofor.ini"),
+                             QStringLiteral("MruGuzergah.ini")})
+        QFile::remove(settingsFile(f));
+    fuel::Form_Giris = 0;
+}
+
+void TestCikisGiris::cleanup()
+{
+    ui::MessageBox::setTestMode(false);
+}
+
+QString TestCikisGiris::settingsFile(const QString& name) const
+{
+    return data::InstallPaths::join(m_ctx->paths.settingsDir(), name);
+}
+
+QVariant TestCikisGiris::storeIssue(const QString& plate, double km, const QString& belge,
+                                    int islemYeri)
+{
+    data::CompanyModule& dm = m_ctx->dm;
+    const QVariant id = db::Query::scalar(
+        dm.Tr_Edit1, QStringLiteral("SELECT GEN_ID(GEN_AKARYAKIT_CIKIS_ID, 1) FROM RDB$DATABASE"));
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, SAAT, ARACPLAKANO, "
+                                   "ARACKM, BELGENO, ISLEM_YERI, ALINANLITRE) "
+                                   "VALUES (:id, CURRENT_DATE, '10:00', :plate, :km, :belge, "
+                                   ":islem, 30)"),
+                    {{QStringLiteral("id"), id},
+                     {QStringLiteral("plate"), plate},
+                     {QStringLiteral("km"), km},
+                     {QStringLiteral("belge"), belge.isEmpty() ? QVariant() : QVariant(belge)},
+                     {QStringLiteral("islem"), islemYeri}});
+    dm.Tr_Edit1.commitRetaining();
+    return id;
+}
+
+int TestCikisGiris::storedCount()
+{
+    m_ctx->dm.Tr_List.commitRetaining();
+    return db::Query::scalar(m_ctx->dm.Tr_List,
+                             QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_CIKIS"))
+        .toInt();
+}
+
+void TestCikisGiris::choose(ui::LookupCombo* box, const QString& text)
+{
+    const int i = box->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    box->binding()->write(box->keyAt(i));
+}
+
+std::unique_ptr<TFrmAkaryakit_CikisGiris> TestCikisGiris::open(Mode mode, const QVariant& id)
+{
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    if (!issue.isOpen())
+        issue.open();
+    const QDateTime now = QDateTime::currentDateTime();
+    switch (mode) {
+    case Mode::New:
+        issue.append();
+        issue.setValue(QStringLiteral("KAYITTARIHI"), now);
+        issue.setValue(QStringLiteral("TARIH"), now.date());
+        issue.setValue(QStringLiteral("SAAT"), QTime(now.time().hour(), now.time().minute()));
+        issue.post();
+        issue.edit();
+        fuel::Form_Giris = 1;
+        break;
+    case Mode::Edit:
+        issue.reopen();
+        issue.locate(QStringLiteral("ID"), id);
+        issue.edit();
+        break;
+    case Mode::Copy: {
+        issue.reopen();
+        issue.locate(QStringLiteral("ID"), id);
+        QVector<QVariant> values;
+        for (int c = 0; c < issue.fieldCount(); ++c)
+            values << issue.value(c);
+        issue.append();
+        for (int c = 0; c < issue.fieldCount(); ++c)
+            if (issue.fields()[c].name != QLatin1String("ID"))
+                issue.setValue(c, values[c]);
+        break;
+    }
+    }
+    auto w = std::make_unique<TFrmAkaryakit_CikisGiris>(*m_ctx);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the entry window did not become active");
+    return w;
+}
+
+void TestCikisGiris::windowLooks()
+{
+    auto w = open(Mode::New);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Akaryakıt Çıkış"));
+    QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+    for (ui::NumberBox* b : {w->oncekiKm(), w->ilkSaat(), w->sayacIlk()})
+        QVERIFY(!b->isEnabled());
+    for (QPushButton* b : {w->yeniButton(), w->kaydetButton(), w->iptalButton(), w->yazdirButton(),
+                           w->aracEkleButton(), w->tankerDurumButton()})
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    auto* band = w->findChild<QLabel*>(QStringLiteral("YARDIM"));
+    QVERIFY(band);
+    QCOMPARE(band->palette().color(QPalette::Window), QColor(254, 216, 89));
+    QCOMPARE(w->kapasiteLabel()->text(), QStringLiteral("lt"));
+    QCOMPARE(w->tankerKalan()->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(w->tarih()->hasFocus());
+    QCOMPARE(w->yeniButton()->text(), QStringLiteral("&Yeni"));
+    w->iptalButton()->click();
+}
+
+// Enter runs through the fields a clerk types into, in tab order, skipping the computed
+// figures and the closed previous readings.
+void TestCikisGiris::enterRunsThroughTheFields()
+{
+    auto w = open(Mode::New);
+    const QList<QWidget*> expected{w->tarih(),        w->saat(),       w->belgeNo(), w->plaka(),
+                                   w->sofor(),        w->guzergah(),   w->aracKm(),  w->sonSaat(),
+                                   w->litre(),        w->fiyat(),      w->iskonto(), w->depoFull(),
+                                   w->yakit(),        w->istasyon(),   w->tanker(),  w->sayacSon(),
+                                   w->sefer(),        w->santiye(),    w->taseron(), w->aciklama(),
+                                   w->tankerMevcut(), w->tankerKalan()};
+    QList<QWidget*> seen;
+    for (int i = 0; i < expected.size(); ++i) {
+        seen << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(seen, expected);
+    // Up goes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->tankerKalan()));
+    w->iptalButton()->click();
+}
+
+void TestCikisGiris::opensAndSaves_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new") << int(Mode::New);
+    QTest::newRow("edit") << int(Mode::Edit);
+    QTest::newRow("copy") << int(Mode::Copy);
+}
+
+// Each way of opening saves with "Kaydet" and hands back the saved issue; the window
+// closes and Form_Giris is 0 again.
+void TestCikisGiris::opensAndSaves()
+{
+    QFETCH(int, mode);
+    const QVariant source = storeIssue(KmPlate, 1000);
+    auto w = open(Mode(mode), source);
+    const QVariant id = m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ID"));
+    if (Mode(mode) == Mode::New)
+        choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(45.5);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->committedIds(), QVector<QVariant>{id});
+    QCOMPARE(fuel::Form_Giris, 0);
+    QCOMPARE(storedCount(), Mode(mode) == Mode::Edit ? 1 : 2);
+    QCOMPARE(
+        db::Query::scalar(m_ctx->dm.Tr_List,
+                          QStringLiteral("SELECT ALINANLITRE FROM AKARYAKIT_CIKIS WHERE ID = :id"),
+                          {{QStringLiteral("id"), id}})
+            .toDouble(),
+        45.5);
+}
+
+// A plate switches the reading fields and brings its highest reading and capacity; the
+// litres over the tank warn.
+void TestCikisGiris::readingsFollowThePlate()
+{
+    storeIssue(KmPlate, 15000);
+    storeIssue(KmPlate, 10000);
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    QCOMPARE(w->oncekiKm()->text(), QStringLiteral("15.000"));
+    QCOMPARE(w->kapasiteLabel()->text(), QStringLiteral("60 lt"));
+    QVERIFY(w->aracKm()->isEnabled());
+    QVERIFY(!w->sonSaat()->isEnabled());
+    w->aracKm()->setFocus();
+    testsupport::retype(w->aracKm(), QStringLiteral("15250"));
+    QTest::keyClick(w->aracKm(), Qt::Key_Return);
+    QCOMPARE(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("KMFARK")).toDouble(), 250.0);
+
+    // "Önceki KM Değiştir" opens the previous reading and takes the focus there.
+    w->oncekiKmButton()->click();
+    QVERIFY(w->oncekiKm()->isEnabled());
+    QVERIFY(w->oncekiKm()->hasFocus());
+    w->oncekiKmButton()->click();
+    QVERIFY(!w->oncekiKm()->isEnabled());
+    QVERIFY(w->aracKm()->hasFocus());
+
+    w->litre()->setFocus();
+    testsupport::retype(w->litre(), QStringLiteral("61"));
+    QTest::keyClick(w->litre(), Qt::Key_Return);
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("\"Alınan Litre\" Depo Kapasitesinden Fazla Olamaz !"));
+
+    choose(w->plaka(), HourPlate);
+    QVERIFY(!w->aracKm()->isEnabled());
+    QVERIFY(w->sonSaat()->isEnabled());
+    QCOMPARE(w->kapasiteLabel()->text(), QStringLiteral("200 lt"));
+    w->iptalButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0); // İptal asks nothing
+    QCOMPARE(storedCount(), 2);
+}
+
+void TestCikisGiris::requiredFieldsInOrder_data()
+{
+    QTest::addColumn<bool>("plate");
+    QTest::addColumn<bool>("date");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("both missing: the plate first") << false << false << PlateMissing;
+    QTest::newRow("plate missing") << false << true << PlateMissing;
+    QTest::newRow("date missing") << true << false << DateMissing;
+}
+
+// A refused "Kaydet" leaves the issue posted and uncommitted and the focus in the field.
+void TestCikisGiris::requiredFieldsInOrder()
+{
+    QFETCH(bool, plate);
+    QFETCH(bool, date);
+    QFETCH(QString, message);
+    auto w = open(Mode::New);
+    if (plate)
+        choose(w->plaka(), KmPlate);
+    if (!date)
+        w->tarih()->binding()->write(QVariant());
+    w->kaydetButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, message);
+    QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+    QVERIFY(w->isVisible());
+    QWidget* field = message == PlateMissing ? static_cast<QWidget*>(w->plaka())
+                                             : static_cast<QWidget*>(w->tarih());
+    QVERIFY(field->hasFocus());
+    QCOMPARE(storedCount(), 0);
+    w->iptalButton()->click();
+}
+
+void TestCikisGiris::belgeNo_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed"); // empty: as opened
+    QTest::addColumn<QString>("where"); // where else the number is
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("copy keeps the number") << int(Mode::Copy) << QString() << "" << true;
+    QTest::newRow("edit of the issue itself") << int(Mode::Edit) << QString() << "" << false;
+    QTest::newRow("new, number of another issue") << int(Mode::New) << "F-1"
+                                                  << "" << true;
+    QTest::newRow("new, number of a purchase") << int(Mode::New) << "A-9"
+                                               << "alim" << false;
+    QTest::newRow("new, number of a transfer's issue") << int(Mode::New) << "T-4"
+                                                       << "aktarim" << false;
+    QTest::newRow("new, no number") << int(Mode::New) << ""
+                                    << "" << false;
+}
+
+void TestCikisGiris::belgeNo()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, where);
+    QFETCH(bool, refused);
+    const QVariant source = storeIssue(KmPlate, 1000, QStringLiteral("F-1"));
+    if (where == QLatin1String("alim")) {
+        db::Query::exec(m_ctx->dm.Tr_Edit1,
+                        QStringLiteral("INSERT INTO AKARYAKIT_ALIM (ID, TARIH, BELGENO) VALUES "
+                                       "(GEN_ID(GEN_AKARYAKIT_ALIM_ID, 1), CURRENT_DATE, 'A-9')"));
+        m_ctx->dm.Tr_Edit1.commitRetaining();
+    } else if (where == QLatin1String("aktarim")) {
+        storeIssue(HourPlate, 0, QStringLiteral("T-4"), 1);
+    }
+    const int before = storedCount();
+    auto w = open(Mode(mode), source);
+    if (Mode(mode) == Mode::New) {
+        choose(w->plaka(), KmPlate);
+        if (!typed.isEmpty())
+            w->belgeNo()->binding()->write(typed);
+    }
+    w->kaydetButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    if (refused) {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, BelgeMevcut);
+        QCOMPARE(shown[0].caption, QStringLiteral("Bilgi"));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->belgeNo()->hasFocus());
+        QCOMPARE(storedCount(), before);
+        w->iptalButton()->click();
+    } else {
+        QCOMPARE(shown.size(), 0);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(storedCount(), before + (Mode(mode) == Mode::Edit ? 0 : 1));
+    }
+}
+
+void TestCikisGiris::yeniTwiceThenKaydet()
+{
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    w->yeniButton()->click();
+    QVERIFY(w->tarih()->hasFocus());
+    QCOMPARE(fuel::Form_Giris, 1);
+    // The issue left behind is not validated: this one has no plate.
+    w->yeniButton()->click();
+    choose(w->plaka(), HourPlate);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->committedIds().size(), 3);
+    QCOMPARE(storedCount(), 3);
+}
+
+void TestCikisGiris::iptalAfterYeni()
+{
+    storeIssue(KmPlate, 500);
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    w->yeniButton()->click();
+    choose(w->plaka(), KmPlate);
+    w->iptalButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->committedIds().isEmpty());
+    QCOMPARE(fuel::Form_Giris, 0);
+    m_ctx->dm.Tr_Edit.commitRetaining(); // nothing of the window is left to commit
+    QCOMPARE(storedCount(), 1);
+}
+
+void TestCikisGiris::esc_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing typed") << false << int(QMessageBox::No) << true;
+    QTest::newRow("typed, stay") << true << int(QMessageBox::No) << false;
+    QTest::newRow("typed, leave") << true << int(QMessageBox::Yes) << true;
+}
+
+// Esc discards what the window posted (a later commit of Tr_Edit stores none of it),
+// asking first when the user changed a field.
+void TestCikisGiris::esc()
+{
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    auto w = open(Mode::New);
+    if (typed) {
+        w->belgeNo()->setFocus();
+        testsupport::typeText(w->belgeNo(), QStringLiteral("X-1"));
+    }
+    ui::MessageBox::enqueueAnswer(QMessageBox::StandardButton(answer));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), typed ? 1 : 0);
+    if (typed)
+        QCOMPARE(shown[0].text, Question);
+    QCOMPARE(!w->isVisible(), closes);
+    if (!closes)
+        w->iptalButton()->click();
+    m_ctx->dm.Tr_Edit.commitRetaining();
+    QCOMPARE(storedCount(), 0);
+    QCOMPARE(fuel::Form_Giris, 0);
+}
+
+void TestCikisGiris::openIssueEntryReturnsIds()
+{
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    issue.open();
+    issue.append();
+    issue.setValue(QStringLiteral("TARIH"), QDate::currentDate());
+    issue.setValue(QStringLiteral("ARACPLAKANO"), KmPlate);
+    issue.post();
+    issue.edit();
+    const QVariant id = issue.value(QStringLiteral("ID"));
+    fuel::Form_Giris = 1;
+    bool reached = false;
+    testsupport::onModal<TFrmAkaryakit_CikisGiris>(
+        [](TFrmAkaryakit_CikisGiris* w) { w->kaydetButton()->click(); }, &reached);
+    const QVector<QVariant> ids = fuel::openIssueEntry(*m_ctx, nullptr);
+    QVERIFY(reached);
+    QCOMPARE(ids, QVector<QVariant>{id});
+    QCOMPARE(fuel::Form_Giris, 0);
+}
+
+// Saving a new issue remembers route, station, tanker and price for the next new one;
+// an edited issue leaves Yeni.ini alone.
+void TestCikisGiris::defaultsOnlyForNewIssues()
+{
+    {
+        auto w = open(Mode::New);
+        choose(w->plaka(), KmPlate);
+        w->guzergah()->binding()->write(QStringLiteral("OCAK - ŞANTİYE"));
+        choose(w->istasyon(), Station);
+        choose(w->tanker(), Tanker);
+        choose(w->santiye(), QStringLiteral("BARAJ"));
+        w->fiyat()->binding()->write(32.5);
+        w->kaydetButton()->click();
+        QVERIFY(!w->isVisible());
+    }
+    data::IniFile ini(settingsFile(QStringLiteral("Yeni.ini")));
+    QVERIFY(ini.load());
+    QCOMPARE(QString::fromUtf8(ini.value("YENI", "TANKER")), Tanker);
+    QFile file(settingsFile(QStringLiteral("Yeni.ini")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray remembered = file.readAll();
+    file.close();
+
+    auto w = open(Mode::New);
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    QCOMPARE(w->guzergah()->currentText(), QStringLiteral("OCAK - ŞANTİYE"));
+    QCOMPARE(issue.value(QStringLiteral("ALINANCARI")), m_stationId);
+    QCOMPARE(issue.value(QStringLiteral("CIKISYAPILANTANKER")).toInt(), m_tankerId.toInt());
+    QCOMPARE(issue.value(QStringLiteral("LITREFIYATI")).toDouble(), 32.5);
+    QCOMPARE(w->santiye()->currentText(), QStringLiteral("BARAJ"));
+    QVERIFY(w->plaka()->currentText().isEmpty());
+    w->iptalButton()->click();
+
+    // An edit with other values saved: the file stays as it was.
+    const QVariant stored = storeIssue(KmPlate, 100);
+    auto e = open(Mode::Edit, stored);
+    QVERIFY(e->istasyon()->currentText().isEmpty()); // no defaults for an edit
+    e->guzergah()->binding()->write(QStringLiteral("BAŞKA YOL"));
+    e->fiyat()->binding()->write(40);
+    e->kaydetButton()->click();
+    QVERIFY(!e->isVisible());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), remembered);
+}
+
+void TestCikisGiris::driverRememberedOnlyAfterKaydet()
+{
+    const QString driver = QStringLiteral("İSMAİL ÇAKIR");
+    auto w = open(Mode::New);
+    w->sofor()->setFocus();
+    testsupport::typeText(w->sofor(), driver);
+    QTest::keyClick(w->sofor(), Qt::Key_Return);
+    w->kaydetButton()->click(); // refused: no plate
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QFile file(settingsFile(QStringLiteral("MruSofor.ini")));
+    auto lines = [&] {
+        QStringList l;
+        if (file.open(QIODevice::ReadOnly)) {
+            l = QString::fromLatin1(file.readAll())
+                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            file.close();
+        }
+        return l;
+    };
+    QVERIFY(lines().isEmpty());
+    choose(w->plaka(), KmPlate);
+    w->kaydetButton()->click();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(lines().size(), 1);
+    auto again = open(Mode::New);
+    QCOMPARE(again->sofor()->entries().entries().value(0), driver);
+    again->iptalButton()->click();
+}
+
+// The receipt previews the issue on the screen, not yet saved, and no other.
+void TestCikisGiris::receiptShowsThisIssueOnly()
+{
+    storeIssue(HourPlate, 0, QStringLiteral("ESKİ-1"));
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    w->belgeNo()->binding()->write(QStringLiteral("FİŞ-77"));
+    QString text;
+    bool reached = false;
+    testsupport::onModal<reports::ReportPreview>(
+        [&](reports::ReportPreview* p) {
+            if (p->prepared())
+                text = p->prepared()->lines().join(QLatin1Char('\n'));
+            p->reject();
+        },
+        &reached);
+    w->yazdirButton()->click();
+    QVERIFY(reached);
+    QVERIFY2(text.contains(QStringLiteral("FİŞ-77")), qPrintable(text));
+    QVERIFY2(text.contains(KmPlate), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("ESKİ-1")), qPrintable(text));
+    QVERIFY(w->isVisible());
+    w->iptalButton()->click();
+    QCOMPARE(storedCount(), 1);
+}
+
+QTEST_MAIN(TestCikisGiris)
+#include "tst_cikisgiris.moc"
