@@ -61,6 +61,7 @@ private slots:
     void enteredIssueNotSeen();
     void editedIssueCountsAsSaved();
     void committedIssueSeenAtOnce();
+    void openVehicleListStaysWhereItWas();
 
     void tankerChosen_data();
     void tankerChosen();
@@ -388,6 +389,8 @@ void TestHesap::committedIssueSeenAtOnce()
     set({{"ARACKM", 20000}});
     m_calc->currentReadingLeft();
     m_ctx->dm.Tr_Edit.commitRetaining();
+    // A list screen ending its transaction in between changes nothing for the look-ups.
+    m_ctx->dm.Tr_List.commit();
 
     startIssue({{"ARACPLAKANO", OrderPlate}});
     m_calc->plateChosen();
@@ -395,6 +398,25 @@ void TestHesap::committedIssueSeenAtOnce()
     cikis().cancel();
     m_ctx->dm.Tr_Edit.rollbackRetaining();
     sql(QStringLiteral("DELETE FROM AKARYAKIT_CIKIS WHERE ARACPLAKANO = :P"), {{"P", OrderPlate}});
+}
+
+void TestHesap::openVehicleListStaysWhereItWas()
+{
+    // A closed vehicle list is read for the working mode and closed again; an open one keeps
+    // its current row.
+    db::Dataset& vehicles = m_ctx->dm.tblAraclar;
+    startIssue({{"ARACPLAKANO", HourPlate}});
+    QCOMPARE(m_calc->plateChosen().mode, 1);
+    QVERIFY(!vehicles.isOpen());
+
+    vehicles.open();
+    vehicles.last();
+    const int row = vehicles.currentRow();
+    QVERIFY(row > 0);
+    QCOMPARE(m_calc->plateChosen().mode, 1);
+    QVERIFY(vehicles.isOpen());
+    QCOMPARE(vehicles.currentRow(), row);
+    vehicles.close();
 }
 
 void TestHesap::tankerChosen_data()
