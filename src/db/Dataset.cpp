@@ -131,6 +131,11 @@ void Dataset::open()
     if (!m_transaction || m_selectSql.trimmed().isEmpty())
         throw DbError::usage(QStringLiteral("Veri kümesinin sorgusu ya da işlemi tanımlı değil."));
     m_store = fetchAll();
+    opened();
+}
+
+void Dataset::opened()
+{
     m_memoryTable = false;
     m_state = State::Browse; // for the statement builder; announced below
     if (!m_updateTable.isEmpty()) {
@@ -139,6 +144,7 @@ void Dataset::open()
         } catch (...) {
             m_state = State::Inactive;
             m_store.clear();
+            m_reader.reset();
             throw;
         }
     }
@@ -147,6 +153,70 @@ void Dataset::open()
     setState(State::Browse);
     emit rowsReset();
     emit currentRowChanged(m_current);
+}
+
+void Dataset::startRead(int firstRows)
+{
+    close();
+    if (!m_transaction || m_selectSql.trimmed().isEmpty())
+        throw DbError::usage(QStringLiteral("Veri kümesinin sorgusu ya da işlemi tanımlı değil."));
+    auto q = std::make_unique<Query>(transactionRef(), m_selectSql);
+    for (const QString& name : q->paramNames())
+        q->setParam(name, paramFor(name));
+    q->execute();
+    RowStore rows;
+    rows.setFields(q->fields());
+    bool more = true;
+    while (rows.rowCount() < firstRows && (more = q->next()))
+        rows.appendFromQuery(*q);
+    if (!more)
+        rows.squeeze();
+    m_store = std::move(rows);
+    if (more)
+        m_reader = std::move(q);
+    opened();
+    if (!more)
+        emit readFinished();
+}
+
+bool Dataset::fetchMore(int rows)
+{
+    if (!m_reader)
+        return false;
+    const int first = m_store.rowCount();
+    bool more = true;
+    try {
+        for (int i = 0; i < rows && (more = m_reader->next()); ++i)
+            m_store.appendFromQuery(*m_reader);
+    } catch (...) {
+        m_reader.reset();
+        throw;
+    }
+    const int last = m_store.rowCount() - 1;
+    if (last >= first) {
+        emit rowsAppended(first, last);
+        if (m_current < 0) {
+            m_current = 0;
+            emit currentRowChanged(m_current);
+        }
+    }
+    if (more)
+        return true;
+    m_reader.reset();
+    m_store.squeeze();
+    emit readFinished();
+    return false;
+}
+
+void Dataset::finishRead()
+{
+    while (fetchMore(kFetchProgressStep * 10)) {
+    }
+}
+
+void Dataset::cancelRead()
+{
+    m_reader.reset();
 }
 
 void Dataset::createFields(const QVector<FieldInfo>& fields)
@@ -162,6 +232,7 @@ void Dataset::createFields(const QVector<FieldInfo>& fields)
 
 void Dataset::close()
 {
+    cancelRead();
     if (!isOpen())
         return;
     m_buffer.clear();
@@ -175,6 +246,7 @@ void Dataset::close()
 
 void Dataset::reopen()
 {
+    cancelRead();
     if (!isOpen()) {
         open();
         return;
@@ -289,6 +361,7 @@ void Dataset::setValue(int column, const QVariant& v)
 void Dataset::append()
 {
     requireOpen("append");
+    finishRead();
     if (isEditing())
         postOrDropUntouched();
     QVector<QVariant> values(fieldCount());
@@ -609,6 +682,7 @@ void Dataset::refreshRow()
 int Dataset::refreshKey(const QVariant& key, const RowPlace& placeFor)
 {
     requireOpen("refreshKey");
+    finishRead();
     if (isEditing())
         post();
     if (m_memoryTable || m_refreshSql.trimmed().isEmpty() || !key.isValid())

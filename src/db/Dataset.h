@@ -90,6 +90,19 @@ public:
     void close();
     // Re-reads all rows and keeps the current row by its key.
     void reopen();
+    // Opens reading only the first rows and keeps the statement open, so a long list
+    // shows its first screen at once; fetchMore() reads on in steps. Anything that
+    // changes the rows (adding, re-reading a key, reading again) reads the rest first;
+    // close() stops the read.
+    void startRead(int firstRows);
+    // Reads up to the given number of further rows (rowsAppended); true while more may
+    // come, false once the statement is read out (readFinished) or no read runs.
+    bool fetchMore(int rows);
+    bool isReading() const { return m_reader != nullptr; }
+    // Reads every row still to come.
+    void finishRead();
+    // Stops a read in steps where it stands, keeping the rows read so far.
+    void cancelRead();
     // Opens an empty memory table with the given fields.
     void createFields(const QVector<FieldInfo>& fields);
     bool isOpen() const { return m_state != State::Inactive; }
@@ -165,6 +178,10 @@ public:
 signals:
     // Every row may have changed (open, close, reopen).
     void rowsReset();
+    // Rows read in a step of a read started with startRead(), at the end of the rows.
+    void rowsAppended(int first, int last);
+    // The read started with startRead() has read its last row.
+    void readFinished();
     void rowInserted(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
@@ -192,6 +209,8 @@ private:
     // The row changed or vanished under us: read it again, end the edit, and say so.
     [[noreturn]] void refuseStaleUpdate(const QVariant& key);
     RowStore fetchAll() const;
+    // After the rows are in the store: the write statements, the state and the signals.
+    void opened();
     // The write and refresh statements, prepared once and kept while their text stays.
     Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 
@@ -219,6 +238,7 @@ private:
     QVector<QString> m_updateOrigins; // per field: its column in the update table, or empty
     std::unique_ptr<Query> m_insertQuery, m_updateQuery, m_deleteQuery, m_refreshQuery;
     std::unique_ptr<Query> m_changedUpdateQuery; // the last changed-columns update
+    std::unique_ptr<Query> m_reader;             // the open select of a read in steps
 };
 
 } // namespace db

@@ -97,6 +97,8 @@ void DatasetModel::setDataset(db::Dataset* dataset)
         connect(dataset, &db::Dataset::rowInserted, this, &DatasetModel::onRowInserted);
         connect(dataset, &db::Dataset::rowRemoved, this, &DatasetModel::onRowRemoved);
         connect(dataset, &db::Dataset::rowChanged, this, &DatasetModel::onRowChanged);
+        connect(dataset, &db::Dataset::rowsAppended, this, &DatasetModel::onRowsAppended);
+        connect(dataset, &db::Dataset::readFinished, this, &DatasetModel::computeFooters);
         connect(dataset, &db::Dataset::fieldChanged, this, [this](int field) {
             const int row = viewRow(m_dataset->currentRow());
             if (row < 0)
@@ -342,6 +344,37 @@ void DatasetModel::onRowInserted(int row)
         m_viewOf[m_view[v]] = v;
     endInsertRows();
     computeFooters();
+}
+
+void DatasetModel::onRowsAppended(int first, int last)
+{
+    if (!m_groups.isEmpty() || m_sortColumn >= 0 || m_sorted.size() != first ||
+        m_viewOf.size() != first) {
+        beginResetModel();
+        rebuild(true);
+        endResetModel();
+        emit viewRebuilt();
+        return;
+    }
+    const bool filtered = isFiltered();
+    QVector<int> shown;
+    m_sorted.reserve(last + 1);
+    for (int r = first; r <= last; ++r) {
+        m_sorted.append(r);
+        if (!filtered || passesFilter(r))
+            shown.append(r);
+    }
+    m_viewOf.resize(last + 1);
+    std::fill(m_viewOf.begin() + first, m_viewOf.end(), -1);
+    if (shown.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), m_view.size(), m_view.size() + shown.size() - 1);
+    for (int r : qAsConst(shown)) {
+        m_viewOf[r] = m_view.size();
+        m_view.append(r);
+        m_filtered.append(r);
+    }
+    endInsertRows();
 }
 
 void DatasetModel::onRowRemoved(int row)

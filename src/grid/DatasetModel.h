@@ -126,6 +126,9 @@ private:
     void computeFooters();
     void onRowInserted(int row);
     void onRowRemoved(int row);
+    // Rows a read in steps added at the end: shown after the others when they pass the
+    // filter; the footers wait for the end of the read.
+    void onRowsAppended(int first, int last);
     void onRowChanged(int row);
     bool passesFilter(int row) const;
     int fieldOf(int column) const { return m_fieldIndex.value(column, -1); }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "db/DbError.h"
@@ -151,6 +152,10 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     m_grid->setColumns(setup.columns);
     box->addWidget(m_grid, 1);
 
+    m_stream = new QTimer(this);
+    m_stream->setInterval(0);
+    connect(m_stream, &QTimer::timeout, this, &MovementListScreen::streamStep);
+
     m_target = std::make_unique<DataGridTarget>(m_grid);
     m_layout = std::make_unique<LayoutStore>(setup.layoutFile);
     m_layout->addView(LayoutView, m_target.get());
@@ -167,8 +172,17 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     connect(m_kopyala, &QPushButton::clicked, this, &MovementListScreen::kopyala);
     connect(m_ara, &QPushButton::clicked, this,
             [this] { listactions::search(m_grid, m_setup.searchField); });
-    connect(m_excel, &QPushButton::clicked, this,
-            [this] { listactions::exportToSpreadsheet(this, m_grid); });
+    connect(m_excel, &QPushButton::clicked, this, [this] {
+        // The whole list, not the part read so far.
+        try {
+            m_stream->stop();
+            m_rows->finishRead();
+        } catch (const db::DbError& e) {
+            ui::MessageBox::databaseError(this, e);
+            return;
+        }
+        listactions::exportToSpreadsheet(this, m_grid);
+    });
     connect(m_kolon, &QPushButton::clicked, this, &MovementListScreen::kolonlar);
     connect(m_kapat, &QPushButton::clicked, this, &MovementListScreen::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, &MovementListScreen::duzenle);
@@ -342,6 +356,7 @@ bool MovementListScreen::query()
         m_panel.post();
 
     m_grid->clearFilter();
+    m_stream->stop();
     try {
         m_rows->close();
         const QString where = QStringLiteral("where 1=1 ") + conditions();
@@ -358,13 +373,31 @@ bool MovementListScreen::query()
         m_rows->setRefreshSql(
             QStringLiteral("select\n") + m_setup.selectList + QLatin1Char('\n') + where +
             QStringLiteral("\n and %1 = :OLD_%2").arg(m_setup.keyColumn, m_rows->keyField()));
-        m_rows->open();
+        m_rows->startRead(kFirstScreen);
+        if (m_rows->isReading())
+            m_stream->start();
     } catch (const db::DbError& e) {
         m_rows->close();
         ui::MessageBox::databaseError(this, e);
         return false;
     }
     return true;
+}
+
+bool MovementListScreen::isLoading() const
+{
+    return m_rows && m_rows->isReading();
+}
+
+void MovementListScreen::streamStep()
+{
+    try {
+        if (!m_rows->fetchMore(kStreamStep))
+            m_stream->stop();
+    } catch (const db::DbError& e) {
+        m_stream->stop();
+        ui::MessageBox::databaseError(this, e);
+    }
 }
 
 QString MovementListScreen::selectStatement() const
@@ -427,6 +460,9 @@ void MovementListScreen::showEvent(QShowEvent* event)
 
 void MovementListScreen::done(int result)
 {
+    m_stream->stop();
+    if (m_rows)
+        m_rows->cancelRead();
     m_layout->store();
     m_grid->clearFilter();
     QDialog::done(result);

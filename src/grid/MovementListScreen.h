@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace db {
 class Transaction;
@@ -132,9 +133,16 @@ public:
     void setFilterValue(const QString& name, const QVariant& value);
     QVariant filterValue(const QString& name) const;
 
-    // "Sorgula": reads the rows anew with the panel's values. False when the server
-    // refused (the standard error box said why and the grid stays empty).
+    // "Sorgula": reads the rows anew with the panel's values. The first screen of rows
+    // shows at once and the rest streams in behind while the window stays usable (the
+    // footers complete at the end); "Sorgula" again stops a read still running. False
+    // when the server refused (the standard error box said why and the grid stays empty).
     bool query();
+    // Whether rows are still streaming in.
+    bool isLoading() const;
+    // How many rows the first screen reads before the list shows, and then each step.
+    static constexpr int kFirstScreen = 200;
+    static constexpr int kStreamStep = 5000;
     // The statement the last query ran, and its refresh for one row.
     QString selectStatement() const;
     // Reads the rows of the keys again (after an entry committed them): each goes where
@@ -166,6 +174,7 @@ private:
     // The focused row, unless the list is empty or the row is refused.
     bool actionRow(QVariant* key);
     void afterEntry(const QVector<QVariant>& keys);
+    void streamStep();
     QString conditions();
 
     MovementListSetup m_setup;
@@ -189,6 +198,7 @@ private:
     QPushButton* m_kolon;
     QPushButton* m_kapat;
     DataGrid* m_grid;
+    QTimer* m_stream;
     std::unique_ptr<DataGridTarget> m_target;
     std::unique_ptr<LayoutStore> m_layout;
 };

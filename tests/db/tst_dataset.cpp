@@ -33,6 +33,7 @@ private slots:
     void untouchedNewRowIsDropped();
     void refreshRowReadsOtherUsersChanges();
     void refreshKeyReadsOneRowAlone();
+    void readInSteps();
     void parametersWithQuotesTurkishLettersAndNull();
     void locate_data();
     void locate();
@@ -410,6 +411,45 @@ void TstDataset::refreshKeyReadsOneRowAlone()
     other.commit();
     QCOMPARE(ds->refreshKey(1), -1);
     QCOMPARE(ds->value("ID").toInt(), 3);
+}
+
+void TstDataset::readInSteps()
+{
+    Dataset* ds = new Dataset(m_edit, this);
+    ds->setSelectSql("select * from URUN order by ID");
+    QSignalSpy appended(ds, &Dataset::rowsAppended);
+    QSignalSpy finished(ds, &Dataset::readFinished);
+    ds->startRead(2);
+    QVERIFY(ds->isReading());
+    QCOMPARE(ds->rowCount(), 2);
+    QCOMPARE(ds->currentRow(), 0);
+    QVERIFY(ds->fetchMore(1)); // the last row; the end is not known yet
+    QCOMPARE(appended.count(), 1);
+    QCOMPARE(appended.first(), (QVariantList{2, 2}));
+    QVERIFY(!ds->fetchMore(5));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!ds->isReading());
+    QCOMPARE(ds->rowCount(), 3);
+    QVERIFY(!ds->fetchMore(5));
+
+    // Fewer rows than the first step: read out at once.
+    ds->startRead(10);
+    QVERIFY(!ds->isReading());
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(ds->rowCount(), 3);
+
+    // Closing stops the read; adding a row reads the rest first.
+    ds->startRead(1);
+    ds->close();
+    QVERIFY(!ds->isReading() && !ds->fetchMore(5));
+    ds->setGenerator("GEN_URUN_ID");
+    ds->setUpdateTable("URUN");
+    ds->startRead(1);
+    ds->append();
+    QVERIFY(!ds->isReading());
+    QCOMPARE(ds->rowCount(), 4);
+    QCOMPARE(ds->currentRow(), 3);
+    ds->cancel();
 }
 
 void TstDataset::parametersWithQuotesTurkishLettersAndNull()

@@ -3,6 +3,7 @@
 // a plate two vehicles share), the actions on the row the grid shows, the saved layout,
 // and an issue the entry committed read again alone.
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "fuel/IssueEntry.h"
 #include "fuel/TFrmAkaryakit_Cikis.h"
 #include "grid/DataGrid.h"
+#include "grid/DatasetModel.h"
 #include "grid/LayoutStore.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -55,6 +57,8 @@ private slots:
     void editAndCopyPrepareTheRow();
     void savedOutsideThePeriodLeaves();
     void layoutStoredAndRestored();
+    void longListStreams();
+    void grabDemo();
 
 private:
     void sql(const QString& statement, const QVariantMap& params = {});
@@ -532,6 +536,80 @@ void TestCikisListesi::layoutStoredAndRestored()
         w->reject();
     }
     QFile::remove(file);
+}
+
+void TestCikisListesi::longListStreams()
+{
+    // 2.000 issues of 1 litre in March 2024 besides the six.
+    sql(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                       "WHILE (I < 2000) DO BEGIN "
+                       "INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, ALINANLITRE, "
+                       "TUTARI, ISLEM_YERI) VALUES (100 + :I, DATEADD(MOD(:I, 28) DAY TO "
+                       "DATE '2024-03-01'), '06 B 2', 1, 10, 0); I = I + 1; END END"));
+    auto w = open();
+    QVERIFY(w);
+    grid::DataGrid* g = w->grid();
+    QAbstractItemModelTester tester(g->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int litres = g->columnIndex("ALINANLITRE");
+    w->setPeriod(QDate(), QDate());
+    w->setRecordCount(-1);
+    QVERIFY(w->query());
+    // The first screen shows at once; the rest streams in, the footers at the end.
+    QVERIFY(w->isLoading());
+    QCOMPARE(g->dataset()->rowCount(), int(TFrmAkaryakit_Cikis::kFirstScreen));
+    QCOMPARE(shownIds(*w).first(), 5);
+    QTRY_VERIFY(!w->isLoading());
+    QCOMPARE(g->dataset()->rowCount(), 2005);
+    QCOMPARE(g->footerValue(g->columnIndex("TARIH")).toInt(), 2005);
+    QCOMPARE(g->footerValue(litres).toDouble(), 2150.0);
+    // The newest first, throughout.
+    const Ids ids = shownIds(*w);
+    QCOMPARE(ids.first(), 5);
+    QCOMPARE(ids.last(), 4);
+
+    // "Sorgula" again stops the read running and starts anew: no row twice.
+    QVERIFY(w->query());
+    QVERIFY(w->isLoading());
+    w->setRecordCount(1000);
+    QVERIFY(w->query());
+    QTRY_VERIFY(!w->isLoading());
+    QCOMPARE(g->dataset()->rowCount(), 1000);
+    QCOMPARE(g->footerValue(g->columnIndex("TARIH")).toInt(), 1000);
+
+    // A filter typed while the rows come applies to the rows still to come.
+    w->setRecordCount(-1);
+    QVERIFY(w->query());
+    g->setFilterText(g->columnIndex("ARACPLAKANO"), "34 a");
+    QTRY_VERIFY(!w->isLoading());
+    QCOMPARE(shownIds(*w), (Ids{1, 4}));
+    QCOMPARE(g->footerValue(litres).toDouble(), 50.0);
+}
+
+void TestCikisListesi::grabDemo()
+{
+    const QString out = qEnvironmentVariable("VEK_GRAB_DIR");
+    if (out.isEmpty())
+        QSKIP("VEK_GRAB_DIR not set");
+    TempInstallation demo(true);
+    QVERIFY(demo.isValid());
+    auto ctx = demo.openCompany();
+    ctx->dm.Tbl_Tanimlar.open();
+    ctx->dm.applyFormats();
+    {
+        TFrmAkaryakit_Cikis w(*ctx);
+        w.resize(1280, 720);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(out + QStringLiteral("/cikislistesi.png")));
+        w.setRecordCount(-1);
+        w.setPeriod(QDate(), QDate());
+        QVERIFY(w.query());
+        w.grid()->setFocus();
+        QVERIFY(w.grab().save(out + QStringLiteral("/cikislistesi-tumu.png")));
+        w.reject();
+    }
+    ctx->dm.disconnect();
 }
 
 QTEST_MAIN(TestCikisListesi)
