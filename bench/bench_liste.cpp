@@ -6,20 +6,27 @@
 // 2. the same rows loaded into a dataset and a data grid until it is shown with its
 //    footer sums;
 // 3. one keystroke in the filter row over all rows, and one sort by header;
-// 4. the memory held per row.
+// 4. the memory held per row;
+// 5. the wait before the first screen of rows, as the issue list reads them: "Tümü"
+//    (the first screen read, the rest left to stream in) and "Son 100 Kayıt".
 // The judged line ("oran: X.XX", goal: at most 1.5) is step 2 over step 1 on the
 // ten years' million rows; the 10-year over 1-year time of step 2 is shown beside it
-// (the whole list grows with history, so about ten is expected there).
+// (the whole list grows with history, so about ten is expected there). Step 5 on the
+// ten years prints its own ratio line, "ilk ekran oranı: X.XX" (Tümü over Son 100
+// Kayıt, goal: at most 2).
+// Both databases are brought to the program's schema first.
 // A missing database folder is made with the set-up tool first (see ScaleDatabases.h).
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ScaleDatabases.h"
 #include "data/FormatItem.h"
+#include "data/Schema.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -59,11 +66,70 @@ double ms(const QElapsedTimer& t)
     return bench::elapsedMs(t);
 }
 
+// The issue list's own statement: the owner from one vehicle row, transfers left out,
+// the newest first; " first :p1 skip 0" for a record count.
+QString screenStatement(bool counted)
+{
+    return QStringLiteral("select ") + (counted ? QStringLiteral(" first :p1 skip 0") : QString()) +
+           QStringLiteral(
+               "\n    akaryakit_cikis.*, akaryakit_tankerler.tankeradi, santiye.santiye_adi, "
+               "taseron.taseron_adi,\n"
+               "    (select first 1 a.aracsahibi from akaryakit_araclar a\n"
+               "      where a.plakano = akaryakit_cikis.aracplakano order by a.id) as "
+               "aracsahibi,\n"
+               "    akaryakit_cari.adi\n"
+               "from akaryakit_cikis\n"
+               "   left join akaryakit_tankerler on (akaryakit_cikis.cikisyapilantanker = "
+               "akaryakit_tankerler.id)\n"
+               "   left join akaryakit_cari on (akaryakit_cikis.alinancari = "
+               "akaryakit_cari.id)\n"
+               "   left join santiye on (akaryakit_cikis.santiye_id = santiye.id)\n"
+               "   left join taseron on (akaryakit_cikis.taseron_id = taseron.id)\n"
+               "where 1=1  and coalesce(akaryakit_cikis.islem_yeri, 0) = 0 and "
+               "akaryakit_cikis.ta_id is null\n"
+               "order by akaryakit_cikis.tarih desc");
+}
+
 struct Measured
 {
-    double bare = 0;  // step 1
-    double shown = 0; // step 2
+    double bare = 0;         // step 1
+    double shown = 0;        // step 2
+    double firstAll = 0;     // step 5, "Tümü"
+    double firstHundred = 0; // step 5, "Son 100 Kayıt"
 };
+
+// Step 5 once: from the query until the grid has painted its first screen.
+double firstScreen(QApplication& app, db::Database& db, const QVector<GridColumn>& columns,
+                   int count)
+{
+    db::Transaction tr(db);
+    db::Dataset ds(&tr);
+    ds.setSelectSql(screenStatement(count > 0));
+    if (count > 0)
+        ds.setParam(QStringLiteral("P1"), count);
+    DataGrid grid;
+    grid.setColumns(columns);
+    grid.setFillWidth(false);
+    grid.setHeaderHeight(23);
+    grid.resize(1280, 800);
+    grid.setDataset(&ds);
+    grid.show();
+    app.processEvents();
+    QElapsedTimer t;
+    t.start();
+    ds.startRead(200); // the issue list's first screen
+    grid.repaint();
+    app.processEvents();
+    const double took = ms(t);
+    ds.close();
+    return took;
+}
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
 
 Measured measure(QApplication& app, const QString& database)
 {
@@ -73,6 +139,7 @@ Measured measure(QApplication& app, const QString& database)
     db::ConnectionParams p;
     p.databaseName = database;
     db.attach(p);
+    data::upgradeCompanyDatabase(db);
 
     // 1. Bare loop.
     QElapsedTimer t;
@@ -104,28 +171,29 @@ Measured measure(QApplication& app, const QString& database)
     DataGrid grid;
     const Band L = Band::Left, M = Band::Middle, R = Band::Right;
     const ColumnKind T = ColumnKind::Text, N = ColumnKind::Number;
-    grid.setColumns(
-        {column("TARIH", "İşlem Tarihi", ColumnKind::Date, L, nullptr, FooterKind::Count),
-         column("ARACPLAKANO", "Araç Plaka", T, M),
-         column("SOFOR", "Şöför Adı", T, M),
-         column("GUZERGAH", "Güzergah", T, M),
-         column("ONCEKIKM", "Araç Km (Önceki)", N, M),
-         column("ARACKM", "Araç Km (Şimdiki)", N, M),
-         column("KMFARK", "Araç Km Farkı", N, M),
-         column("KM_LT", "KM/LT", N, M),
-         column("LT_KM", "LT/KM", N, M),
-         column("DEPO_FULL", "Depo Full", ColumnKind::Check, M),
-         column("ADI", "Akaryakıt İstasyonu", T, M),
-         column("AKARYAKITTURU", "Akaryakıt Türü", T, M),
-         column("SANTIYE_ADI", "Şantiye", T, M),
-         column("TASERON_ADI", "Taşeron", T, M),
-         column("TANKERADI", "Çıkış Yapılan Tanker", T, M),
-         column("BELGENO", "Belge No", T, M),
-         column("ACIKLAMALAR", "Açıklama", T, M),
-         column("KAYITTARIHI", "Kayıt Tarihi", ColumnKind::DateTime, M),
-         column("ALINANLITRE", "Alınan Litre", N, R, &quantity, FooterKind::Sum),
-         column("LITREFIYATI", "Litre Fiyatı", N, R, &money),
-         column("TUTARI", "Tutarı", N, R, &money, FooterKind::Sum)});
+    const QVector<GridColumn> columns{
+        column("TARIH", "İşlem Tarihi", ColumnKind::Date, L, nullptr, FooterKind::Count),
+        column("ARACPLAKANO", "Araç Plaka", T, M),
+        column("SOFOR", "Şöför Adı", T, M),
+        column("GUZERGAH", "Güzergah", T, M),
+        column("ONCEKIKM", "Araç Km (Önceki)", N, M),
+        column("ARACKM", "Araç Km (Şimdiki)", N, M),
+        column("KMFARK", "Araç Km Farkı", N, M),
+        column("KM_LT", "KM/LT", N, M),
+        column("LT_KM", "LT/KM", N, M),
+        column("DEPO_FULL", "Depo Full", ColumnKind::Check, M),
+        column("ADI", "Akaryakıt İstasyonu", T, M),
+        column("AKARYAKITTURU", "Akaryakıt Türü", T, M),
+        column("SANTIYE_ADI", "Şantiye", T, M),
+        column("TASERON_ADI", "Taşeron", T, M),
+        column("TANKERADI", "Çıkış Yapılan Tanker", T, M),
+        column("BELGENO", "Belge No", T, M),
+        column("ACIKLAMALAR", "Açıklama", T, M),
+        column("KAYITTARIHI", "Kayıt Tarihi", ColumnKind::DateTime, M),
+        column("ALINANLITRE", "Alınan Litre", N, R, &quantity, FooterKind::Sum),
+        column("LITREFIYATI", "Litre Fiyatı", N, R, &money),
+        column("TUTARI", "Tutarı", N, R, &money, FooterKind::Sum)};
+    grid.setColumns(columns);
     grid.setFillWidth(false);
     grid.setHeaderHeight(23);
     grid.resize(1280, 800);
@@ -164,6 +232,18 @@ Measured measure(QApplication& app, const QString& database)
     std::printf(
         "bellek: satır başına %.0f bayt veri kümesinde, +16 bayt tablonun sıra dizilerinde\n",
         perRow);
+
+    // 5. The first screen, the median of five runs each.
+    grid.setDataset(nullptr);
+    ds.close();
+    QVector<double> all, hundred;
+    for (int run = 0; run < 5; ++run) {
+        all << firstScreen(app, db, columns, -1);
+        hundred << firstScreen(app, db, columns, 100);
+    }
+    m.firstAll = median(all);
+    m.firstHundred = median(hundred);
+    std::printf("ilk ekran, Tümü: %.1f ms; Son 100 Kayıt: %.1f ms\n", m.firstAll, m.firstHundred);
     std::fflush(stdout);
     return m;
 }
@@ -189,6 +269,8 @@ int main(int argc, char** argv)
     std::printf("\n-- on yıl --\n");
     const Measured ten = measure(app, databases.tenYears);
     std::printf("\non yıl / bir yıl (tablo gösterilene kadar): %.2f\n", ten.shown / one.shown);
+    std::printf("on yıl / bir yıl (ilk ekran, Tümü): %.2f\n", ten.firstAll / one.firstAll);
+    std::printf("ilk ekran oranı: %.2f\n", ten.firstAll / ten.firstHundred);
     bench::printRatio(ten.shown / ten.bare);
     return 0;
 }
