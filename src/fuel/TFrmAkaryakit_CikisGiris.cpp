@@ -372,7 +372,7 @@ void TFrmAkaryakit_CikisGiris::build()
             m_aracKm,  m_ilkSaat,  m_sonSaat,      m_litre,      m_fiyat,    m_iskonto,  m_depoFull,
             m_yakit,   m_istasyon, m_tanker,       m_sayacIlk,   m_sayacSon, m_sefer,    m_santiye,
             m_taseron, m_aciklama, m_tankerMevcut, m_tankerKalan},
-           QSize(1010, 440));
+           QSize(1100, 450));
     for (QPushButton* b : {kaydetButton(), iptalButton()})
         b->setFocusPolicy(Qt::NoFocus);
     // Enter leaves the remarks too, so a clerk can run through the whole window.
@@ -505,8 +505,12 @@ void TFrmAkaryakit_CikisGiris::plateChosen()
 void TFrmAkaryakit_CikisGiris::tankerChosen()
 {
     bool ran = false;
-    if (run([&] { ran = m_comp.tankerChosen(); }) && ran)
-        m_sayacIlk->setEnabled(false);
+    if (!run([&] { ran = m_comp.tankerChosen(); }) || !ran)
+        return;
+    m_sayacIlk->setEnabled(false);
+    // The tanker comes after the litres in the window: its counter end follows the litres
+    // already typed, as leaving "Alınan Litre" would give it.
+    run([this] { m_comp.sayac_hesapla(); });
 }
 
 void TFrmAkaryakit_CikisGiris::toggle(ui::NumberBox* previous, ui::NumberBox* current)

@@ -62,6 +62,8 @@ private slots:
 
     void windowLooks();
     void enterRunsThroughTheFields();
+    void keyboardOnly_data();
+    void keyboardOnly();
     void opensAndSaves_data();
     void opensAndSaves();
     void readingsFollowThePlate();
@@ -77,6 +79,7 @@ private slots:
     void defaultsOnlyForNewIssues();
     void driverRememberedOnlyAfterKaydet();
     void receiptShowsThisIssueOnly();
+    void grab();
 
 private:
     // Prepares Tbl_Cikis as the issue list does and builds the window over it.
@@ -277,6 +280,116 @@ void TestCikisGiris::enterRunsThroughTheFields()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->tankerKalan()));
     w->iptalButton()->click();
+}
+
+void TestCikisGiris::keyboardOnly_data()
+{
+    // What is typed into each field the focus reaches, each followed by Enter.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QVariantMap>("stored");
+    const QStringList head{QString(), QString(), QStringLiteral("F-100")};
+    QTest::newRow("km vehicle from the tanker")
+        << head + QStringList{QStringLiteral("06"),
+                              QStringLiteral("Ali Veli"),
+                              QStringLiteral("Ocak"),
+                              QStringLiteral("15320"),
+                              QStringLiteral("48"),
+                              QStringLiteral("41,35"),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QStringLiteral("ANA")}
+        << QVariantMap{{"ARACPLAKANO", KmPlate}, {"SOFOR", "Ali Veli"}, {"ONCEKIKM", 15000},
+                       {"ARACKM", 15320},        {"KMFARK", 320},       {"ALINANLITRE", 48},
+                       {"TUTARI", 1984.8},       {"SAYAC_ILK", 5000},   {"SAYAC_SON", 5048},
+                       {"TANKER_MEVCUT", 400},   {"TANKER_KALAN", 352}, {"ALINANCARI", QVariant()}};
+    QTest::newRow("hour machine at a station") << head + QStringList{QStringLiteral("34"),
+                                                                     QString(),
+                                                                     QString(),
+                                                                     QStringLiteral("1250"),
+                                                                     QStringLiteral("120"),
+                                                                     QStringLiteral("40"),
+                                                                     QStringLiteral("10"),
+                                                                     QString(),
+                                                                     QString(),
+                                                                     QStringLiteral("şeh")}
+                                               << QVariantMap{{"ARACPLAKANO", HourPlate},
+                                                              {"ILK_SAAT", 1200},
+                                                              {"SON_SAAT", 1250},
+                                                              {"FARK_SAAT", 50},
+                                                              {"ALINANLITRE", 120},
+                                                              {"TUTARI", 4320},
+                                                              {"CIKISYAPILANTANKER", QVariant()}};
+}
+
+// An issue entered from the keyboard alone, Enter after each field and Alt+K at the end.
+void TestCikisGiris::keyboardOnly()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QVariantMap, stored);
+    storeIssue(KmPlate, 15000);
+    storeIssue(HourPlate, 0);
+    data::CompanyModule& dm = m_ctx->dm;
+    db::Query::exec(
+        dm.Tr_Edit1,
+        QStringLiteral("UPDATE AKARYAKIT_CIKIS SET SON_SAAT = 1200 WHERE ARACPLAKANO = :p"),
+        {{QStringLiteral("p"), HourPlate}});
+    // The tanker's counter ended at 5000 and 400 litres are left in it.
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("UPDATE AKARYAKIT_CIKIS SET CIKISYAPILANTANKER = :t, "
+                                   "SAYAC_SON = 5000 WHERE ARACPLAKANO = :p"),
+                    {{QStringLiteral("t"), m_tankerId}, {QStringLiteral("p"), KmPlate}});
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("UPDATE AKARYAKIT_TANKERLER SET BASLANGICMIKTARI = 430 "
+                                   "WHERE ID = :t"),
+                    {{QStringLiteral("t"), m_tankerId}});
+    dm.Tr_Edit1.commitRetaining();
+
+    auto w = open(Mode::New);
+    const QVariant id = dm.Tbl_Cikis.value(QStringLiteral("ID"));
+    // Keys go where the keyboard sends them: to a list dropped down, else the focus.
+    auto target = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup : QApplication::focusWidget();
+    };
+    for (const QString& text : steps) {
+        QWidget* field = QApplication::focusWidget();
+        QVERIFY(field);
+        for (const QChar c : text)
+            testsupport::typeText(target(), QString(c));
+        const bool listOpen = QApplication::activePopupWidget();
+        QTest::keyClick(target(), Qt::Key_Return);
+        // The offscreen platform leaves the closed completion list the active window and
+        // the window's keys then pass over the Enter it hands on; a window manager gives
+        // the activation back first.
+        if (!QApplication::activePopupWidget())
+            QApplication::setActiveWindow(w.get());
+        if (listOpen && QApplication::focusWidget() == field)
+            QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY2(QApplication::focusWidget() != field, qPrintable(field->objectName()));
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QTRY_VERIFY(!w->isVisible()); // a mnemonic clicks the button a moment later
+    QCOMPARE(w->committedIds(), QVector<QVariant>{id});
+    dm.Tr_List.commitRetaining();
+    db::Query q(dm.Tr_List, QStringLiteral("SELECT * FROM AKARYAKIT_CIKIS WHERE ID = :id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.execute();
+    QVERIFY(q.next());
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const QVariant v = q.value(it.key());
+        if (it.value().isNull())
+            QVERIFY2(v.isNull(), qPrintable(it.key()));
+        else if (it.value().type() == QVariant::String)
+            QCOMPARE(v.toString(), it.value().toString());
+        else
+            QVERIFY2(qAbs(v.toDouble() - it.value().toDouble()) < 1e-6,
+                     qPrintable(it.key() + QStringLiteral(": ") + v.toString()));
+    }
 }
 
 void TestCikisGiris::opensAndSaves_data()
@@ -631,6 +744,28 @@ void TestCikisGiris::receiptShowsThisIssueOnly()
     QVERIFY(w->isVisible());
     w->iptalButton()->click();
     QCOMPARE(storedCount(), 1);
+}
+
+// With VEK_GRAB_DIR set, a picture of an issue from a tanker, for a look by eye.
+void TestCikisGiris::grab()
+{
+    const QString dir = qEnvironmentVariable("VEK_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("VEK_GRAB_DIR not set");
+    storeIssue(KmPlate, 15000);
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    choose(w->tanker(), Tanker);
+    w->sofor()->binding()->write(QStringLiteral("Şükrü Öztürk"));
+    w->aracKm()->binding()->write(15320);
+    w->litre()->binding()->write(48);
+    w->fiyat()->binding()->write(41.35);
+    w->litre()->setFocus();
+    w->fiyat()->setFocus();
+    w->aracKm()->setFocus();
+    w->tarih()->setFocus();
+    QVERIFY(w->QWidget::grab().save(dir + QStringLiteral("/cikisgiris.png")));
+    w->iptalButton()->click();
 }
 
 QTEST_MAIN(TestCikisGiris)
