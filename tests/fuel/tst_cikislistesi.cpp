@@ -16,13 +16,16 @@
 #include "db/Query.h"
 #include "fuel/IssueEntry.h"
 #include "fuel/TFrmAkaryakit_Cikis.h"
+#include "fuel/TFrmAkaryakit_CikisGiris.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "grid/LayoutStore.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 #include "ui/DateBox.h"
+#include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberBox.h"
 
 using fuel::TFrmAkaryakit_Cikis;
 using testsupport::TempInstallation;
@@ -58,6 +61,7 @@ private slots:
     void savedOutsideThePeriodLeaves();
     void layoutStoredAndRestored();
     void longListStreams();
+    void theEntrySavesIntoTheList();
     void grabDemo();
 
 private:
@@ -109,8 +113,8 @@ void TestCikisListesi::init()
     for (const auto& [plate, owner] :
          {std::pair{SharedPlate, "ALİ"}, std::pair{SharedPlate, "VELİ"},
           std::pair{QuotePlate, "O'NEIL"}, std::pair{OtherPlate, "AYŞE"}})
-        sql(QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, ARACSAHIBI) "
-                           "VALUES (:ID, :P, :S)"),
+        sql(QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, ARACSAHIBI, "
+                           "DEPO_KAPASITE) VALUES (:ID, :P, :S, 500)"),
             {{"ID", ++vehicle}, {"P", plate}, {"S", QString::fromUtf8(owner)}});
 
     issue(1, QDate(2024, 3, 1), SharedPlate, 10, 100,
@@ -584,6 +588,37 @@ void TestCikisListesi::longListStreams()
     QTRY_VERIFY(!w->isLoading());
     QCOMPARE(shownIds(*w), (Ids{1, 4}));
     QCOMPARE(g->footerValue(litres).toDouble(), 50.0);
+}
+
+void TestCikisListesi::theEntrySavesIntoTheList()
+{
+    // Today's month, as the list opens; one issue of today is there already.
+    issue(7, QDate::currentDate(), QuotePlate, 7, 70);
+    auto w = open();
+    QVERIFY(w);
+    QCOMPARE(shownIds(*w), (Ids{7}));
+    bool reached = false;
+    testsupport::onModal<fuel::TFrmAkaryakit_CikisGiris>(
+        [](fuel::TFrmAkaryakit_CikisGiris* e) {
+            const int plate = e->plaka()->findText(OtherPlate);
+            QVERIFY(plate >= 0);
+            e->plaka()->binding()->write(e->plaka()->keyAt(plate));
+            e->litre()->binding()->write(12.5);
+            e->kaydetButton()->click();
+        },
+        &reached);
+    QTest::mouseClick(w->ekleButton(), Qt::LeftButton);
+    QVERIFY(reached);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    const Ids ids = shownIds(*w);
+    QCOMPARE(ids.size(), 2);
+    QCOMPARE(w->grid()->footerValue(w->grid()->columnIndex("ALINANLITRE")).toDouble(), 19.5);
+    // Esc in the entry commits nothing and the list stays.
+    testsupport::onModal<fuel::TFrmAkaryakit_CikisGiris>(
+        [](fuel::TFrmAkaryakit_CikisGiris* e) { QTest::keyClick(e, Qt::Key_Escape); }, &reached);
+    QTest::mouseClick(w->duzenleButton(), Qt::LeftButton);
+    QVERIFY(reached);
+    QCOMPARE(shownIds(*w), ids);
 }
 
 void TestCikisListesi::grabDemo()
