@@ -47,12 +47,26 @@ grid::GridColumn column(const char* field, const char* caption,
     return c;
 }
 
+grid::GridColumn wide(grid::GridColumn c, int width)
+{
+    c.width = width;
+    return c;
+}
+
 grid::GridColumn number(const char* field, const char* caption,
                         const data::FormatItem* format = nullptr,
                         grid::Band band = grid::Band::Middle)
 {
     grid::GridColumn c = column(field, caption, grid::ColumnKind::Number, band);
     c.format = format;
+    return c;
+}
+
+// Consumption ratios are stored with six decimals; two are what a reader compares.
+grid::GridColumn ratio(const char* field, const char* caption)
+{
+    grid::GridColumn c = number(field, caption);
+    c.picture = QStringLiteral(",0.00;-,0.00");
     return c;
 }
 
@@ -110,34 +124,35 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
     grid::GridColumn litre =
         number("ALINANLITRE", "Alınan Litre", &ctx.dm.miktar_liste_format, Band::Right);
     litre.footer = grid::FooterKind::Sum;
-    grid::GridColumn tutar = number("TUTARI", "Tutarı", nullptr, Band::Right);
+    // The amount in the money list format like the price, so its sum reads as money.
+    grid::GridColumn tutar = number("TUTARI", "Tutarı", &ctx.dm.para_liste_format, Band::Right);
     tutar.footer = grid::FooterKind::Sum;
     s.columns = {
         tarih,
-        column("ARACPLAKANO", "Araç Plaka"),
-        column("SOFOR", "Şöför Adı"),
-        column("ARACSAHIBI", "Araç Sahibi"),
-        column("GUZERGAH", "Güzergah"),
+        wide(column("ARACPLAKANO", "Araç Plaka"), 90),
+        wide(column("SOFOR", "Şöför Adı"), 140),
+        wide(column("ARACSAHIBI", "Araç Sahibi"), 160),
+        wide(column("GUZERGAH", "Güzergah"), 150),
         number("ONCEKIKM", "Araç Km (Önceki)"),
         number("ARACKM", "Araç Km (Şimdiki)"),
         number("KMFARK", "Araç Km Farkı"),
-        number("KM_LT", "KM/LT"),
-        number("LT_KM", "LT/KM"),
+        ratio("KM_LT", "KM/LT"),
+        ratio("LT_KM", "LT/KM"),
         number("ILK_SAAT", "İlk Saat"),
         number("SON_SAAT", "Son Saat"),
         number("FARK_SAAT", "Fark Saat"),
-        number("LT_SAAT", "LT/SAAT"),
-        number("SAAT_LT", "SAAT/LT"),
+        ratio("LT_SAAT", "LT/SAAT"),
+        ratio("SAAT_LT", "SAAT/LT"),
         depo,
-        column("ADI", "Akaryakıt İstasyonu"),
+        wide(column("ADI", "Akaryakıt İstasyonu"), 150),
         column("AKARYAKITTURU", "Akaryakıt Türü"),
-        column("SANTIYE_ADI", "Şantiye"),
-        column("TASERON_ADI", "Taşeron"),
-        column("TANKERADI", "Çıkış Yapılan Tanker"),
+        wide(column("SANTIYE_ADI", "Şantiye"), 140),
+        wide(column("TASERON_ADI", "Taşeron"), 140),
+        wide(column("TANKERADI", "Çıkış Yapılan Tanker"), 140),
         column("BELGENO", "Belge No"),
         column("SEFER_SAYISI", "Sefer Sayısı"),
-        column("ACIKLAMALAR", "Açıklama", ColumnKind::Memo),
-        column("KAYITTARIHI", "Kayıt Tarihi", ColumnKind::DateTime),
+        wide(column("ACIKLAMALAR", "Açıklama", ColumnKind::Memo), 200),
+        wide(column("KAYITTARIHI", "Kayıt Tarihi", ColumnKind::DateTime), 110),
         number("SAYAC_ILK", "Sayac İlk"),
         number("SAYAC_SON", "Sayaç Son"),
         number("TANKER_MEVCUT", "Tanker Mevcut", &ctx.dm.miktar_ondalik_format),

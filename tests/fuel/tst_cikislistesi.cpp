@@ -641,7 +641,10 @@ void TestCikisListesi::grabDemo()
         w.setPeriod(QDate(), QDate());
         QVERIFY(w.query());
         w.grid()->setFocus();
+        QTest::qWait(100);
         QVERIFY(w.grab().save(out + QStringLiteral("/cikislistesi-tumu.png")));
+        QTRY_VERIFY(!w.isLoading());
+        QVERIFY(w.grab().save(out + QStringLiteral("/cikislistesi-tumu-son.png")));
         w.reject();
     }
     ctx->dm.disconnect();
