@@ -85,6 +85,7 @@ TFrmAkaryakit_Cikis::TFrmAkaryakit_Cikis(data::AppContext& ctx, const Lists& lis
     for (db::Dataset* list : {lists.tankers, lists.sites, lists.subcontractors})
         list->setParent(this);
     setRows(&ctx.dm.tblAkaryakit_Cikis, &ctx.dm.Tr_List);
+    setAllowed(ctx.firma.rights());
 }
 
 TFrmAkaryakit_Cikis::~TFrmAkaryakit_Cikis()

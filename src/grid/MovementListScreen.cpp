@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/DirectoryModule.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "grid/DataGrid.h"
@@ -489,30 +490,50 @@ void MovementListScreen::afterEntry(const QVector<QVariant>& keys)
     m_grid->setFocus();
 }
 
+void MovementListScreen::setAllowed(bool add, bool change, bool remove)
+{
+    m_mayAdd = add;
+    m_mayChange = change;
+    m_mayRemove = remove;
+    m_ekle->setEnabled(add);
+    m_kopyala->setEnabled(add);
+    m_duzenle->setEnabled(change);
+    m_sil->setEnabled(remove);
+}
+
+void MovementListScreen::setAllowed(const data::UserRights& rights)
+{
+    setAllowed(rights.may(data::UserRights::Ekle), rights.may(data::UserRights::Degistir),
+               rights.may(data::UserRights::Sil));
+}
+
 void MovementListScreen::kayitEkle()
 {
+    if (!m_mayAdd)
+        return;
     m_grid->clearFilter();
     afterEntry(addRow());
 }
 
 void MovementListScreen::duzenle()
 {
+    // A double click on a row of a list the user may only look at opens nothing.
     QVariant key;
-    if (actionRow(&key))
+    if (m_mayChange && actionRow(&key))
         afterEntry(editRow(key));
 }
 
 void MovementListScreen::kopyala()
 {
     QVariant key;
-    if (actionRow(&key))
+    if (m_mayAdd && actionRow(&key))
         afterEntry(copyRow(key));
 }
 
 void MovementListScreen::sil()
 {
     QVariant key;
-    if (actionRow(&key))
+    if (m_mayRemove && actionRow(&key))
         listactions::removeFocused(this, m_grid, *m_rows, m_transaction);
 }
 

@@ -19,6 +19,9 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace data {
+struct UserRights;
+}
 namespace db {
 class Transaction;
 }
@@ -138,6 +141,11 @@ public:
     // footers complete at the end); "Sorgula" again stops a read still running. False
     // when the server refused (the standard error box said why and the grid stays empty).
     bool query();
+    // What the logged-in user may do here: adding (and copying), changing, deleting.
+    // A button for an action he may not take is disabled, and the action refuses.
+    void setAllowed(bool add, bool change, bool remove);
+    void setAllowed(const data::UserRights& rights);
+
     // Whether rows are still streaming in.
     bool isLoading() const;
     // How many rows the first screen reads before the list shows, and then each step.
@@ -182,6 +190,7 @@ private:
     db::Transaction* m_transaction = nullptr;
     db::Dataset m_panel; // the panel's values, one row
     bool m_shownOnce = false;
+    bool m_mayAdd = true, m_mayChange = true, m_mayRemove = true;
     QWidget* m_titleStrip;
     QWidget* m_buttonStrip;
     ui::DateBox* m_start;

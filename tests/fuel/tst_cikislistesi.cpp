@@ -61,6 +61,8 @@ private slots:
     void savedOutsideThePeriodLeaves();
     void layoutStoredAndRestored();
     void longListStreams();
+    void userRights_data();
+    void userRights();
     void theEntrySavesIntoTheList();
     void grabDemo();
 
@@ -588,6 +590,49 @@ void TestCikisListesi::longListStreams()
     QTRY_VERIFY(!w->isLoading());
     QCOMPARE(shownIds(*w), (Ids{1, 4}));
     QCOMPARE(g->footerValue(litres).toDouble(), 50.0);
+}
+
+void TestCikisListesi::userRights_data()
+{
+    QTest::addColumn<bool>("ekle");
+    QTest::addColumn<bool>("degistir");
+    QTest::addColumn<bool>("sil");
+    QTest::newRow("looks only") << false << false << false;
+    QTest::newRow("adds only") << true << false << false;
+    QTest::newRow("changes and deletes") << false << true << true;
+}
+
+void TestCikisListesi::userRights()
+{
+    QFETCH(bool, ekle);
+    QFETCH(bool, degistir);
+    QFETCH(bool, sil);
+    auto w = open();
+    QVERIFY(w);
+    data::UserRights rights;
+    rights.ekle = ekle;
+    rights.degistir = degistir;
+    rights.sil = sil;
+    rights.yonetici = false;
+    w->setAllowed(rights);
+    queryMarch(*w);
+    QCOMPARE(w->ekleButton()->isEnabled(), ekle);
+    QCOMPARE(w->kopyalaButton()->isEnabled(), ekle);
+    QCOMPARE(w->duzenleButton()->isEnabled(), degistir);
+    QCOMPARE(w->silButton()->isEnabled(), sil);
+    int opened = 0;
+    w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
+        ++opened;
+        ctx.dm.Tbl_Cikis.cancel();
+        return QVector<QVariant>();
+    });
+    // A double click on a row opens it only for a user who may change it.
+    emit w->grid()->doubleClicked(0);
+    QCOMPARE(opened, degistir ? 1 : 0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    QMetaObject::invokeMethod(w->silButton(), "click");
+    QCOMPARE(w->grid()->dataset()->rowCount(), sil ? 2 : 3);
+    ui::MessageBox::takeShown();
 }
 
 void TestCikisListesi::theEntrySavesIntoTheList()
