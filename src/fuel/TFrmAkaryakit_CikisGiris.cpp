@@ -508,6 +508,16 @@ void TFrmAkaryakit_CikisGiris::tankerChosen()
     if (!run([&] { ran = m_comp.tankerChosen(); }) || !ran)
         return;
     m_sayacIlk->setEnabled(false);
+    if (m_issue.value(QStringLiteral("CIKISYAPILANTANKER")).isNull()) {
+        // No tanker (emptied for a station's fuel): no tanker figures either, not the
+        // remainder of the tanker chosen before.
+        run([this] {
+            for (const char* f : {"SAYAC_ILK", "SAYAC_SON", "TANKER_MEVCUT", "TANKER_KALAN"})
+                m_issue.setValue(QString::fromLatin1(f), QVariant());
+            m_comp.postAndReread();
+        });
+        return;
+    }
     // The tanker comes after the litres in the window: its counter end follows the litres
     // already typed, as leaving "Alınan Litre" would give it.
     run([this] { m_comp.sayac_hesapla(); });

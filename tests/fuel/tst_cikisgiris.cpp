@@ -67,6 +67,7 @@ private slots:
     void opensAndSaves_data();
     void opensAndSaves();
     void readingsFollowThePlate();
+    void emptiedTankerLeavesNoFigures();
     void requiredFieldsInOrder_data();
     void requiredFieldsInOrder();
     void belgeNo_data();
@@ -464,6 +465,30 @@ void TestCikisGiris::readingsFollowThePlate()
     w->iptalButton()->click();
     QCOMPARE(ui::MessageBox::takeShown().size(), 0); // İptal asks nothing
     QCOMPARE(storedCount(), 2);
+}
+
+// A tanker chosen and then emptied (the fuel came from a station after all) leaves no
+// counter, stock or remainder of it in the issue.
+void TestCikisGiris::emptiedTankerLeavesNoFigures()
+{
+    data::CompanyModule& dm = m_ctx->dm;
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("UPDATE AKARYAKIT_TANKERLER SET BASLANGICMIKTARI = 500 "
+                                   "WHERE ID = :t"),
+                    {{QStringLiteral("t"), m_tankerId}});
+    dm.Tr_Edit1.commitRetaining();
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(40);
+    choose(w->tanker(), Tanker);
+    QCOMPARE(dm.Tbl_Cikis.value(QStringLiteral("TANKER_KALAN")).toDouble(), 460.0);
+    w->tanker()->setFocus();
+    QTest::keyClick(w->tanker(), Qt::Key_Delete);
+    QVERIFY(dm.Tbl_Cikis.value(QStringLiteral("CIKISYAPILANTANKER")).isNull());
+    for (const char* f : {"SAYAC_ILK", "SAYAC_SON", "TANKER_MEVCUT", "TANKER_KALAN"})
+        QVERIFY2(dm.Tbl_Cikis.value(QString::fromLatin1(f)).isNull(), f);
+    QVERIFY(w->tankerKalan()->text().isEmpty());
+    w->iptalButton()->click();
 }
 
 void TestCikisGiris::requiredFieldsInOrder_data()
