@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,6 +21,7 @@
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "grid/LayoutStore.h"
+#include "grid/TFrm_Kolon_Ayarla.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 #include "ui/DateBox.h"
@@ -60,6 +62,7 @@ private slots:
     void editAndCopyPrepareTheRow();
     void savedOutsideThePeriodLeaves();
     void layoutStoredAndRestored();
+    void columnChooser();
     void longListStreams();
     void userRights_data();
     void userRights();
@@ -542,6 +545,30 @@ void TestCikisListesi::layoutStoredAndRestored()
         w->reject();
     }
     QFile::remove(file);
+}
+
+void TestCikisListesi::columnChooser()
+{
+    auto w = open();
+    QVERIFY(w);
+    const int sofor = w->grid()->columnIndex("SOFOR");
+    bool reached = false;
+    int items = 0;
+    testsupport::onModal<grid::TFrm_Kolon_Ayarla>(
+        [&](grid::TFrm_Kolon_Ayarla* chooser) {
+            QListWidget* list = chooser->checkList();
+            items = list->count();
+            const auto found = list->findItems(QStringLiteral("Şöför Adı"), Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            found.first()->setCheckState(Qt::Unchecked);
+            chooser->kapatButton()->click();
+        },
+        &reached);
+    QTest::mouseClick(w->kolonButton(), Qt::LeftButton);
+    QVERIFY(reached);
+    QCOMPARE(items, w->grid()->columnCount());
+    QVERIFY(!w->grid()->isColumnVisible(sofor));
+    w->grid()->setColumnVisible(sofor, true);
 }
 
 void TestCikisListesi::longListStreams()
