@@ -24,7 +24,9 @@
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
+#include "support/XlsxReading.h"
 #include "ui/DateBox.h"
+#include "ui/FileDialog.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberBox.h"
@@ -617,6 +619,17 @@ void TestCikisListesi::longListStreams()
     QTRY_VERIFY(!w->isLoading());
     QCOMPARE(shownIds(*w), (Ids{1, 4}));
     QCOMPARE(g->footerValue(litres).toDouble(), 50.0);
+
+    // "Excel'e Aktar" while the rows come writes the whole list.
+    g->clearFilter();
+    QVERIFY(w->query());
+    QVERIFY(w->isLoading());
+    const QString file = m_inst->root() + QStringLiteral("/cikis.xlsx");
+    ui::FileDialog::setAnswer(file);
+    QTest::mouseClick(w->excelButton(), Qt::LeftButton);
+    ui::FileDialog::clearAnswer();
+    QVERIFY(!w->isLoading());
+    QCOMPARE(testsupport::readSheet(file).size(), 1 + 2005);
 }
 
 void TestCikisListesi::userRights_data()
