@@ -229,6 +229,8 @@ std::unique_ptr<TFrmAkaryakit_CikisGiris> TestCikisGiris::open(Mode mode, const 
         for (int c = 0; c < issue.fieldCount(); ++c)
             if (issue.fields()[c].name != QLatin1String("ID"))
                 issue.setValue(c, values[c]);
+        // As the list leaves it: untouched until the user changes it.
+        issue.clearModified();
         break;
     }
     }
