@@ -14,10 +14,13 @@
 // (the whole list grows with history, so about ten is expected there). Step 5 on the
 // ten years prints its own ratio line, "ilk ekran oranı: X.XX" (Tümü over Son 100
 // Kayıt, goal: at most 2).
+// 6. opening the list with its defaults (the current month, "Son 100 Kayıt") until the
+//    grid has painted, printed as 10-year over 1-year (goal: at most 2).
 // Both databases are brought to the program's schema first.
 // A missing database folder is made with the set-up tool first (see ScaleDatabases.h).
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 
@@ -67,9 +70,12 @@ double ms(const QElapsedTimer& t)
 }
 
 // The issue list's own statement: the owner from one vehicle row, transfers left out,
-// the newest first; " first :p1 skip 0" for a record count.
-QString screenStatement(bool counted)
+// the newest first; " first :p1 skip 0" for a record count, the period when dated.
+QString screenStatement(bool counted, bool dated = false)
 {
+    const QString period = dated ? QStringLiteral(" and akaryakit_cikis.tarih >= :F_BASLANGIC and "
+                                                  "akaryakit_cikis.tarih <= :F_BITIS\n")
+                                 : QString();
     return QStringLiteral("select ") + (counted ? QStringLiteral(" first :p1 skip 0") : QString()) +
            QStringLiteral(
                "\n    akaryakit_cikis.*, akaryakit_tankerler.tankeradi, santiye.santiye_adi, "
@@ -86,8 +92,8 @@ QString screenStatement(bool counted)
                "   left join santiye on (akaryakit_cikis.santiye_id = santiye.id)\n"
                "   left join taseron on (akaryakit_cikis.taseron_id = taseron.id)\n"
                "where 1=1  and coalesce(akaryakit_cikis.islem_yeri, 0) = 0 and "
-               "akaryakit_cikis.ta_id is null\n"
-               "order by akaryakit_cikis.tarih desc");
+               "akaryakit_cikis.ta_id is null\n") +
+           period + QStringLiteral("order by akaryakit_cikis.tarih desc");
 }
 
 struct Measured
@@ -96,17 +102,24 @@ struct Measured
     double shown = 0;        // step 2
     double firstAll = 0;     // step 5, "Tümü"
     double firstHundred = 0; // step 5, "Son 100 Kayıt"
+    double opening = 0;      // step 6
 };
 
 // Step 5 once: from the query until the grid has painted its first screen.
 double firstScreen(QApplication& app, db::Database& db, const QVector<GridColumn>& columns,
-                   int count)
+                   int count, bool thisMonth = false)
 {
     db::Transaction tr(db);
     db::Dataset ds(&tr);
-    ds.setSelectSql(screenStatement(count > 0));
+    ds.setSelectSql(screenStatement(count > 0, thisMonth));
     if (count > 0)
         ds.setParam(QStringLiteral("P1"), count);
+    if (thisMonth) {
+        const QDate today = QDate::currentDate();
+        ds.setParam(QStringLiteral("F_BASLANGIC"), QDate(today.year(), today.month(), 1));
+        ds.setParam(QStringLiteral("F_BITIS"),
+                    QDate(today.year(), today.month(), today.daysInMonth()));
+    }
     DataGrid grid;
     grid.setColumns(columns);
     grid.setFillWidth(false);
@@ -244,6 +257,13 @@ Measured measure(QApplication& app, const QString& database)
     m.firstAll = median(all);
     m.firstHundred = median(hundred);
     std::printf("ilk ekran, Tümü: %.1f ms; Son 100 Kayıt: %.1f ms\n", m.firstAll, m.firstHundred);
+
+    // 6. Opening with the defaults.
+    QVector<double> opening;
+    for (int run = 0; run < 5; ++run)
+        opening << firstScreen(app, db, columns, 100, true);
+    m.opening = median(opening);
+    std::printf("açılış (bu ay, Son 100 Kayıt): %.1f ms\n", m.opening);
     std::fflush(stdout);
     return m;
 }
@@ -271,6 +291,7 @@ int main(int argc, char** argv)
     std::printf("\non yıl / bir yıl (tablo gösterilene kadar): %.2f\n", ten.shown / one.shown);
     std::printf("on yıl / bir yıl (ilk ekran, Tümü): %.2f\n", ten.firstAll / one.firstAll);
     std::printf("ilk ekran oranı: %.2f\n", ten.firstAll / ten.firstHundred);
+    std::printf("açılış oranı (on yıl / bir yıl): %.2f\n", ten.opening / one.opening);
     bench::printRatio(ten.shown / ten.bare);
     return 0;
 }
