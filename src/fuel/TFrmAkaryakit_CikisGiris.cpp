@@ -714,14 +714,24 @@ void TFrmAkaryakit_CikisGiris::aracEkle()
 
 void TFrmAkaryakit_CikisGiris::istasyonEkle()
 {
+    QVariant added;
     {
         masterdata::TFrmAkaryakit_Cari screen(m_ctx, this);
         screen.exec();
+        added = screen.addedId();
     }
     run([this] {
         m_ctx.dm.tblCariler.close();
         m_ctx.dm.tblCariler.open();
     });
+    // A station added there is the one the fuel came from.
+    if (added.isValid() && !added.isNull())
+        run([&] {
+            if (!m_issue.isEditing())
+                m_issue.edit();
+            m_issue.setValue(QStringLiteral("ALINANCARI"), added);
+        });
+    m_istasyon->setFocus();
 }
 
 void TFrmAkaryakit_CikisGiris::tankerDurum()

@@ -69,12 +69,20 @@ bool TFrmAkaryakit_Cari::prepareNew()
         ui::MessageBox::databaseError(this, e);
         return false;
     }
+    m_adding = true;
     return true;
 }
 
 std::unique_ptr<ui::EntryWindow> TFrmAkaryakit_Cari::makeEntry()
 {
-    return std::make_unique<TFrmAkaryakit_CariGiris>(m_ctx, m_tbl, this);
+    auto entry = std::make_unique<TFrmAkaryakit_CariGiris>(m_ctx, m_tbl, this);
+    if (m_adding) {
+        m_adding = false;
+        // Saved: the new station is the current row, its key read back by the insert.
+        connect(entry.get(), &QDialog::accepted, this,
+                [this] { m_addedId = m_tbl.value(QStringLiteral("ID")); });
+    }
+    return entry;
 }
 
 } // namespace masterdata

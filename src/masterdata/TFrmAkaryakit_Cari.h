@@ -20,6 +20,9 @@ public:
     explicit TFrmAkaryakit_Cari(data::AppContext& ctx, QWidget* parent = nullptr);
 
     db::Dataset& dataset() { return m_tbl; }
+    // The station last added and saved here (its ID), for an opener that adds a station
+    // to use it at once (the fuel issue entry's "Ekle"); invalid when none was.
+    const QVariant& addedId() const { return m_addedId; }
 
 protected:
     bool prepareNew() override;
@@ -28,6 +31,8 @@ protected:
 private:
     data::AppContext& m_ctx;
     db::Dataset m_tbl;
+    QVariant m_addedId;
+    bool m_adding = false;
 };
 
 } // namespace masterdata

@@ -17,6 +17,9 @@
 #include "db/Transaction.h"
 #include "fuel/IssueEntry.h"
 #include "fuel/TFrmAkaryakit_CikisGiris.h"
+#include "masterdata/TFrmAkaryakit_Araclar.h"
+#include "masterdata/TFrmAkaryakit_Cari.h"
+#include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "reports/ReportPreview.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -80,6 +83,7 @@ private slots:
     void defaultsOnlyForNewIssues();
     void driverRememberedOnlyAfterKaydet();
     void receiptShowsThisIssueOnly();
+    void ekleReturnsTheChosenRow();
     void grab();
 
 private:
@@ -771,6 +775,52 @@ void TestCikisGiris::receiptShowsThisIssueOnly()
     QVERIFY(w->isVisible());
     w->iptalButton()->click();
     QCOMPARE(storedCount(), 1);
+}
+
+// "Ekle" beside the plate and the station: the vehicle picked with "<< KAYIT SEÇ" and
+// the station added there come back into the issue (the plate's look-ups run).
+void TestCikisGiris::ekleReturnsTheChosenRow()
+{
+    storeIssue(HourPlate, 0);
+    auto w = open(Mode::New);
+    bool reached = false;
+    testsupport::onModal<masterdata::TFrmAkaryakit_Araclar>(
+        [](masterdata::TFrmAkaryakit_Araclar* s) {
+            db::Dataset* rows = s->dataset();
+            rows->locate(QStringLiteral("PLAKANO"), HourPlate);
+            s->kayitSec();
+        },
+        &reached);
+    w->aracEkleButton()->click();
+    QVERIFY(reached);
+    QCOMPARE(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ARACPLAKANO")).toString(), HourPlate);
+    QCOMPARE(w->plaka()->currentText(), HourPlate);
+    QCOMPARE(w->kapasiteLabel()->text(), QStringLiteral("200 lt"));
+    QVERIFY(w->sonSaat()->isEnabled());
+    QVERIFY(!w->aracKm()->isEnabled());
+
+    const QString name = QStringLiteral("YENİ İSTASYON");
+    bool added = false;
+    testsupport::onModal<masterdata::TFrmAkaryakit_Cari>(
+        [&](masterdata::TFrmAkaryakit_Cari* s) {
+            testsupport::onModal<masterdata::TFrmAkaryakit_CariGiris>(
+                [&](masterdata::TFrmAkaryakit_CariGiris* e) {
+                    QWidget* first = QApplication::focusWidget();
+                    testsupport::typeText(first, name);
+                    e->kaydetButton()->click();
+                },
+                &added);
+            s->ekleButton()->click();
+            s->kapatButton()->click();
+        },
+        &reached);
+    w->istasyonEkleButton()->click();
+    QVERIFY(reached);
+    QVERIFY(added);
+    QCOMPARE(w->istasyon()->currentText(), name);
+    QVERIFY(!m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ALINANCARI")).isNull());
+    w->iptalButton()->click();
+    m_ctx->dm.Tr_Edit1.commitRetaining();
 }
 
 // With VEK_GRAB_DIR set, a picture of an issue from a tanker, for a look by eye.
