@@ -98,7 +98,7 @@ void DatasetModel::setDataset(db::Dataset* dataset)
         connect(dataset, &db::Dataset::rowRemoved, this, &DatasetModel::onRowRemoved);
         connect(dataset, &db::Dataset::rowChanged, this, &DatasetModel::onRowChanged);
         connect(dataset, &db::Dataset::rowsAppended, this, &DatasetModel::onRowsAppended);
-        connect(dataset, &db::Dataset::readFinished, this, &DatasetModel::computeFooters);
+        connect(dataset, &db::Dataset::readFinished, this, &DatasetModel::onReadFinished);
         connect(dataset, &db::Dataset::fieldChanged, this, [this](int field) {
             const int row = viewRow(m_dataset->currentRow());
             if (row < 0)
@@ -157,6 +157,7 @@ void DatasetModel::resolveFields()
 
 void DatasetModel::rebuild(bool resort)
 {
+    m_appendPending = false;
     const int n = m_dataset && m_dataset->isOpen() ? m_dataset->rowCount() : 0;
     if (resort || m_sorted.size() != n) {
         m_sorted.resize(n);
@@ -348,8 +349,11 @@ void DatasetModel::onRowInserted(int row)
 
 void DatasetModel::onRowsAppended(int first, int last)
 {
-    if (!m_groups.isEmpty() || m_sortColumn >= 0 || m_sorted.size() != first ||
-        m_viewOf.size() != first) {
+    if (!m_groups.isEmpty() || m_sortColumn >= 0 || m_appendPending) {
+        m_appendPending = true;
+        return;
+    }
+    if (m_sorted.size() != first || m_viewOf.size() != first) {
         beginResetModel();
         rebuild(true);
         endResetModel();
@@ -375,6 +379,18 @@ void DatasetModel::onRowsAppended(int first, int last)
         m_filtered.append(r);
     }
     endInsertRows();
+}
+
+void DatasetModel::onReadFinished()
+{
+    if (m_appendPending) {
+        beginResetModel();
+        rebuild(true);
+        endResetModel();
+        emit viewRebuilt();
+        return;
+    }
+    computeFooters();
 }
 
 void DatasetModel::onRowRemoved(int row)

@@ -127,8 +127,10 @@ private:
     void onRowInserted(int row);
     void onRowRemoved(int row);
     // Rows a read in steps added at the end: shown after the others when they pass the
-    // filter; the footers wait for the end of the read.
+    // filter; the footers wait for the end of the read. A sorted or grouped view takes
+    // them in once, when the read ends, instead of sorting everything again each step.
     void onRowsAppended(int first, int last);
+    void onReadFinished();
     void onRowChanged(int row);
     bool passesFilter(int row) const;
     int fieldOf(int column) const { return m_fieldIndex.value(column, -1); }
@@ -139,10 +141,11 @@ private:
     bool m_editable = false;
     std::function<bool(int)> m_rowEditable;
 
-    QVector<int> m_sorted;   // all dataset rows in sort order
-    QVector<int> m_filtered; // those passing the filter, grouped order
-    QVector<int> m_view;     // >= 0 dataset row, < 0 group -(g + 1)
-    QVector<int> m_viewOf;   // dataset row to view row, -1 when not shown
+    QVector<int> m_sorted;        // all dataset rows in sort order
+    QVector<int> m_filtered;      // those passing the filter, grouped order
+    QVector<int> m_view;          // >= 0 dataset row, < 0 group -(g + 1)
+    QVector<int> m_viewOf;        // dataset row to view row, -1 when not shown
+    bool m_appendPending = false; // rows read in steps wait for the end of the read
     QVector<Group> m_groups;
     QVector<QString> m_filterTexts; // folded
     QVector<QString> m_appliedFilter;

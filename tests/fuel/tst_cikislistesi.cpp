@@ -620,6 +620,19 @@ void TestCikisListesi::longListStreams()
     QCOMPARE(shownIds(*w), (Ids{1, 4}));
     QCOMPARE(g->footerValue(litres).toDouble(), 50.0);
 
+    // A grid sorted by the user takes the rows still to come in once, at the end.
+    g->clearFilter();
+    g->sortBy(g->columnIndex("TARIH"), Qt::AscendingOrder);
+    QVERIFY(w->query());
+    QVERIFY(w->isLoading());
+    QCOMPARE(g->rowsInViewOrder().size(), int(TFrmAkaryakit_Cikis::kFirstScreen));
+    QTRY_VERIFY(!w->isLoading());
+    QCOMPARE(g->rowsInViewOrder().size(), 2005);
+    QCOMPARE(shownIds(*w).first(), 4);
+    QCOMPARE(shownIds(*w).last(), 5);
+    QCOMPARE(g->footerValue(litres).toDouble(), 2150.0);
+    g->clearSort();
+
     // "Excel'e Aktar" while the rows come writes the whole list.
     g->clearFilter();
     QVERIFY(w->query());
