@@ -558,6 +558,9 @@ void TFrmAkaryakit_CikisGiris::yeni()
     if (!ok)
         return;
     noteCurrentId();
+    // Each issue starts with its previous readings closed to typing, as the window opens.
+    for (ui::NumberBox* b : {m_oncekiKm, m_ilkSaat, m_sayacIlk})
+        b->setEnabled(false);
     applyDefaults();
     run([this] { m_kapasite->setText(m_comp.capacityLabel()); });
     m_tarih->setFocus();

@@ -463,6 +463,8 @@ void TestCikisGiris::readingsFollowThePlate()
     auto shown = ui::MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("\"Alınan Litre\" Depo Kapasitesinden Fazla Olamaz !"));
+    QVERIFY(w->litre()->hasFocus()); // back in the litres; the value stays
+    QCOMPARE(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ALINANLITRE")).toDouble(), 61.0);
 
     choose(w->plaka(), HourPlate);
     QVERIFY(!w->aracKm()->isEnabled());
@@ -592,8 +594,11 @@ void TestCikisGiris::yeniTwiceThenKaydet()
 {
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
+    w->oncekiKmButton()->click();
+    QVERIFY(w->oncekiKm()->isEnabled());
     w->yeniButton()->click();
     QVERIFY(w->tarih()->hasFocus());
+    QVERIFY(!w->oncekiKm()->isEnabled());
     QCOMPARE(fuel::Form_Giris, 1);
     // The issue left behind is not validated: this one has no plate.
     w->yeniButton()->click();
