@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,7 +21,9 @@
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportPreview.h"
+#include "reports/TFrmAkaryakit_TankerDurum.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 #include "ui/CheckBox.h"
@@ -777,6 +780,30 @@ void TestCikisGiris::receiptShowsThisIssueOnly()
     QVERIFY2(text.contains(QStringLiteral("FİŞ-77")), qPrintable(text));
     QVERIFY2(text.contains(KmPlate), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("ESKİ-1")), qPrintable(text));
+    QVERIFY(w->isVisible());
+
+    // "Çıktı Tasarla": the same template over the issue's columns in the designer.
+    QString title;
+    QStringList fields;
+    testsupport::onModal<reports::ReportDesigner>(
+        [&](reports::ReportDesigner* d) {
+            title = d->windowTitle();
+            for (int i = 0; i < d->fieldList()->count(); ++i)
+                fields << d->fieldList()->item(i)->text();
+            d->reject();
+        },
+        &reached);
+    w->tasarlaButton()->click();
+    QVERIFY(reached);
+    QVERIFY2(title.contains(QStringLiteral("Fis.fr3")), qPrintable(title));
+    for (const char* f : {"BELGENO", "ARACPLAKANO", "TANKER_KALAN", "DEPO_FULL"})
+        QVERIFY2(fields.contains(QLatin1String(f)), f);
+
+    // "Tanker Durum" opens the tanker status screen.
+    testsupport::onModal<reports::TFrmAkaryakit_TankerDurum>(
+        [](reports::TFrmAkaryakit_TankerDurum* t) { t->reject(); }, &reached);
+    w->tankerDurumButton()->click();
+    QVERIFY(reached);
     QVERIFY(w->isVisible());
     w->iptalButton()->click();
     QCOMPARE(storedCount(), 1);
