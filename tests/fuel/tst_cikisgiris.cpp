@@ -330,7 +330,8 @@ void TestCikisGiris::keyboardOnly_data()
                                                               {"FARK_SAAT", 50},
                                                               {"ALINANLITRE", 120},
                                                               {"TUTARI", 4320},
-                                                              {"CIKISYAPILANTANKER", QVariant()}};
+                                                              {"CIKISYAPILANTANKER", QVariant()},
+                                                              {"ALINANCARI", m_stationId}};
 }
 
 // An issue entered from the keyboard alone, Enter after each field and Alt+K at the end.
