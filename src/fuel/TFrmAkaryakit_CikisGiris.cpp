@@ -231,6 +231,9 @@ void TFrmAkaryakit_CikisGiris::build()
     m_tankerDurum->setFixedSize(60, 40);
     m_kapasite = new QLabel(QStringLiteral("Lt"), this);
     m_kapasite->setObjectName(QStringLiteral("KAPASITE"));
+    // Room for "99.999 lt" from the start, so a capacity shown later never moves the column.
+    m_kapasite->setMinimumWidth(
+        m_kapasite->fontMetrics().horizontalAdvance(QStringLiteral("99.999 lt")));
 
     // The left column: 1 to 12.
     auto* left = new QGridLayout;
