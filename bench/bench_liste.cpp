@@ -258,6 +258,31 @@ Measured measure(QApplication& app, const QString& database)
     m.firstHundred = median(hundred);
     std::printf("ilk ekran, Tümü: %.1f ms; Son 100 Kayıt: %.1f ms\n", m.firstAll, m.firstHundred);
 
+    // 5b. "Tümü" streamed to its end in the list's steps, the grid painting between
+    // them, against the bare loop of step 1.
+    {
+        db::Transaction tr2(db);
+        db::Dataset streamed(&tr2);
+        streamed.setSelectSql(screenStatement(false));
+        DataGrid g2;
+        g2.setColumns(columns);
+        g2.setFillWidth(false);
+        g2.resize(1280, 800);
+        g2.setDataset(&streamed);
+        g2.show();
+        app.processEvents();
+        t.restart();
+        streamed.startRead(200);
+        g2.repaint();
+        while (streamed.fetchMore(5000))
+            app.processEvents();
+        app.processEvents();
+        const double whole = ms(t);
+        std::printf("Tümü akarak sonuna kadar (toplam tutar %s): %.0f ms, Query döngüsünün "
+                    "%.2f katı\n",
+                    qPrintable(g2.footerText(g2.columnIndex("TUTARI"))), whole, whole / bare);
+    }
+
     // 6. Opening with the defaults.
     QVector<double> opening;
     for (int run = 0; run < 5; ++run)
