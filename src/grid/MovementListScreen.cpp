@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -167,6 +168,10 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
          {m_sorgula, m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kolon, m_kapat})
         b->setAutoDefault(false);
     connect(m_sorgula, &QPushButton::clicked, this, &MovementListScreen::query);
+    // Enter in a date or a typed filter runs the query, as "Sorgula" would.
+    for (QWidget* editor : QVector<QWidget*>{m_start, m_end} + m_filterEditors)
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::returnPressed, this, &MovementListScreen::query);
     connect(m_ekle, &QPushButton::clicked, this, &MovementListScreen::kayitEkle);
     connect(m_duzenle, &QPushButton::clicked, this, &MovementListScreen::duzenle);
     connect(m_sil, &QPushButton::clicked, this, &MovementListScreen::sil);

@@ -304,6 +304,10 @@ void TestCikisListesi::typedQuotedPlate()
     QTest::mouseClick(w->sorgulaButton(), Qt::LeftButton);
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
     QCOMPARE(shownIds(*w), (Ids{2}));
+    // Enter in the box queries as well.
+    testsupport::retype(w->filterEditor("F_PLAKA"), OtherPlate);
+    QTest::keyClick(w->filterEditor("F_PLAKA"), Qt::Key_Return);
+    QCOMPARE(shownIds(*w), (Ids{3}));
     // Delete empties the box, and the plate no longer filters.
     w->filterEditor("F_PLAKA")->setFocus();
     QTest::keyClick(w->filterEditor("F_PLAKA"), Qt::Key_A, Qt::ControlModifier);
