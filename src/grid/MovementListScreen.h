@@ -47,7 +47,8 @@ struct MovementFilter
     };
     Kind kind = Kind::Choice;
     // The parameter the condition names (":F_TANKER") and the filter's field in the
-    // panel's record.
+    // panel's record. It must be no field of the rows (hence "F_"): the one-row re-read
+    // fills parameters named like a field from the row.
     QString name;
     // The line added when the filter holds a value: " and santiye_id = :F_SANTIYE".
     QString condition;
@@ -151,7 +152,7 @@ public:
     // How many rows the first screen reads before the list shows, and then each step.
     static constexpr int kFirstScreen = 200;
     static constexpr int kStreamStep = 5000;
-    // The statement the last query ran, and its refresh for one row.
+    // The statement the last query ran (its values are parameters, never its text).
     QString selectStatement() const;
     // Reads the rows of the keys again (after an entry committed them): each goes where
     // the list's order puts it, or leaves the list when it no longer passes its filters.
