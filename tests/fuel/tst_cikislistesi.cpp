@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -372,6 +373,12 @@ void TestCikisListesi::actionsTakeTheVisibleRow()
     // "Kayıt Ara" clears the filter and waits in the filter row under the plate.
     QTest::mouseClick(w->araButton(), Qt::LeftButton);
     QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
+    auto* typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(typing && w->grid()->isAncestorOf(typing));
+    testsupport::typeText(typing, QStringLiteral("o'n"));
+    QTRY_COMPARE(w->grid()->filterText(w->grid()->columnIndex("ARACPLAKANO")),
+                 QStringLiteral("o'n"));
+    QCOMPARE(shownIds(*w), (Ids{2}));
 }
 
 void TestCikisListesi::deleteAsksFirst()
