@@ -705,6 +705,26 @@ int Dataset::refreshKey(const QVariant& key, const RowPlace& placeFor)
             emit currentRowChanged(m_current);
         return -1;
     }
+    if (held >= 0 && placeFor) {
+        // A row held out of its place (started at the end for an entry) moves to where
+        // its values put it among the others.
+        const bool wasCurrent = held == m_current;
+        m_store.removeRow(held);
+        if (held < m_current)
+            --m_current;
+        else if (wasCurrent)
+            m_current = qMin(held, m_store.rowCount() - 1);
+        emit rowRemoved(held);
+        int at = qBound(0, placeFor(values), m_store.rowCount());
+        m_store.insertRow(at, values);
+        if (wasCurrent || m_current < 0)
+            m_current = at;
+        else if (at <= m_current)
+            ++m_current;
+        emit rowInserted(at);
+        emit currentRowChanged(m_current);
+        return at;
+    }
     if (held >= 0) {
         m_store.setRow(held, values);
         emit rowChanged(held);

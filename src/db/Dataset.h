@@ -155,10 +155,11 @@ public:
     // Re-reads the current row through the refresh statement.
     void refreshRow();
     // Re-reads the row of one key through the refresh statement, whether the rows hold it
-    // or not, leaving the other rows as they are: a row held takes the values read; a key
-    // the rows lack comes in at the place placeFor gives for its values (the end without
-    // one); a row the statement no longer returns leaves the rows (the database is not
-    // touched). The current row stays the same row. Returns the key's row, or -1.
+    // or not, leaving the other rows as they are: a row held takes the values read (and,
+    // with placeFor, moves to the place it gives); a key the rows lack comes in at the
+    // place placeFor gives for its values (the end without one); a row the statement no longer
+    // returns leaves the rows (the database is not touched). The current row stays the same row.
+    // Returns the key's row, or -1.
     using RowPlace = std::function<int(const QVector<QVariant>& values)>;
     int refreshKey(const QVariant& key, const RowPlace& placeFor = RowPlace());
     // Finds the first row whose field equals the value and makes it current.

@@ -325,10 +325,14 @@ void DatasetModel::onRowInserted(int row)
         emit viewRebuilt();
         return;
     }
-    // A new row goes after the row before it, or at the end: it is being entered.
+    // A new row goes after the row before it (at the top when it is the first row),
+    // or at the end when the row before it is not shown.
     // The dataset has it already: renumber the rows after it before telling views.
-    int at = row > 0 ? m_viewOf.value(row - 1, -1) : -1;
-    at = at < 0 ? m_view.size() : at + 1;
+    int at = 0;
+    if (row > 0) {
+        at = m_viewOf.value(row - 1, -1);
+        at = at < 0 ? m_view.size() : at + 1;
+    }
     auto shift = [row](QVector<int>& v) {
         for (int& x : v)
             if (x >= row)

@@ -411,6 +411,18 @@ void TstDataset::refreshKeyReadsOneRowAlone()
     other.commit();
     QCOMPARE(ds->refreshKey(1), -1);
     QCOMPARE(ds->value("ID").toInt(), 3);
+
+    // With a place, a row held out of its place moves there (a new entry started at the
+    // end, saved), and stays the current row.
+    Query::exec(other, "update URUN set FIYAT = 99 where ID = 3");
+    other.commit();
+    QCOMPARE(ds->refreshKey(3, byPrice), 0);
+    keys.clear();
+    for (int r = 0; r < ds->rowCount(); ++r)
+        keys << ds->value(r, 0).toInt();
+    QCOMPARE(keys, (QVector<int>{3, 7}));
+    QCOMPARE(ds->value("ID").toInt(), 3);
+    QCOMPARE(ds->currentRow(), 0);
 }
 
 void TstDataset::readInSteps()

@@ -721,6 +721,9 @@ void TestCikisListesi::theEntrySavesIntoTheList()
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
     const Ids ids = shownIds(*w);
     QCOMPARE(ids.size(), 2);
+    // The new issue stands at the top of its date, as the newest, and is the current row.
+    QCOMPARE(ids.last(), 7);
+    QCOMPARE(w->grid()->dataset()->value("ID"), QVariant(ids.first()));
     QCOMPARE(w->grid()->footerValue(w->grid()->columnIndex("ALINANLITRE")).toDouble(), 19.5);
     // Esc in the entry commits nothing and the list stays.
     testsupport::onModal<fuel::TFrmAkaryakit_CikisGiris>(
