@@ -1,0 +1,189 @@
+// Two office PCs entering fuel issues against the same tanker on a real Firebird server,
+// through the steps the issue entry takes (start the row, choose the plate and the
+// tanker, type the litres, post and re-read, commit), with their work open at the same
+// time: neither waits on the other or meets a conflict, no issue is lost or doubled, and
+// the tanker's stock equals its opening amount less every issue. Two offices changing
+// the litres of one issue: the second save is refused with the stored value shown.
+
+#include <QtTest>
+
+#include "data/CompanyModule.h"
+#include "data/DbSettings.h"
+#include "data/Schema.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "fuel/IssueComputations.h"
+#include "support/TempDb.h"
+
+namespace {
+
+constexpr int kTanker = 1;
+constexpr double kOpening = 100000;
+
+// The issue row as the issue list prepares it for "Kayıt Ekle" (or for an edit, by key).
+void readIssue(data::CompanyModule& dm, const QVariant& key)
+{
+    db::Dataset& issue = dm.Tbl_Cikis;
+    issue.close();
+    issue.setSelectSql(
+        QStringLiteral("select akaryakit_cikis.* from akaryakit_cikis where ID = :P1"));
+    issue.setParam(QStringLiteral("P1"), key);
+    issue.open();
+}
+
+// One issue typed in the entry and posted, not committed yet; its ID.
+QVariant enterIssue(data::CompanyModule& dm, fuel::IssueComputations& comp, const QString& plate,
+                    double litres)
+{
+    db::Dataset& issue = dm.Tbl_Cikis;
+    readIssue(dm, QVariant());
+    const QDateTime now = QDateTime::currentDateTime();
+    issue.append();
+    issue.setValue(QStringLiteral("KAYITTARIHI"), now);
+    issue.setValue(QStringLiteral("TARIH"), now.date());
+    issue.setValue(QStringLiteral("SAAT"), now.time());
+    issue.post();
+    issue.edit();
+    issue.setValue(QStringLiteral("ARACPLAKANO"), plate);
+    comp.plateChosen();
+    issue.setValue(QStringLiteral("CIKISYAPILANTANKER"), kTanker);
+    comp.tankerChosen();
+    issue.setValue(QStringLiteral("ALINANLITRE"), litres);
+    issue.setValue(QStringLiteral("LITREFIYATI"), 50.0);
+    comp.capacityExceeded(); // posts and re-reads, as changing the litres does
+    comp.litresLeft();
+    comp.postAndReread();
+    return issue.value(QStringLiteral("ID"));
+}
+
+} // namespace
+
+class TstServerCikis : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void twoOfficesIssueFromOneTanker();
+    void twoOfficesChangeOneIssue();
+
+private:
+    QString m_name;
+    testsupport::TempFolder m_dir;
+    std::unique_ptr<data::DbSettings> m_settings;
+};
+
+void TstServerCikis::initTestCase()
+{
+    const QString server = qEnvironmentVariable("VEK_FB_SERVER");
+    if (server.isEmpty())
+        QFAIL("VEK_FB_SERVER is not set: run through CTest, which starts the server");
+    QFile::setPermissions(m_dir.root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    m_name = server + QLatin1Char(':') + m_dir.path(QStringLiteral("2026_12_00_00.FDB"));
+    m_settings = std::make_unique<data::DbSettings>(m_dir.path(QStringLiteral("Db_Ayar.ini")));
+    m_settings->setValue(data::DbSetting::DbPassword, qEnvironmentVariable("VEK_FB_PASSWORD"));
+    db::Database db;
+    db::ConnectionParams p;
+    p.databaseName = m_name;
+    p.password = m_settings->dbPassword();
+    data::createCompanyDatabase(db, p);
+    db::Transaction t(db);
+    db::Query::exec(t,
+                    QStringLiteral("insert into AKARYAKIT_TANKERLER (ID, TANKERADI, "
+                                   "KAPASITESI, BASLANGICMIKTARI) values (:ID, 'TANKER 1', "
+                                   "200000, :ACILIS)"),
+                    {{QStringLiteral("ID"), kTanker}, {QStringLiteral("ACILIS"), kOpening}});
+    db::Query::exec(t, QStringLiteral("insert into AKARYAKIT_ARACLAR (ID, PLAKANO, KM_SAAT, "
+                                      "DEPO_KAPASITE) values (1, '34 OFS 01', 0, 500)"));
+    db::Query::exec(t, QStringLiteral("insert into AKARYAKIT_ARACLAR (ID, PLAKANO, KM_SAAT, "
+                                      "DEPO_KAPASITE) values (2, '34 OFS 02', 0, 500)"));
+    t.commit();
+}
+
+void TstServerCikis::twoOfficesIssueFromOneTanker()
+{
+    data::CompanyModule office1, office2;
+    office1.connect(m_name, *m_settings);
+    office2.connect(m_name, *m_settings);
+    fuel::IssueComputations comp1(office1), comp2(office2);
+
+    constexpr int kRounds = 25;
+    QSet<qlonglong> ids;
+    double issued = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // Both entries are open with their issue posted when either is saved.
+        const QVariant a = enterIssue(office1, comp1, QStringLiteral("34 OFS 01"), 10 + round);
+        const QVariant b = enterIssue(office2, comp2, QStringLiteral("34 OFS 02"), 20 + round);
+        // Each saw the stock as committed before it: never the other's open issue.
+        QVERIFY(office1.Tbl_Cikis.value(QStringLiteral("TANKER_MEVCUT")).toDouble() <=
+                kOpening - issued + 0.001);
+        if (round % 2) {
+            office2.Tr_Edit.commit();
+            office1.Tr_Edit.commit();
+        } else {
+            office1.Tr_Edit.commit();
+            office2.Tr_Edit.commit();
+        }
+        ids << a.toLongLong() << b.toLongLong();
+        issued += (10 + round) + (20 + round);
+    }
+    QCOMPARE(ids.size(), 2 * kRounds);
+
+    const auto stored = testsupport::committedRows(
+        office1.IBDatabase.params(),
+        QStringLiteral("select count(*), sum(ALINANLITRE), count(distinct ID) from "
+                       "AKARYAKIT_CIKIS where CIKISYAPILANTANKER = %1")
+            .arg(kTanker));
+    QCOMPARE(stored[0][0].toInt(), 2 * kRounds);
+    QCOMPARE(stored[0][2].toInt(), 2 * kRounds);
+    QCOMPARE(stored[0][1].toDouble(), issued);
+    const auto stock = testsupport::committedRows(
+        office2.IBDatabase.params(),
+        QStringLiteral("select MEVCUTLT, CIKIS_LT from SP_RAPOR4(null, null, %1)").arg(kTanker));
+    QCOMPARE(stock[0][0].toDouble(), kOpening - issued);
+    QCOMPARE(stock[0][1].toDouble(), issued);
+}
+
+void TstServerCikis::twoOfficesChangeOneIssue()
+{
+    data::CompanyModule office1, office2;
+    office1.connect(m_name, *m_settings);
+    office2.connect(m_name, *m_settings);
+    fuel::IssueComputations comp1(office1), comp2(office2);
+    const QVariant id = enterIssue(office1, comp1, QStringLiteral("34 OFS 01"), 40);
+    office1.Tr_Edit.commit();
+
+    // Both open the issue for "Düzenle".
+    readIssue(office1, id);
+    readIssue(office2, id);
+    office1.Tbl_Cikis.edit();
+    office2.Tbl_Cikis.edit();
+    office1.Tbl_Cikis.setValue(QStringLiteral("ALINANLITRE"), 45.0);
+    comp1.litresLeft();
+    comp1.postAndReread();
+    office1.Tr_Edit.commit();
+
+    // The second office changes the same litres from what it read: refused, the stored
+    // litres are shown, nothing of the first office's save is lost.
+    office2.Tbl_Cikis.setValue(QStringLiteral("ALINANLITRE"), 50.0);
+    try {
+        comp2.postAndReread();
+        QFAIL("the second office overwrote the first office's litres");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), db::DbError::Kind::ChangedByOther);
+        QVERIFY2(db::describeError(e).contains(QStringLiteral("başka bir kullanıcı")),
+                 qPrintable(db::describeError(e)));
+    }
+    QCOMPARE(office2.Tbl_Cikis.value(QStringLiteral("ALINANLITRE")).toDouble(), 45.0);
+    office2.Tr_Edit.rollback();
+    const auto stored = testsupport::committedRows(
+        office1.IBDatabase.params(),
+        QStringLiteral("select ALINANLITRE from AKARYAKIT_CIKIS where ID = %1")
+            .arg(id.toLongLong()));
+    QCOMPARE(stored[0][0].toDouble(), 45.0);
+}
+
+QTEST_GUILESS_MAIN(TstServerCikis)
+#include "tst_server_cikis.moc"
