@@ -29,9 +29,12 @@ const char* const kSelectList =
     "   left join santiye on (akaryakit_cikis.santiye_id = santiye.id)\n"
     "   left join taseron on (akaryakit_cikis.taseron_id = taseron.id)";
 
-// Issues a tanker transfer made stand for the transfer and are never listed here.
+// Issues a tanker transfer made stand for the transfer and are never listed here. The
+// transfer key is tested as an expression: its index holds an empty entry for nearly
+// every issue, and walking it beside the date index made the newest issues cost more as
+// the years of issues grew.
 const char* const kWhere = " and coalesce(akaryakit_cikis.islem_yeri, 0) = 0"
-                           " and akaryakit_cikis.ta_id is null";
+                           " and (akaryakit_cikis.ta_id + 0) is null";
 
 const QString TransferRefused = QStringLiteral("Tanker Transfer İşlemi !");
 
