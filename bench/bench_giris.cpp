@@ -26,6 +26,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "fuel/IssueComputations.h"
+#include "fuel/IssueEntry.h"
 
 namespace {
 
@@ -103,16 +104,8 @@ Measured measure(const QString& database, int runs)
     double km = 0, counter = 0, stock = 0;
     for (int i = 0; i < runs; ++i) {
         // A new issue as "Kayıt Ekle" starts it: posted in Tr_Edit and back in edit.
-        issue.close();
-        issue.setSelectSql(QStringLiteral("select first 200 skip 0 akaryakit_cikis.* from "
-                                          "akaryakit_cikis"));
-        issue.open();
-        issue.append();
-        const QDateTime now = QDateTime::currentDateTime();
-        issue.setValue(QStringLiteral("KAYITTARIHI"), now);
-        issue.setValue(QStringLiteral("TARIH"), now.date());
-        issue.post();
-        issue.edit();
+        fuel::readIssueRow(issue, QVariant());
+        fuel::startNewIssue(issue);
         issue.setValue(QStringLiteral("ALINANLITRE"), 40);
 
         t.restart();

@@ -1,6 +1,9 @@
 #include "fuel/IssueEntry.h"
 
+#include <QDateTime>
+
 #include "data/AppContext.h"
+#include "db/Dataset.h"
 #include "fuel/TFrmAkaryakit_CikisGiris.h"
 
 namespace fuel {
@@ -11,6 +14,26 @@ QVector<QVariant> openIssueEntry(data::AppContext& ctx, QWidget* parent)
     window.exec();
     Form_Giris = 0;
     return window.committedIds();
+}
+
+void readIssueRow(db::Dataset& issues, const QVariant& key)
+{
+    issues.close();
+    issues.setSelectSql(
+        QStringLiteral("select akaryakit_cikis.* from akaryakit_cikis where ID = :P1"));
+    issues.setParam(QStringLiteral("P1"), key);
+    issues.open();
+}
+
+void startNewIssue(db::Dataset& issues)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    issues.append();
+    issues.setValue(QStringLiteral("KAYITTARIHI"), now);
+    issues.setValue(QStringLiteral("TARIH"), now.date());
+    issues.setValue(QStringLiteral("SAAT"), QTime(now.time().hour(), now.time().minute()));
+    issues.post();
+    issues.edit();
 }
 
 } // namespace fuel

@@ -8,6 +8,9 @@ class QWidget;
 namespace data {
 class AppContext;
 }
+namespace db {
+class Dataset;
+}
 
 namespace fuel {
 
@@ -23,5 +26,13 @@ inline int Form_Giris = 0;
 // and returns the IDs of the issues "Kaydet" committed: the one the window opened on and
 // every one "Yeni" started. Empty after "İptal" or Esc.
 QVector<QVariant> openIssueEntry(data::AppContext& ctx, QWidget* parent);
+
+// The issue dataset (Tbl_Cikis) read again over the issue of the key alone; a null key
+// reads no issue, ready for a new one.
+void readIssueRow(db::Dataset& issues, const QVariant& key);
+// A new issue as "Kayıt Ekle" and "Yeni" start it: started now (KAYITTARIHI), dated
+// today at the current hour and minute, posted inside the edit transaction and put back
+// into edit.
+void startNewIssue(db::Dataset& issues);
 
 } // namespace fuel

@@ -216,11 +216,7 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
 bool TFrmAkaryakit_Cikis::readIssue(const QVariant& key)
 {
     db::Dataset& issue = m_ctx.dm.Tbl_Cikis;
-    issue.close();
-    issue.setSelectSql(
-        QStringLiteral("select akaryakit_cikis.* from akaryakit_cikis where ID = :P1"));
-    issue.setParam(QStringLiteral("P1"), key);
-    issue.open();
+    readIssueRow(issue, key);
     if (key.isValid() && issue.isEmpty()) {
         // Another user deleted it since the list was read.
         ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
@@ -231,17 +227,10 @@ bool TFrmAkaryakit_Cikis::readIssue(const QVariant& key)
 
 QVector<QVariant> TFrmAkaryakit_Cikis::addRow()
 {
-    db::Dataset& issue = m_ctx.dm.Tbl_Cikis;
     try {
         if (!readIssue(QVariant()))
             return {};
-        const QDateTime now = QDateTime::currentDateTime();
-        issue.append();
-        issue.setValue(QStringLiteral("KAYITTARIHI"), now);
-        issue.setValue(QStringLiteral("TARIH"), now.date());
-        issue.setValue(QStringLiteral("SAAT"), now.time());
-        issue.post();
-        issue.edit();
+        startNewIssue(m_ctx.dm.Tbl_Cikis);
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return {};

@@ -549,15 +549,7 @@ void TFrmAkaryakit_CikisGiris::yeni()
     noteCurrentId();
     Form_Giris = 1;
     rememberDefaults();
-    const bool ok = run([this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        m_issue.append();
-        m_issue.setValue(QStringLiteral("KAYITTARIHI"), now);
-        m_issue.setValue(QStringLiteral("TARIH"), now.date());
-        m_issue.setValue(QStringLiteral("SAAT"), QTime(now.time().hour(), now.time().minute()));
-        m_issue.post();
-        m_issue.edit();
-    });
+    const bool ok = run([this] { startNewIssue(m_issue); });
     if (!ok)
         return;
     noteCurrentId();

@@ -210,15 +210,9 @@ std::unique_ptr<TFrmAkaryakit_CikisGiris> TestCikisGiris::open(Mode mode, const 
     db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
     if (!issue.isOpen())
         issue.open();
-    const QDateTime now = QDateTime::currentDateTime();
     switch (mode) {
     case Mode::New:
-        issue.append();
-        issue.setValue(QStringLiteral("KAYITTARIHI"), now);
-        issue.setValue(QStringLiteral("TARIH"), now.date());
-        issue.setValue(QStringLiteral("SAAT"), QTime(now.time().hour(), now.time().minute()));
-        issue.post();
-        issue.edit();
+        fuel::startNewIssue(issue);
         fuel::Form_Giris = 1;
         break;
     case Mode::Edit:

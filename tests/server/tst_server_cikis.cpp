@@ -14,6 +14,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "fuel/IssueComputations.h"
+#include "fuel/IssueEntry.h"
 #include "support/TempDb.h"
 
 namespace {
@@ -21,30 +22,13 @@ namespace {
 constexpr int kTanker = 1;
 constexpr double kOpening = 100000;
 
-// The issue row as the issue list prepares it for "Kayıt Ekle" (or for an edit, by key).
-void readIssue(data::CompanyModule& dm, const QVariant& key)
-{
-    db::Dataset& issue = dm.Tbl_Cikis;
-    issue.close();
-    issue.setSelectSql(
-        QStringLiteral("select akaryakit_cikis.* from akaryakit_cikis where ID = :P1"));
-    issue.setParam(QStringLiteral("P1"), key);
-    issue.open();
-}
-
 // One issue typed in the entry and posted, not committed yet; its ID.
 QVariant enterIssue(data::CompanyModule& dm, fuel::IssueComputations& comp, const QString& plate,
                     double litres)
 {
     db::Dataset& issue = dm.Tbl_Cikis;
-    readIssue(dm, QVariant());
-    const QDateTime now = QDateTime::currentDateTime();
-    issue.append();
-    issue.setValue(QStringLiteral("KAYITTARIHI"), now);
-    issue.setValue(QStringLiteral("TARIH"), now.date());
-    issue.setValue(QStringLiteral("SAAT"), now.time());
-    issue.post();
-    issue.edit();
+    fuel::readIssueRow(issue, QVariant());
+    fuel::startNewIssue(issue);
     issue.setValue(QStringLiteral("ARACPLAKANO"), plate);
     comp.plateChosen();
     issue.setValue(QStringLiteral("CIKISYAPILANTANKER"), kTanker);
@@ -156,8 +140,8 @@ void TstServerCikis::twoOfficesChangeOneIssue()
     office1.Tr_Edit.commit();
 
     // Both open the issue for "Düzenle".
-    readIssue(office1, id);
-    readIssue(office2, id);
+    fuel::readIssueRow(office1.Tbl_Cikis, id);
+    fuel::readIssueRow(office2.Tbl_Cikis, id);
     office1.Tbl_Cikis.edit();
     office2.Tbl_Cikis.edit();
     office1.Tbl_Cikis.setValue(QStringLiteral("ALINANLITRE"), 45.0);
