@@ -185,24 +185,19 @@ void EntryListScreen::runEntry()
 
 void EntryListScreen::setAllowed(bool add, bool change, bool remove)
 {
-    m_mayAdd = add;
-    m_mayChange = change;
-    m_mayRemove = remove;
-    m_ekle->setEnabled(add);
-    m_kopyala->setEnabled(add);
-    m_duzenle->setEnabled(change);
-    m_sil->setEnabled(remove);
+    m_allowed = {add, change, remove};
+    m_allowed.applyTo(m_ekle, m_kopyala, m_duzenle, m_sil);
 }
 
 void EntryListScreen::setAllowed(const data::UserRights& rights)
 {
-    setAllowed(rights.may(data::UserRights::Ekle), rights.may(data::UserRights::Degistir),
-               rights.may(data::UserRights::Sil));
+    const listactions::Allowed allowed = listactions::Allowed::by(rights);
+    setAllowed(allowed.add, allowed.change, allowed.remove);
 }
 
 void EntryListScreen::kayitEkle()
 {
-    if (!m_mayAdd)
+    if (!m_allowed.add)
         return;
     m_grid->clearFilter();
     // A row typed into and left with Esc makes way for the new one only if the user
@@ -217,7 +212,7 @@ void EntryListScreen::kayitEkle()
 void EntryListScreen::duzenle()
 {
     // A double click on a row of a list the user may only look at opens nothing.
-    if (!m_mayChange)
+    if (!m_allowed.change)
         return;
     if (!listactions::haveRow(this, m_grid, *m_rows))
         return;
@@ -231,14 +226,14 @@ void EntryListScreen::duzenle()
 
 void EntryListScreen::kopyala()
 {
-    if (m_mayAdd && listactions::startCopy(this, m_grid, *m_rows))
+    if (m_allowed.add && listactions::startCopy(this, m_grid, *m_rows))
         runEntry();
 }
 
 void EntryListScreen::sil()
 {
     // The commit takes everything posted before it along.
-    if (m_mayRemove && listactions::removeFocused(this, m_grid, *m_rows, m_transaction))
+    if (m_allowed.remove && listactions::removeFocused(this, m_grid, *m_rows, m_transaction))
         m_posted = false;
 }
 

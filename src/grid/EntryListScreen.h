@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "grid/GridColumn.h"
+#include "grid/ListActions.h"
 
 class QPushButton;
 
@@ -102,7 +103,7 @@ private:
     db::Dataset* m_rows = nullptr;
     db::Transaction* m_transaction = nullptr;
     bool m_posted = false; // rows posted since the transaction last ended
-    bool m_mayAdd = true, m_mayChange = true, m_mayRemove = true;
+    listactions::Allowed m_allowed;
     bool m_reading = false;
     QString m_searchField;
     DataGrid* m_grid;

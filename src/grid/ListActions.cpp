@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include "data/DirectoryModule.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -28,6 +29,20 @@ template <typename F> bool guarded(QWidget* screen, F&& work)
 }
 
 } // namespace
+
+Allowed Allowed::by(const data::UserRights& rights)
+{
+    return {rights.may(data::UserRights::Ekle), rights.may(data::UserRights::Degistir),
+            rights.may(data::UserRights::Sil)};
+}
+
+void Allowed::applyTo(QWidget* ekle, QWidget* kopyala, QWidget* duzenle, QWidget* sil) const
+{
+    ekle->setEnabled(add);
+    kopyala->setEnabled(add);
+    duzenle->setEnabled(change);
+    sil->setEnabled(remove);
+}
 
 bool haveRow(QWidget* screen, DataGrid* grid, db::Dataset& rows)
 {

@@ -4,6 +4,9 @@
 
 class QWidget;
 
+namespace data {
+struct UserRights;
+}
 namespace db {
 class Dataset;
 class Transaction;
@@ -17,6 +20,19 @@ class DataGrid;
 // "Kopyala", "Sil", "Kayıt Ara", "Excel'e Aktar"). Database errors are shown in the
 // standard error box; the start-functions return false when there is nothing to open.
 namespace listactions {
+
+// What the logged-in user may do on a list: adding (and copying), changing, deleting.
+struct Allowed
+{
+    bool add = true;
+    bool change = true;
+    bool remove = true;
+
+    static Allowed by(const data::UserRights& rights);
+    // "Kayıt Ekle" and "Kopyala" follow add, "Düzenle" change, "Sil" remove: a button for
+    // an action the user may not take is disabled.
+    void applyTo(QWidget* ekle, QWidget* kopyala, QWidget* duzenle, QWidget* sil) const;
+};
 
 // The row the user sees focused in the grid becomes the dataset's current row. When the
 // grid shows none (an empty list, or a filter that hides the focused row or leaves no

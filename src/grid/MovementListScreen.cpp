@@ -497,24 +497,19 @@ void MovementListScreen::afterEntry(const QVector<QVariant>& keys)
 
 void MovementListScreen::setAllowed(bool add, bool change, bool remove)
 {
-    m_mayAdd = add;
-    m_mayChange = change;
-    m_mayRemove = remove;
-    m_ekle->setEnabled(add);
-    m_kopyala->setEnabled(add);
-    m_duzenle->setEnabled(change);
-    m_sil->setEnabled(remove);
+    m_allowed = {add, change, remove};
+    m_allowed.applyTo(m_ekle, m_kopyala, m_duzenle, m_sil);
 }
 
 void MovementListScreen::setAllowed(const data::UserRights& rights)
 {
-    setAllowed(rights.may(data::UserRights::Ekle), rights.may(data::UserRights::Degistir),
-               rights.may(data::UserRights::Sil));
+    const listactions::Allowed allowed = listactions::Allowed::by(rights);
+    setAllowed(allowed.add, allowed.change, allowed.remove);
 }
 
 void MovementListScreen::kayitEkle()
 {
-    if (!m_mayAdd)
+    if (!m_allowed.add)
         return;
     m_grid->clearFilter();
     afterEntry(addRow());
@@ -524,21 +519,21 @@ void MovementListScreen::duzenle()
 {
     // A double click on a row of a list the user may only look at opens nothing.
     QVariant key;
-    if (m_mayChange && actionRow(&key))
+    if (m_allowed.change && actionRow(&key))
         afterEntry(editRow(key));
 }
 
 void MovementListScreen::kopyala()
 {
     QVariant key;
-    if (m_mayAdd && actionRow(&key))
+    if (m_allowed.add && actionRow(&key))
         afterEntry(copyRow(key));
 }
 
 void MovementListScreen::sil()
 {
     QVariant key;
-    if (m_mayRemove && actionRow(&key))
+    if (m_allowed.remove && actionRow(&key))
         listactions::removeFocused(this, m_grid, *m_rows, m_transaction);
 }
 

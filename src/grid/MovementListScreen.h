@@ -13,6 +13,7 @@
 
 #include "db/Dataset.h"
 #include "grid/GridColumn.h"
+#include "grid/ListActions.h"
 
 class QComboBox;
 class QLabel;
@@ -191,7 +192,7 @@ private:
     db::Transaction* m_transaction = nullptr;
     db::Dataset m_panel; // the panel's values, one row
     bool m_shownOnce = false;
-    bool m_mayAdd = true, m_mayChange = true, m_mayRemove = true;
+    listactions::Allowed m_allowed;
     QWidget* m_titleStrip;
     QWidget* m_buttonStrip;
     ui::DateBox* m_start;
