@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "data/Schema.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -131,6 +134,38 @@ bool prepareScaleDatabases(const ScaleArgs& args, ScaleDatabases* databases)
                 databases->tenYears.toUtf8().constData());
     std::fflush(stdout);
     return true;
+}
+
+void bringToSchema(db::Database& database)
+{
+    QElapsedTimer t;
+    t.start();
+    const int before = data::upgradeCompanyDatabase(database);
+    if (before != data::companySchemaVersion())
+        std::printf("şema %d. sürümden %d. sürüme yükseltildi: %.0f ms\n", before,
+                    data::companySchemaVersion(), elapsedMs(t));
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+int readRunCount(const QStringList& rest, int fallback)
+{
+    int runs = fallback;
+    for (int i = 0; i < rest.size(); ++i) {
+        bool ok = false;
+        if (rest[i] == QLatin1String("--tekrar") && i + 1 < rest.size())
+            runs = rest[++i].toInt(&ok);
+        if (!ok || runs < 1) {
+            std::fprintf(stderr, "Bilinmeyen ya da eksik seçenek: %s\n",
+                         rest.join(QLatin1Char(' ')).toUtf8().constData());
+            return -1;
+        }
+    }
+    return runs;
 }
 
 double elapsedMs(const QElapsedTimer& timer)

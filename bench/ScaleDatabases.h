@@ -15,6 +15,11 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+namespace db {
+class Database;
+}
 
 namespace bench {
 
@@ -49,8 +54,19 @@ QString ensureDatabase(const QString& dir, int issues, int years, QString* error
 // to stderr and returns false.
 bool prepareScaleDatabases(const ScaleArgs& args, ScaleDatabases* databases);
 
+// Brings a benchmark database made by an earlier program up to the program's schema,
+// saying so when it did.
+void bringToSchema(db::Database& database);
+
 // Milliseconds since the timer started, to the fraction.
 double elapsedMs(const QElapsedTimer& timer);
+
+// The middle one of a benchmark's runs (0 without runs).
+double median(QVector<double> values);
+
+// The number of runs of "--tekrar N" among the arguments the scale arguments left
+// (fallback without it); -1, with the reason on stderr, for anything else there.
+int readRunCount(const QStringList& rest, int fallback);
 
 // The line a benchmark is judged by: "oran: X.XX".
 void printRatio(double ratio);

@@ -36,12 +36,6 @@ const char* const kOldCounter = "Select MAX(SAYAC_SON)sayac,CIKISYAPILANTANKER  
                                 "AKARYAKIT_CIKIS where CIKISYAPILANTANKER=:tanker GROUP by "
                                 "CIKISYAPILANTANKER ";
 
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 struct Measured
 {
     double plate = 0;  // median, ms
@@ -64,12 +58,9 @@ Measured measure(const QString& database, int runs)
     data::AppContext ctx(
         QFileInfo(database).absoluteDir().absoluteFilePath(QStringLiteral("program")));
     ctx.dm.connect(database, ctx.dbSettings);
+    bench::bringToSchema(ctx.dm.IBDatabase);
     QElapsedTimer t;
     t.start();
-    const int before = data::upgradeCompanyDatabase(ctx.dm.IBDatabase);
-    if (before != data::companySchemaVersion())
-        std::printf("şema %d. sürümden %d. sürüme yükseltildi: %.0f ms\n", before,
-                    data::companySchemaVersion(), bench::elapsedMs(t));
 
     // The kilometre vehicle and the tanker with the most issues: their look-ups have the most
     // to read.
@@ -137,10 +128,10 @@ Measured measure(const QString& database, int runs)
     }
     issue.close();
     Measured m;
-    m.plate = median(plates);
-    m.tanker = median(tankers);
-    m.total = median(totals);
-    m.old = median(olds);
+    m.plate = bench::median(plates);
+    m.tanker = bench::median(tankers);
+    m.total = bench::median(totals);
+    m.old = bench::median(olds);
     std::printf("önceki km: %.0f, pompa sayacı: %.0f, tanker mevcut: %.2f\n", km, counter, stock);
     std::printf("plaka seçimi (ortanca): %.2f ms\n", m.plate);
     std::printf("tanker seçimi (ortanca): %.2f ms\n", m.tanker);
@@ -159,17 +150,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const bench::ScaleArgs args = bench::parseScaleArgs(app.arguments());
-    int runs = 15;
-    for (int i = 0; i < args.rest.size(); ++i) {
-        bool ok = false;
-        if (args.rest[i] == QLatin1String("--tekrar") && i + 1 < args.rest.size())
-            runs = args.rest[++i].toInt(&ok);
-        if (!ok || runs < 1) {
-            std::fprintf(stderr, "Bilinmeyen ya da eksik seçenek: %s\n",
-                         args.rest.join(QLatin1Char(' ')).toUtf8().constData());
-            return 2;
-        }
-    }
+    const int runs = bench::readRunCount(args.rest, 15);
+    if (runs < 0)
+        return 2;
     bench::ScaleDatabases databases;
     if (!bench::prepareScaleDatabases(args, &databases))
         return 1;

@@ -138,12 +138,6 @@ double firstScreen(QApplication& app, db::Database& db, const QVector<GridColumn
     return took;
 }
 
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 Measured measure(QApplication& app, const QString& database)
 {
     std::printf("veritabanı: %s\n", database.toUtf8().constData());
@@ -152,7 +146,7 @@ Measured measure(QApplication& app, const QString& database)
     db::ConnectionParams p;
     p.databaseName = database;
     db.attach(p);
-    data::upgradeCompanyDatabase(db);
+    bench::bringToSchema(db);
 
     // 1. Bare loop.
     QElapsedTimer t;
@@ -254,8 +248,8 @@ Measured measure(QApplication& app, const QString& database)
         all << firstScreen(app, db, columns, -1);
         hundred << firstScreen(app, db, columns, 100);
     }
-    m.firstAll = median(all);
-    m.firstHundred = median(hundred);
+    m.firstAll = bench::median(all);
+    m.firstHundred = bench::median(hundred);
     std::printf("ilk ekran, Tümü: %.1f ms; Son 100 Kayıt: %.1f ms\n", m.firstAll, m.firstHundred);
 
     // 5b. "Tümü" streamed to its end in the list's steps, the grid painting between
@@ -287,7 +281,7 @@ Measured measure(QApplication& app, const QString& database)
     QVector<double> opening;
     for (int run = 0; run < 5; ++run)
         opening << firstScreen(app, db, columns, 100, true);
-    m.opening = median(opening);
+    m.opening = bench::median(opening);
     std::printf("açılış (bu ay, Son 100 Kayıt): %.1f ms\n", m.opening);
     std::fflush(stdout);
     return m;

@@ -34,12 +34,6 @@ const char* const kRawSums = "SELECT T.ID, T.TANKERADI, "
                              "    WHERE C.CIKISYAPILANTANKER = T.ID) "
                              "FROM AKARYAKIT_TANKERLER T ORDER BY T.TANKERADI";
 
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 struct Measured
 {
     double screen = 0; // median, ms
@@ -53,12 +47,9 @@ Measured measure(const QString& database, int runs)
     data::AppContext ctx(
         QFileInfo(database).absoluteDir().absoluteFilePath(QStringLiteral("program")));
     ctx.dm.connect(database, ctx.dbSettings);
+    bench::bringToSchema(ctx.dm.IBDatabase);
     QElapsedTimer t;
     t.start();
-    const int before = data::upgradeCompanyDatabase(ctx.dm.IBDatabase);
-    if (before != data::companySchemaVersion())
-        std::printf("şema %d. sürümden %d. sürüme yükseltildi: %.0f ms\n", before,
-                    data::companySchemaVersion(), bench::elapsedMs(t));
     ctx.dm.Tbl_Tanimlar.open();
     ctx.dm.applyFormats();
     {
@@ -96,8 +87,8 @@ Measured measure(const QString& database, int runs)
         raws << bench::elapsedMs(t);
     }
     Measured m;
-    m.screen = median(screens);
-    m.raw = median(raws);
+    m.screen = bench::median(screens);
+    m.raw = bench::median(raws);
     std::printf("tanker durum ekranı (sorgu ve kartlar, ortanca): %.1f ms\n", m.screen);
     std::printf("karşılaştırma için tüm hareketlerin toplamı (ortanca): %.1f ms\n", m.raw);
     std::fflush(stdout);
@@ -113,17 +104,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bench::ScaleArgs args = bench::parseScaleArgs(app.arguments());
-    int runs = 7;
-    for (int i = 0; i < args.rest.size(); ++i) {
-        bool ok = false;
-        if (args.rest[i] == QLatin1String("--tekrar") && i + 1 < args.rest.size())
-            runs = args.rest[++i].toInt(&ok);
-        if (!ok || runs < 1) {
-            std::fprintf(stderr, "Bilinmeyen ya da eksik seçenek: %s\n",
-                         args.rest.join(QLatin1Char(' ')).toUtf8().constData());
-            return 2;
-        }
-    }
+    const int runs = bench::readRunCount(args.rest, 7);
+    if (runs < 0)
+        return 2;
     bench::ScaleDatabases databases;
     if (!bench::prepareScaleDatabases(args, &databases))
         return 1;
