@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include "ServerCompany.h"
 #include "data/CompanyModule.h"
 #include "data/DbSettings.h"
 #include "data/Schema.h"
@@ -53,26 +54,16 @@ private slots:
     void twoOfficesChangeOneIssue();
 
 private:
-    QString m_name;
-    testsupport::TempFolder m_dir;
-    std::unique_ptr<data::DbSettings> m_settings;
+    servertest::ServerCompany m_company;
 };
 
 void TstServerCikis::initTestCase()
 {
-    const QString server = qEnvironmentVariable("VEK_FB_SERVER");
-    if (server.isEmpty())
-        QFAIL("VEK_FB_SERVER is not set: run through CTest, which starts the server");
-    QFile::setPermissions(m_dir.root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
-    m_name = server + QLatin1Char(':') + m_dir.path(QStringLiteral("2026_12_00_00.FDB"));
-    m_settings = std::make_unique<data::DbSettings>(m_dir.path(QStringLiteral("Db_Ayar.ini")));
-    m_settings->setValue(data::DbSetting::DbPassword, qEnvironmentVariable("VEK_FB_PASSWORD"));
+    const QString failed = m_company.make(QStringLiteral("2026_12_00_00.FDB"));
+    if (!failed.isEmpty())
+        QFAIL(qPrintable(failed));
     db::Database db;
-    db::ConnectionParams p;
-    p.databaseName = m_name;
-    p.password = m_settings->dbPassword();
-    data::createCompanyDatabase(db, p);
+    db.attach(m_company.params());
     db::Transaction t(db);
     db::Query::exec(t,
                     QStringLiteral("insert into AKARYAKIT_TANKERLER (ID, TANKERADI, "
@@ -89,8 +80,8 @@ void TstServerCikis::initTestCase()
 void TstServerCikis::twoOfficesIssueFromOneTanker()
 {
     data::CompanyModule office1, office2;
-    office1.connect(m_name, *m_settings);
-    office2.connect(m_name, *m_settings);
+    office1.connect(m_company.name, *m_company.settings);
+    office2.connect(m_company.name, *m_company.settings);
     fuel::IssueComputations comp1(office1), comp2(office2);
 
     constexpr int kRounds = 25;
@@ -133,8 +124,8 @@ void TstServerCikis::twoOfficesIssueFromOneTanker()
 void TstServerCikis::twoOfficesChangeOneIssue()
 {
     data::CompanyModule office1, office2;
-    office1.connect(m_name, *m_settings);
-    office2.connect(m_name, *m_settings);
+    office1.connect(m_company.name, *m_company.settings);
+    office2.connect(m_company.name, *m_company.settings);
     fuel::IssueComputations comp1(office1), comp2(office2);
     const QVariant id = enterIssue(office1, comp1, QStringLiteral("34 OFS 01"), 40);
     office1.Tr_Edit.commit();
