@@ -8,24 +8,38 @@ DatasetSource::DatasetSource(const db::Dataset& dataset, const SourceOptions& op
 {
     if (!dataset.isOpen())
         return;
-    const auto& fields = dataset.fields();
     QStringList names;
-    for (const auto& field : fields)
-        names << field.name;
+    const QVector<Row> rows = rowsOf(dataset, options, &names);
     setColumns(names, options);
+    for (const Row& row : rows)
+        addRow(row);
+}
+
+QVector<TableSource::Row> DatasetSource::rowsOf(const db::Dataset& dataset,
+                                                const SourceOptions& options, QStringList* names)
+{
+    names->clear();
+    if (!dataset.isOpen())
+        return {};
+    const auto& fields = dataset.fields();
+    for (const auto& field : fields)
+        *names << field.name;
     int first = 0;
     int last = dataset.rowCount() - 1;
     if (options.currentRowOnly) {
         first = last = dataset.currentRow();
         if (first < 0)
-            return;
+            return {};
     }
-    Row values(fields.size());
+    QVector<Row> rows;
+    rows.reserve(last - first + 1);
     for (int r = first; r <= last; ++r) {
+        Row values(fields.size());
         for (int c = 0; c < fields.size(); ++c)
             values[c] = dataset.value(r, c);
-        addRow(values);
+        rows.append(values);
     }
+    return rows;
 }
 
 QString DatasetSource::sourceName() const

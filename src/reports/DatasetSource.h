@@ -18,6 +18,12 @@ public:
     DatasetSource(const db::Dataset& dataset, const SourceOptions& options = {});
 
     QString sourceName() const override;
+
+    // The rows a report takes from the dataset, as stored: every row, or the current one
+    // alone when the options ask for it (none when the dataset is closed or has no
+    // current row). Its column names go into *names.
+    static QVector<Row> rowsOf(const db::Dataset& dataset, const SourceOptions& options,
+                               QStringList* names);
 };
 
 } // namespace reports

@@ -202,27 +202,9 @@ QString pictureOf(const QString& column, const SourceOptions& options)
 ReportTable datasetTable(const db::Dataset& dataset, const SourceOptions& options)
 {
     ReportTable table;
-    if (!dataset.isOpen())
-        return table;
-    const auto& fields = dataset.fields();
-    for (const auto& field : fields) {
-        table.names << field.name;
-        table.pictures << pictureOf(field.name, options);
-    }
-    int first = 0;
-    int last = dataset.rowCount() - 1;
-    if (options.currentRowOnly) {
-        first = last = dataset.currentRow();
-        if (first < 0)
-            return table;
-    }
-    table.rows.reserve(last - first + 1);
-    for (int r = first; r <= last; ++r) {
-        QVector<QVariant> row(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            row[c] = dataset.value(r, c);
-        table.rows.append(row);
-    }
+    table.rows = DatasetSource::rowsOf(dataset, options, &table.names);
+    for (const QString& name : qAsConst(table.names))
+        table.pictures << pictureOf(name, options);
     return table;
 }
 
