@@ -5,6 +5,15 @@
 
 namespace data {
 
+// The pictures the screens share, by what they show.
+namespace pictures {
+inline const QString Whole = QStringLiteral(",0;-,0");             // 12.345
+inline const QString TwoDecimals = QStringLiteral(",0.00;-,0.00"); // 12.345,68
+inline const QString Kilometres = QStringLiteral(",0 Km;-,0");     // 12.345 Km
+inline const QString Hours = QStringLiteral(",0 Saat;-,0");        // 12.345 Saat
+inline const QString Grouped = QStringLiteral(",0");               // a count: 12.345
+} // namespace pictures
+
 // The program-wide picture formats (",0.00 ;-,0.00", ",0 LT ;-,0 ", ",0 Km;-,0", ...):
 // "," asks for thousands grouping, each "0" a digit shown even when zero, "#" a digit
 // shown only when needed, "." the place of the decimal separator, the part after ";"

@@ -73,6 +73,46 @@ struct GridColumn
 
     // A column of one picture in every row, without a field: kept narrow and fixed.
     bool isPictureOnly() const { return field.isEmpty() && !icon.isNull(); }
+
+    // The one way screens declare their columns: a builder for the kind, then the
+    // modifiers it needs, e.g.
+    //   GridColumn::number("ALINANLITRE", "Alınan Litre", ctx.dm.miktar_liste_format)
+    //       .in(Band::Right).summed()
+    // A width of 0 lets the grid choose.
+    static GridColumn text(const QString& field, const QString& caption, int width = 0);
+    static GridColumn memo(const QString& field, const QString& caption, int width = 0);
+    // Plain number text, in a shared format item (which follows the settings), or in a
+    // fixed picture (data::pictures).
+    static GridColumn number(const QString& field, const QString& caption, int width = 0);
+    static GridColumn number(const QString& field, const QString& caption,
+                             const data::FormatItem& format, int width = 0);
+    static GridColumn number(const QString& field, const QString& caption, const QString& picture,
+                             int width = 0);
+    static GridColumn date(const QString& field, const QString& caption, int width = 0);
+    static GridColumn dateTime(const QString& field, const QString& caption, int width = 0);
+    static GridColumn time(const QString& field, const QString& caption, int width = 0);
+    // A check box; the stored values of a ticked and a cleared box.
+    static GridColumn check(const QString& field, const QString& caption,
+                            const QVariant& checked = 1, const QVariant& unchecked = 0,
+                            int width = 0);
+    // Stored values shown as their picture and caption.
+    static GridColumn choice(const QString& field, const QString& caption,
+                             const QVector<PictureValue>& values, int width = 0);
+    // The same picture in every row, without a field.
+    static GridColumn iconOnly(const QIcon& icon);
+    // The key, read but never shown nor edited.
+    static GridColumn hiddenKey(const QString& field = QStringLiteral("ID"));
+
+    // Modifiers: each returns the column changed.
+    GridColumn in(Band where) const;
+    GridColumn counted() const; // footer: the number of rows
+    GridColumn summed() const;  // footer: the sum in the column's format
+    GridColumn hidden() const;  // not shown until the user shows it
+    GridColumn locked() const;  // not editable in an editable grid
+    GridColumn secret() const;  // "******" instead of the value
+    GridColumn merged() const;  // equal values of consecutive rows in one cell
+    GridColumn aligned(Qt::Alignment how) const;
+    GridColumn coloured(const QColor& color, bool boldText = false) const;
 };
 
 } // namespace grid
