@@ -58,10 +58,57 @@ ui::BoundEditor* boundEditor(QWidget* w)
 
 } // namespace
 
+MovementFilter MovementFilter::choice(const QString& name, const QString& label, int row,
+                                      db::Dataset* list, const QString& listField,
+                                      const QString& condition)
+{
+    MovementFilter f;
+    f.kind = Kind::Choice;
+    f.name = name;
+    f.label = label;
+    f.row = row;
+    f.list = list;
+    f.listField = listField;
+    f.keyField = QStringLiteral("ID");
+    f.condition = condition;
+    return f;
+}
+
+MovementFilter MovementFilter::text(const QString& name, const QString& label, int row,
+                                    const QString& condition, int width)
+{
+    MovementFilter f;
+    f.kind = Kind::Text;
+    f.name = name;
+    f.label = label;
+    f.row = row;
+    f.condition = condition;
+    f.width = width;
+    return f;
+}
+
 const QVector<int>& MovementListScreen::recordCounts()
 {
     static const QVector<int> counts{100, 500, 1000, 5000, 10000, 100000, 500000, -1};
     return counts;
+}
+
+QVector<int> MovementListScreen::offeredCounts() const
+{
+    QVector<int> counts;
+    if (m_setup.countChoice)
+        for (int count : recordCounts())
+            if (count >= 0 || m_setup.countAll)
+                counts.append(count);
+    return counts;
+}
+
+QString transferRowRefusal(const db::Dataset& rows)
+{
+    if (rows.value(QStringLiteral("ISLEM_YERI")).toInt() == 1 ||
+        !rows.value(QStringLiteral("TA_ID")).isNull())
+        return QStringLiteral("Tanker Transfer İşlemi !");
+    return QString();
 }
 
 QString MovementListScreen::recordCountText(int count)
@@ -138,7 +185,16 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     m_kopyala = bar->addButton(QStringLiteral("Kopyala"));
     m_ara = bar->addButton(QStringLiteral("Kayıt Ara"));
     m_excel = bar->addButton(QStringLiteral("Excel'e Aktar"));
-    m_kolon = bar->addButton(QStringLiteral("Kolon Gizle/Göster"));
+    if (setup.columnChooser > 0)
+        m_kolon = bar->addButton(QStringLiteral("Kolon Gizle/Göster"));
+    if (!setup.stripNote.isEmpty()) {
+        m_stripNote = bar->addNote(setup.stripNote);
+        if (setup.buttonColor.isValid()) {
+            QPalette p = m_stripNote->palette();
+            p.setColor(QPalette::WindowText, Qt::black);
+            m_stripNote->setPalette(p);
+        }
+    }
     makeBold(m_ekle);
     box->addWidget(bar);
 
@@ -147,7 +203,7 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     m_grid->setReadOnly(true);
     m_grid->setFillWidth(false);
     m_grid->setFooterVisible(true);
-    m_grid->setGroupPanelVisible(false);
+    m_grid->setGroupPanelVisible(setup.groupPanel);
     m_grid->setHeaderHeight(23);
     m_grid->setFilterRowVisible(true);
     m_grid->setFilterHint(QStringLiteral("Arama ve filtreleme için tıklayınız ..."));
@@ -159,14 +215,17 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     connect(m_stream, &QTimer::timeout, this, &MovementListScreen::streamStep);
 
     m_target = std::make_unique<DataGridTarget>(m_grid);
-    m_layout = std::make_unique<LayoutStore>(setup.layoutFile);
-    m_layout->addView(LayoutView, m_target.get());
+    if (!setup.layoutFile.isEmpty()) {
+        m_layout = std::make_unique<LayoutStore>(setup.layoutFile);
+        m_layout->addView(LayoutView, m_target.get());
+    }
     if (setup.columnChooser > 0)
         TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
 
     for (QPushButton* b :
          {m_sorgula, m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kolon, m_kapat})
-        b->setAutoDefault(false);
+        if (b)
+            b->setAutoDefault(false);
     connect(m_sorgula, &QPushButton::clicked, this, &MovementListScreen::query);
     // Enter in a date or a typed filter runs the query, as "Sorgula" would.
     for (QWidget* editor : QVector<QWidget*>{m_start, m_end} + m_filterEditors)
@@ -189,7 +248,8 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
         }
         listactions::exportToSpreadsheet(this, m_grid);
     });
-    connect(m_kolon, &QPushButton::clicked, this, &MovementListScreen::kolonlar);
+    if (m_kolon)
+        connect(m_kolon, &QPushButton::clicked, this, &MovementListScreen::kolonlar);
     connect(m_kapat, &QPushButton::clicked, this, &MovementListScreen::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, &MovementListScreen::duzenle);
 }
@@ -219,7 +279,7 @@ void MovementListScreen::buildPanel(QWidget* panel)
     // Each row: a caption and its editors, then the next caption; the period leads
     // the first row.
     QHBoxLayout* rows[2] = {new QHBoxLayout, new QHBoxLayout};
-    rows[0]->addWidget(new QLabel(QStringLiteral("Tarih (Başlangıç/Bitiş) :"), panel));
+    rows[0]->addWidget(new QLabel(m_setup.periodLabel, panel));
     rows[0]->addWidget(m_start);
     rows[0]->addWidget(new QLabel(QStringLiteral("/"), panel));
     rows[0]->addWidget(m_end);
@@ -246,17 +306,26 @@ void MovementListScreen::buildPanel(QWidget* panel)
         row->addWidget(editor);
         m_filterEditors.append(editor);
     }
+    if (m_setup.countChoice) {
+        m_count = new QComboBox(panel);
+        m_count->setObjectName(QStringLiteral("KayitSayisi"));
+        for (int count : offeredCounts())
+            m_count->addItem(recordCountText(count), count);
+        auto* label = new QLabel(m_setup.countLabel, panel);
+        if (m_setup.countRow < 0) {
+            grid->addWidget(label, 0, 1);
+            grid->addWidget(m_count, 1, 1);
+        } else {
+            QHBoxLayout* row = rows[qBound(0, m_setup.countRow, 1)];
+            row->addSpacing(12);
+            row->addWidget(label);
+            row->addWidget(m_count);
+        }
+    }
     for (QHBoxLayout* row : rows)
         row->addStretch();
     grid->addLayout(rows[0], 0, 0);
     grid->addLayout(rows[1], 1, 0);
-
-    m_count = new QComboBox(panel);
-    m_count->setObjectName(QStringLiteral("KayitSayisi"));
-    for (int count : recordCounts())
-        m_count->addItem(recordCountText(count), count);
-    grid->addWidget(new QLabel(QStringLiteral("Gösterilecek Kayıt"), panel), 0, 1);
-    grid->addWidget(m_count, 1, 1);
 
     m_sorgula = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                 QStringLiteral("Sorgula"), panel);
@@ -264,6 +333,12 @@ void MovementListScreen::buildPanel(QWidget* panel)
     m_sorgula->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     makeBold(m_sorgula);
     grid->addWidget(m_sorgula, 0, 2, 2, 1);
+    if (!m_setup.panelNote.isEmpty()) {
+        m_panelNote = new QLabel(m_setup.panelNote, panel);
+        m_panelNote->setWordWrap(true);
+        m_panelNote->setMaximumWidth(420);
+        grid->addWidget(m_panelNote, 0, 3, 2, 1);
+    }
     grid->setColumnStretch(0, 1);
 }
 
@@ -291,6 +366,8 @@ void MovementListScreen::setPeriod(const QDate& start, const QDate& end)
 
 void MovementListScreen::setRecordCount(int count)
 {
+    if (!m_count)
+        return;
     const int index = m_count->findData(count);
     if (index >= 0)
         m_count->setCurrentIndex(index);
@@ -298,7 +375,7 @@ void MovementListScreen::setRecordCount(int count)
 
 int MovementListScreen::recordCount() const
 {
-    return m_count->currentData().toInt();
+    return m_count ? m_count->currentData().toInt() : -1;
 }
 
 void MovementListScreen::setFilterValue(const QString& name, const QVariant& value)
@@ -373,7 +450,8 @@ bool MovementListScreen::query()
             m_rows->setParam(CountParam, count);
         }
         select += QLatin1Char('\n') + m_setup.selectList + QLatin1Char('\n') + where +
-                  QStringLiteral("\norder by %1 desc").arg(m_setup.dateColumn);
+                  QStringLiteral("\norder by %1").arg(m_setup.dateColumn) +
+                  (m_setup.newestFirst ? QStringLiteral(" desc") : QString());
         m_rows->setSelectSql(select);
         // A row read again must still pass the same filters.
         m_rows->setRefreshSql(
@@ -416,15 +494,20 @@ void MovementListScreen::readAgain(const QVector<QVariant>& keys)
     if (keys.isEmpty() || !m_rows->isOpen())
         return;
     const int dateCol = m_rows->fieldIndex(m_setup.dateField);
-    // The newest first; a row joins the others of its date at their top.
-    const db::Dataset::RowPlace place = [this, dateCol](const QVector<QVariant>& values) {
+    // The newest first, a row joining the others of its date at their top; or the
+    // oldest first, a row joining its date at the bottom: either way the newest entry
+    // of a date stands where the list's order puts the latest.
+    const bool newestFirst = m_setup.newestFirst;
+    const db::Dataset::RowPlace place = [this, dateCol,
+                                         newestFirst](const QVector<QVariant>& values) {
         if (dateCol < 0)
-            return 0;
+            return newestFirst ? 0 : m_rows->rowCount();
         const QDate date = values[dateCol].toDate();
         int lo = 0, hi = m_rows->rowCount();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (m_rows->value(mid, dateCol).toDate() > date)
+            const QDate at = m_rows->value(mid, dateCol).toDate();
+            if (newestFirst ? at > date : at <= date)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -450,7 +533,8 @@ void MovementListScreen::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_layout->restore();
+    if (m_layout)
+        m_layout->restore();
     setRecordCount(100);
     try {
         openLists();
@@ -469,7 +553,8 @@ void MovementListScreen::done(int result)
     m_stream->stop();
     if (m_rows)
         m_rows->cancelRead();
-    m_layout->store();
+    if (m_layout)
+        m_layout->store();
     m_grid->clearFilter();
     QDialog::done(result);
 }
@@ -535,6 +620,70 @@ void MovementListScreen::sil()
     QVariant key;
     if (m_allowed.remove && actionRow(&key))
         listactions::removeFocused(this, m_grid, *m_rows, m_transaction);
+}
+
+void MovementListScreen::appendCopy(db::Dataset& rows)
+{
+    QVector<QVariant> values;
+    for (int c = 0; c < rows.fieldCount(); ++c)
+        values.append(rows.value(c));
+    const int keyColumn = rows.fieldIndex(rows.keyField());
+    rows.append();
+    for (int c = 0; c < values.size(); ++c)
+        if (c != keyColumn)
+            rows.setValue(c, values[c]);
+    rows.clearModified();
+}
+
+bool MovementListScreen::readEntry(const QVariant& key)
+{
+    db::Dataset& rows = *m_setup.entryRows;
+    m_setup.readEntryRow(rows, key);
+    if (key.isValid() && rows.isEmpty()) {
+        // Another user deleted it since the list was read.
+        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
+        return false;
+    }
+    return true;
+}
+
+QVector<QVariant> MovementListScreen::addRow()
+{
+    try {
+        if (!readEntry(QVariant()))
+            return {};
+        m_setup.startEntryRow(*m_setup.entryRows);
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return {};
+    }
+    return openEntry();
+}
+
+QVector<QVariant> MovementListScreen::editRow(const QVariant& key)
+{
+    try {
+        if (!readEntry(key))
+            return {};
+        m_setup.entryRows->edit();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return {};
+    }
+    return openEntry();
+}
+
+QVector<QVariant> MovementListScreen::copyRow(const QVariant& key)
+{
+    try {
+        if (!readEntry(key))
+            return {};
+        appendCopy(*m_setup.entryRows);
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return {};
+    }
+    return openEntry();
 }
 
 void MovementListScreen::kolonlar()

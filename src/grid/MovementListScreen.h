@@ -60,6 +60,13 @@ struct MovementFilter
     QString listField; // shown
     QString keyField;  // compared
     int width = 150;
+
+    // A choice showing the list's field and giving its ID.
+    static MovementFilter choice(const QString& name, const QString& label, int row,
+                                 db::Dataset* list, const QString& listField,
+                                 const QString& condition);
+    static MovementFilter text(const QString& name, const QString& label, int row,
+                               const QString& condition, int width = 120);
 };
 
 // What a movement list is made of: its looks, its columns, its statement and filters.
@@ -83,21 +90,55 @@ struct MovementListSetup
     QString keyColumn;  // the key in the statement ("akaryakit_cikis.id")
     QVector<MovementFilter> filters;
 
-    QString layoutFile;    // the saved grid layout (LayoutStore)
-    int columnChooser = 0; // the column chooser's target number for the grid
+    // The period's caption before its two date boxes.
+    QString periodLabel = QStringLiteral("Tarih (Başlangıç/Bitiş) :");
+    // The record-count choice: whether the list has one (without it every row that
+    // passes the filters is read), whether it offers "Tümü", its caption, and its place:
+    // a column of its own with the caption over it (-1), or after the filters of the
+    // panel row 0 or 1.
+    bool countChoice = true;
+    bool countAll = true;
+    QString countLabel = QStringLiteral("Gösterilecek Kayıt");
+    int countRow = -1;
+    // A note at the right of the button strip, and one beside the panel's filters.
+    QString stripNote;
+    QString panelNote;
+    bool groupPanel = false; // the grid's group-by panel
+    // The newest first (the dates descending), or the oldest first.
+    bool newestFirst = true;
+
+    // The saved grid layout (LayoutStore); empty when the list keeps none.
+    QString layoutFile;
+    // The column chooser's target number for the grid; 0 when the list has no
+    // "Kolon Gizle/Göster".
+    int columnChooser = 0;
+
+    // The entry window's dataset, how it is read over one row (a null key reads none,
+    // ready for a new row) and how a new row starts in it. With them the screen opens
+    // its entry (openEntry) over a new row, the focused row in edit, or an unposted copy
+    // of it; without them it prepares the rows itself (addRow, editRow, copyRow).
+    db::Dataset* entryRows = nullptr;
+    std::function<void(db::Dataset& rows, const QVariant& key)> readEntryRow;
+    std::function<void(db::Dataset& rows)> startEntryRow;
 
     // The sentence a row is refused with by "Düzenle", "Kopyala" and "Sil" (a row a
     // transfer made), or empty when the row may be acted on.
     std::function<QString(const db::Dataset& rows)> refusal;
 };
 
+// "Tanker Transfer İşlemi !" for a row a tanker transfer made (ISLEM_YERI = 1, or its
+// transfer's key set): such a row stands for the transfer and is changed or deleted
+// there alone. The refusal of the fuel movement lists.
+QString transferRowRefusal(const db::Dataset& rows);
+
 // A list of movements over a period ("Akaryakıt Çıkış", purchases, transfers,
 // maintenance): a title strip, a panel of period, filters and record count with
 // "Sorgula", a strip of "Kayıt Ekle", "Düzenle", "Sil", "Kopyala", "Kayıt Ara",
-// "Excel'e Aktar" and "Kolon Gizle/Göster", and a banded read-only grid with a filter
-// row and footer sums. The filters reach the server as parameters. The window fills
-// the desktop's work area; its grid layout is restored when it is shown and stored
-// when it closes (Shift held skips either).
+// "Excel'e Aktar" and, given a column chooser, "Kolon Gizle/Göster", and a banded
+// read-only grid with a filter row and footer sums (the grid's own insert and delete
+// keys do nothing). The filters reach the server as parameters. The window fills the
+// desktop's work area; a list with a layout file restores its grid layout when shown
+// and stores it when it closes (Shift held skips either).
 //
 // Adding, changing and copying happen in an entry window the screen opens; it returns
 // the keys of the rows it committed, and only those rows are read again.
@@ -110,12 +151,14 @@ public:
 
     // The record-count choice: the values offered (-1 is "Tümü").
     static const QVector<int>& recordCounts();
+    // The values this list's choice offers.
+    QVector<int> offeredCounts() const;
     static QString recordCountText(int count);
 
     DataGrid* grid() const { return m_grid; }
     ui::DateBox* startBox() const { return m_start; }
     ui::DateBox* endBox() const { return m_end; }
-    QComboBox* countChoice() const { return m_count; }
+    QComboBox* countChoice() const { return m_count; } // none without a choice
     // The editor of a filter, by its name.
     QWidget* filterEditor(const QString& name) const;
     QPushButton* sorgulaButton() const { return m_sorgula; }
@@ -125,16 +168,18 @@ public:
     QPushButton* kopyalaButton() const { return m_kopyala; }
     QPushButton* araButton() const { return m_ara; }
     QPushButton* excelButton() const { return m_excel; }
-    QPushButton* kolonButton() const { return m_kolon; }
+    QPushButton* kolonButton() const { return m_kolon; } // none without a chooser
     QPushButton* kapatButton() const { return m_kapat; }
     QWidget* buttonStrip() const { return m_buttonStrip; }
     QWidget* titleStrip() const { return m_titleStrip; }
-    LayoutStore* layoutStore() const { return m_layout.get(); }
+    LayoutStore* layoutStore() const { return m_layout.get(); } // none without a file
+    QLabel* stripNote() const { return m_stripNote; }
+    QLabel* panelNote() const { return m_panelNote; }
 
     // The panel's values, as code sets them.
     void setPeriod(const QDate& start, const QDate& end);
     void setRecordCount(int count);
-    int recordCount() const;
+    int recordCount() const; // -1 without a limit
     void setFilterValue(const QString& name, const QVariant& value);
     QVariant filterValue(const QString& name) const;
 
@@ -165,10 +210,17 @@ protected:
     db::Dataset* rows() const { return m_rows; }
 
     // The entry window over a new row, the focused row or a copy of it; each returns
-    // the keys of the rows committed (empty when nothing was saved).
-    virtual QVector<QVariant> addRow() = 0;
-    virtual QVector<QVariant> editRow(const QVariant& key) = 0;
-    virtual QVector<QVariant> copyRow(const QVariant& key) = 0;
+    // the keys of the rows committed (empty when nothing was saved). By default the
+    // row is prepared in the setup's entry dataset and openEntry shows the window; a row
+    // another user deleted meanwhile says "Kayıt Bulunamadı !" and opens nothing.
+    virtual QVector<QVariant> addRow();
+    virtual QVector<QVariant> editRow(const QVariant& key);
+    virtual QVector<QVariant> copyRow(const QVariant& key);
+    // The entry window over the row prepared in the entry dataset.
+    virtual QVector<QVariant> openEntry() { return {}; }
+    // A new row with every value of the current one but the key (drawn afresh), not
+    // posted, and counting as untouched until the user changes it.
+    static void appendCopy(db::Dataset& rows);
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -184,6 +236,8 @@ private:
     // The focused row, unless the list is empty or the row is refused.
     bool actionRow(QVariant* key);
     void afterEntry(const QVector<QVariant>& keys);
+    // The entry dataset read over the row of the key; false (and said) when it is gone.
+    bool readEntry(const QVariant& key);
     void streamStep();
     QString conditions();
 
@@ -197,7 +251,9 @@ private:
     QWidget* m_buttonStrip;
     ui::DateBox* m_start;
     ui::DateBox* m_end;
-    QComboBox* m_count;
+    QComboBox* m_count = nullptr;
+    QLabel* m_stripNote = nullptr;
+    QLabel* m_panelNote = nullptr;
     QVector<QWidget*> m_filterEditors;
     QPushButton* m_sorgula;
     QPushButton* m_ekle;
@@ -206,7 +262,7 @@ private:
     QPushButton* m_kopyala;
     QPushButton* m_ara;
     QPushButton* m_excel;
-    QPushButton* m_kolon;
+    QPushButton* m_kolon = nullptr;
     QPushButton* m_kapat;
     DataGrid* m_grid;
     QTimer* m_stream;
