@@ -639,23 +639,9 @@ void TFrmAkaryakit_CikisGiris::beforeSave()
 
 bool TFrmAkaryakit_CikisGiris::validate()
 {
-    const QString belge = m_issue.value(QStringLiteral("BELGENO")).toString().trimmed();
-    if (belge.isEmpty())
-        return true;
     // Another issue entered on this screen with the same number (transfers and
     // purchases do not count), as this transaction sees them.
-    const QVariant count = db::Query::scalar(
-        m_ctx.dm.Tr_Edit,
-        QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_CIKIS WHERE BELGENO = :belge "
-                       "AND COALESCE(ISLEM_YERI, 0) = 0 AND ID <> :id"),
-        {{QStringLiteral("belge"), m_issue.value(QStringLiteral("BELGENO"))},
-         {QStringLiteral("id"), m_issue.value(QStringLiteral("ID"))}});
-    if (count.toLongLong() > 0) {
-        ui::MessageBox::information(this, QStringLiteral("Belge No Mevcut !"));
-        m_belgeNo->setFocus();
-        return false;
-    }
-    return true;
+    return documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_CIKIS"));
 }
 
 void TFrmAkaryakit_CikisGiris::saved()

@@ -6,6 +6,7 @@
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "ui/EntryKeys.h"
 #include "ui/FieldBinding.h"
@@ -101,21 +102,16 @@ void EntryWindow::kaydet()
         return;
     try {
         beforeSave();
+        if (m_checksBeforePost && !checks())
+            return;
         if (!m_rows.isEditing())
             m_rows.edit();
         m_rows.post();
         m_rows.refreshRow();
-        if (!validate()) {
+        if (!m_checksBeforePost && !checks()) {
             m_postedUnsaved = true;
             return;
         }
-        for (const Required& r : m_required)
-            if (r.isEmpty()) {
-                m_postedUnsaved = true;
-                MessageBox::warning(this, r.message);
-                r.field->setFocus();
-                return;
-            }
         m_transaction.commitRetaining();
     } catch (const db::DbError& e) {
         MessageBox::databaseError(this, e);
@@ -123,6 +119,43 @@ void EntryWindow::kaydet()
     }
     saved();
     accept();
+}
+
+bool EntryWindow::checks()
+{
+    if (!validate())
+        return false;
+    for (const Required& r : m_required)
+        if (r.isEmpty()) {
+            MessageBox::warning(this, r.message);
+            r.field->setFocus();
+            return false;
+        }
+    return true;
+}
+
+bool EntryWindow::documentNumberFree(TextBox* box, const QString& table)
+{
+    const QVariant number = m_rows.value(QStringLiteral("BELGENO"));
+    if (number.isNull() || number.toString().trimmed().isEmpty())
+        return true;
+    const QVariant count =
+        db::Query::scalar(m_transaction,
+                          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BELGENO = :belge "
+                                         "AND COALESCE(ISLEM_YERI, 0) = 0 AND ID <> :id")
+                              .arg(table),
+                          {{QStringLiteral("belge"), number},
+                           {QStringLiteral("id"), m_rows.value(m_rows.keyField())}});
+    if (count.toLongLong() == 0)
+        return true;
+    MessageBox::information(this, QStringLiteral("Belge No Mevcut !"));
+    box->setFocus();
+    return false;
+}
+
+void EntryWindow::reread()
+{
+    m_rows.reopen();
 }
 
 void EntryWindow::iptal()
@@ -150,7 +183,7 @@ void EntryWindow::discard()
     try {
         m_rows.cancel();
         m_transaction.rollbackRetaining();
-        m_rows.reopen();
+        reread();
     } catch (const db::DbError& e) {
         MessageBox::databaseError(this, e);
     }

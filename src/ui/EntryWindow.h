@@ -23,7 +23,9 @@ class TextBox;
 // reads it back, runs the window's validation, refuses while a required field is empty
 // (each has its message; they are checked in the order they were added and the focus
 // goes to the first empty one; the row stays posted, not committed), and otherwise
-// commits and closes. "İptal" drops the row, rolls back and reads the list again.
+// commits and closes. With setChecksBeforePost(true) the validation and the required
+// fields are checked on the row as typed, before it is posted, so a refused "Kaydet"
+// writes nothing. "İptal" drops the row, rolls back and reads the rows again (reread()).
 // Enter and the arrow keys move between the fields, Esc closes.
 class EntryWindow : public QDialog
 {
@@ -47,6 +49,7 @@ public:
     // Whether "İptal" asks before it drops what the user typed (default: yes).
     void setIptalAsks(bool asks) { m_iptalAsks = asks; }
     void setEscDiscards(bool discards) { m_escDiscards = discards; }
+    void setChecksBeforePost(bool before) { m_checksBeforePost = before; }
     // The user changed a field of the window (a value written by a bound editor) since
     // it opened.
     bool userChanged() const { return m_userChanged; }
@@ -78,8 +81,17 @@ protected:
     virtual void beforeSave() {}
     virtual bool validate() { return true; }
     virtual void saved() {}
+    // After "İptal" (or a discarding Esc) has rolled back: the rows read again so they
+    // hold no row or value of the work dropped. Reads them all again unless a window
+    // knows better.
+    virtual void reread();
     // Marks the row as posted but not saved, so "İptal" counts it as a change.
     void setPostedUnsaved() { m_postedUnsaved = true; }
+    // The check of a document number typed into `box`: false (after "Belge No Mevcut !"
+    // with the focus in the box) when another row of `table` entered on its own screen
+    // (ISLEM_YERI 0 or empty), not the current row, holds the same number, as the
+    // window's transaction sees the rows. An empty number is not looked up.
+    bool documentNumberFree(TextBox* box, const QString& table);
 
     void kaydet();
     void iptal();
@@ -89,6 +101,8 @@ private:
     bool askDiscard();
     // Drops the row, rolls back and reads the rows again, then closes.
     void discard();
+    // The window's validation and the required fields; false when one refused.
+    bool checks();
 
     struct Required
     {
@@ -107,6 +121,7 @@ private:
     bool m_rolledBack = false;
     bool m_iptalAsks = true;
     bool m_escDiscards = false;
+    bool m_checksBeforePost = false;
     bool m_userChanged = false;
     QPushButton* m_kaydet;
     QPushButton* m_iptal;
