@@ -121,6 +121,9 @@ private slots:
     void demoAmounts();
     void demoTransfersHaveTheirRows();
     void demoStationIssuesAndMaintenance();
+    void demoLooksLikeAnOffice_data();
+    void demoLooksLikeAnOffice();
+    void demoBusyBooksGrowTheFleet();
     void demoIsDeterministic();
     void demoSpreadOverYears_data();
     void demoSpreadOverYears();
@@ -680,16 +683,21 @@ void TstKurulum::demoPumpCountersAndStock()
                                  "ORDER BY CIKISYAPILANTANKER, TARIH, SAAT, ID"));
     QVERIFY(rows.size() > 100);
     QSet<qint64> tankers;
+    QStringList gaps; // a pump counter that moved between two issues
     for (int i = 0; i < rows.size(); ++i) {
         const QVariantList& r = rows[i];
         tankers << r[0].toLongLong();
         QCOMPARE(r[2].toLongLong() - r[1].toLongLong(), qint64(r[3].toDouble()));
         QCOMPARE(r[5].toDouble(), r[4].toDouble() - r[3].toDouble());
         QVERIFY(r[5].toDouble() >= 0);
-        if (i > 0 && rows[i - 1][0] == r[0])
-            QCOMPARE(r[1].toLongLong(), rows[i - 1][2].toLongLong());
+        if (i > 0 && rows[i - 1][0] == r[0] && r[1].toLongLong() != rows[i - 1][2].toLongLong()) {
+            QVERIFY(r[1].toLongLong() > rows[i - 1][2].toLongLong());
+            gaps << r[0].toString();
+        }
     }
     QVERIFY(tankers.size() >= 4);
+    // The counters run on from issue to issue but once, on one tanker.
+    QCOMPARE(gaps.size(), 1);
 
     // No tanker ends below empty, counting purchases, issues and both sides of transfers.
     const Rows stock =
@@ -781,6 +789,138 @@ void TstKurulum::demoStationIssuesAndMaintenance()
     QCOMPARE(services[0][1].toInt(), 0);
     QVERIFY(services[0][2].toInt() > 0);
     QCOMPARE(services[0][3].toInt(), m_demo.demo.serviceParts);
+}
+
+namespace {
+
+// What a fuel office would look for in its books, each as one figure read from the
+// database and the range it has to fall in.
+struct OfficeCheck
+{
+    const char* name;
+    const char* sql;
+    double lo, hi;
+};
+
+// The distance or hours between a vehicle's two fills over the days they span: however
+// the fills fall in the day, a vehicle does no more than a day's work in each of them.
+#define PER_DAY(FIELD, MODE)                                                                       \
+    "SELECT MAX(X.D) FROM (SELECT 1.0 * C." FIELD " / (DATEDIFF(DAY FROM LAG(C.TARIH) OVER "       \
+    "(PARTITION BY C.ARACPLAKANO ORDER BY C.TARIH, C.SAAT, C.ID) TO C.TARIH) + 1) D "              \
+    "FROM AKARYAKIT_CIKIS C JOIN AKARYAKIT_ARACLAR A ON A.PLAKANO = C.ARACPLAKANO "                \
+    "WHERE C.ISLEM_YERI = 0 AND A.KM_SAAT = " MODE ") X"
+
+// Consumption of the km vehicles against their reference, over the issues of the books
+// (or of their last LAST days).
+#define THIRST(LAST, CONDITION)                                                                    \
+    "SELECT COUNT(*) FROM (SELECT SUM(C.ALINANLITRE) / SUM(C.KMFARK) / MAX(A.ORTALAMA_TUKETIM) "   \
+    "R FROM AKARYAKIT_CIKIS C JOIN AKARYAKIT_ARACLAR A ON A.PLAKANO = C.ARACPLAKANO "              \
+    "WHERE C.ISLEM_YERI = 0 AND A.KM_SAAT = 0 AND C.TARIH > DATEADD(-" LAST " DAY TO "             \
+    "(SELECT MAX(TARIH) FROM AKARYAKIT_CIKIS)) GROUP BY C.ARACPLAKANO) WHERE " CONDITION
+
+#define TWICE(TABLE)                                                                               \
+    "SELECT COUNT(*) FROM (SELECT BELGENO FROM " TABLE " WHERE ISLEM_YERI = 0 "                    \
+    "GROUP BY BELGENO HAVING COUNT(*) > 1)"
+
+#define OUT_OF_ORDER(TABLE, ORDER)                                                                 \
+    "SELECT COUNT(*) FROM (SELECT BELGENO, LAG(BELGENO) OVER (PARTITION BY LEFT(BELGENO, 3) "      \
+    "ORDER BY " ORDER ") P FROM " TABLE " WHERE ISLEM_YERI = 0) WHERE BELGENO < P"
+
+const OfficeCheck kOfficeChecks[] = {
+    {"km a day", PER_DAY("KMFARK", "0"), 0.1, 550},
+    {"engine hours a day", PER_DAY("FARK_SAAT", "1"), 0.1, 12},
+    {"fills of a vehicle a day",
+     "SELECT MAX(N) FROM (SELECT COUNT(*) N FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0 "
+     "GROUP BY ARACPLAKANO, TARIH)",
+     1, 1},
+    {"fill, most of the tank",
+     "SELECT MAX(C.ALINANLITRE / A.DEPO_KAPASITE) FROM AKARYAKIT_CIKIS C "
+     "JOIN AKARYAKIT_ARACLAR A ON A.PLAKANO = C.ARACPLAKANO WHERE C.ISLEM_YERI = 0",
+     0.5, 1},
+    {"fill, average share of the tank",
+     "SELECT AVG(C.ALINANLITRE / A.DEPO_KAPASITE) FROM AKARYAKIT_CIKIS C "
+     "JOIN AKARYAKIT_ARACLAR A ON A.PLAKANO = C.ARACPLAKANO WHERE C.ISLEM_YERI = 0",
+     0.55, 0.9},
+    {"reference consumption in the unit of the vehicle",
+     "SELECT COUNT(*) FROM AKARYAKIT_ARACLAR WHERE (KM_SAAT = 1) = "
+     "(ORTALAMA_TUKETIM IS NOT NULL)",
+     0, 0},
+    {"km vehicles off their reference over the books",
+     THIRST("100000", "R NOT BETWEEN 0.9 AND 1.2"), 0, 0},
+    {"km vehicles far over their reference lately", THIRST("60", "R > 1.3"), 1, 1},
+    {"maintenance fee not the sum of its lines",
+     "SELECT COUNT(*) FROM SERVIS S WHERE ABS(S.TUTAR - (SELECT SUM(P.TUTAR) FROM "
+     "SERVIS_PARCA P WHERE P.SERVIS_ID = S.ID)) > 0.005",
+     0, 0},
+    {"part line not quantity x unit price",
+     "SELECT COUNT(*) FROM SERVIS_PARCA P JOIN PARCALAR R ON R.ID = P.PARCA_ID "
+     "WHERE ABS(P.TUTAR - ROUND(P.MIKTAR * R.TUTAR, 2)) > 0.005",
+     0, 0},
+    {"issue receipt numbers used twice", TWICE("AKARYAKIT_CIKIS"), 0, 0},
+    {"purchase receipt numbers used twice", TWICE("AKARYAKIT_ALIM"), 0, 0},
+    {"issue receipt numbers out of order", OUT_OF_ORDER("AKARYAKIT_CIKIS", "TARIH, SAAT, ID"), 0,
+     0},
+    {"purchase receipt numbers out of order",
+     OUT_OF_ORDER("AKARYAKIT_ALIM", "TARIH, KAYITTARIHI, ID"), 0, 0},
+    {"tankers at or under the low-stock threshold",
+     "SELECT COUNT(*) FROM SP_RAPOR4(NULL, NULL) R WHERE R.MEVCUTLT <= "
+     "(SELECT FIRST 1 TANKER_UYARI FROM TANIMLAR ORDER BY ID)",
+     1, 1},
+    {"tankers below empty", "SELECT COUNT(*) FROM SP_RAPOR4(NULL, NULL) R WHERE R.MEVCUTLT < 0", 0,
+     0},
+    {"periodic maintenance overdue", "SELECT COUNT(*) FROM SP_SERVIS WHERE KALAN < 0", 1, 3},
+    {"periodic maintenance overdue by over half a period",
+     "SELECT COUNT(*) FROM SP_SERVIS WHERE KALAN < -PERIYOD / 2", 0, 0},
+    {"periodic maintenance approaching",
+     "SELECT COUNT(*) FROM SP_SERVIS WHERE KALAN > 0 AND KALAN <= UYARI", 1, 1000},
+};
+
+} // namespace
+
+void TstKurulum::demoLooksLikeAnOffice_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    for (const OfficeCheck& c : kOfficeChecks)
+        QTest::newRow(c.name) << QString::fromUtf8(c.sql) << c.lo << c.hi;
+}
+
+void TstKurulum::demoLooksLikeAnOffice()
+{
+    QFETCH(QString, sql);
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    const QVariant value = scalar(m_demoDb, sql);
+    QVERIFY(!value.isNull());
+    QVERIFY2(value.toDouble() >= lo && value.toDouble() <= hi, qPrintable(value.toString()));
+}
+
+void TstKurulum::demoBusyBooksGrowTheFleet()
+{
+    // More fills than the fleet takes in a year come from more vehicles, each as busy
+    // as its kind is in a day.
+    testsupport::TempFolder tmp;
+    db::Database company;
+    data::createCompanyDatabase(company, embedded(tmp.path(QStringLiteral("yogun.fdb"))));
+    setup::DemoOptions o;
+    o.issueCount = 20000;
+    o.endDate = QDate(2025, 6, 30);
+    const setup::DemoSummary summary = setup::DemoData::fill(company, o);
+    QCOMPARE(summary.issues, 20000);
+    QVERIFY2(summary.vehicles > 3 * 35, qPrintable(QString::number(summary.vehicles)));
+    QCOMPARE(scalar(company, QStringLiteral("SELECT COUNT(DISTINCT PLAKANO) FROM "
+                                            "AKARYAKIT_ARACLAR"))
+                 .toInt(),
+             summary.vehicles);
+    for (const OfficeCheck& c : kOfficeChecks) {
+        if (qstrncmp(c.name, "km a day", 8) && qstrncmp(c.name, "engine hours", 12) &&
+            qstrncmp(c.name, "fill", 4))
+            continue;
+        const double value = scalar(company, QString::fromUtf8(c.sql)).toDouble();
+        QVERIFY2(value >= c.lo && value <= c.hi,
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(c.name)).arg(value)));
+    }
 }
 
 void TstKurulum::demoIsDeterministic()

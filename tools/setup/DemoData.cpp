@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTime>
 #include <QVector>
@@ -30,26 +32,27 @@ struct VehicleType
     bool hours;          // measured by engine hours (KM_SAAT = 1)
     double rate;         // litres per kilometre, or litres per engine hour
     double tank;         // tank capacity in litres
-    double weight;       // how often it comes for fuel, relative to the others
     double stationShare; // share of its fills bought at a station
     bool petrol;
     int periodic[2];        // periodic maintenance kinds (index into kKinds, -1 for none)
     bool trips;             // counts trips (SEFER_SAYISI)
     int startMin, startMax; // reading when the books begin
+    double perDay;          // km or engine hours of an ordinary working day
+    double maxPerDay;       // the most it does in one day
 };
 
 const VehicleType kTypes[] = {
-    {"DAMPERLİ KAMYON", false, 0.40, 350, 3.0, 0.12, false, {1, -1}, true, 60000, 420000},
-    {"TRANSMİKSER", false, 0.45, 300, 2.5, 0.10, false, {1, -1}, true, 50000, 300000},
-    {"ÇEKİCİ (LOWBED)", false, 0.38, 600, 1.0, 0.30, false, {1, -1}, true, 150000, 600000},
-    {"PİKAP", false, 0.11, 80, 1.5, 0.60, false, {0, -1}, false, 20000, 180000},
-    {"BİNEK", false, 0.07, 50, 0.8, 1.00, true, {0, -1}, false, 10000, 90000},
-    {"EKSKAVATÖR", true, 17.0, 400, 3.0, 0.0, false, {2, 3}, false, 2000, 14000},
-    {"LASTİKLİ YÜKLEYİCİ", true, 13.0, 300, 2.5, 0.0, false, {2, 3}, false, 1500, 12000},
-    {"GREYDER", true, 11.0, 280, 1.5, 0.0, false, {2, 3}, false, 3000, 16000},
-    {"SİLİNDİR", true, 8.0, 200, 1.0, 0.0, false, {2, -1}, false, 1000, 9000},
-    {"DOZER", true, 22.0, 450, 2.0, 0.0, false, {2, 3}, false, 4000, 18000},
-    {"BEKOLODER", true, 7.0, 130, 1.5, 0.0, false, {2, -1}, false, 800, 7000},
+    {"DAMPERLİ KAMYON", false, 0.40, 350, 0.12, false, {1, -1}, true, 60000, 420000, 220, 450},
+    {"TRANSMİKSER", false, 0.45, 300, 0.10, false, {1, -1}, true, 50000, 300000, 150, 350},
+    {"ÇEKİCİ (LOWBED)", false, 0.38, 600, 0.30, false, {1, -1}, true, 150000, 600000, 250, 550},
+    {"PİKAP", false, 0.11, 80, 0.60, false, {0, -1}, false, 20000, 180000, 120, 400},
+    {"BİNEK", false, 0.07, 50, 1.00, true, {0, -1}, false, 10000, 90000, 80, 400},
+    {"EKSKAVATÖR", true, 17.0, 400, 0.0, false, {2, 3}, false, 2000, 14000, 8, 12},
+    {"LASTİKLİ YÜKLEYİCİ", true, 13.0, 300, 0.0, false, {2, 3}, false, 1500, 12000, 8, 12},
+    {"GREYDER", true, 11.0, 280, 0.0, false, {2, 3}, false, 3000, 16000, 7, 11},
+    {"SİLİNDİR", true, 8.0, 200, 0.0, false, {2, -1}, false, 1000, 9000, 6, 10},
+    {"DOZER", true, 22.0, 450, 0.0, false, {2, 3}, false, 4000, 18000, 8, 12},
+    {"BEKOLODER", true, 7.0, 130, 0.0, false, {2, -1}, false, 800, 7000, 6, 10},
 };
 enum
 {
@@ -162,8 +165,10 @@ const PartDef kParts[] = {
     {"MOTOR YAĞI 15W40 (LT)", 210}, {"HİDROLİK YAĞI (LT)", 185}, {"HİDROLİK FİLTRE", 1900},
     {"FREN BALATASI TAKIMI", 4200}, {"DEBRİYAJ SETİ", 18500},    {"AKÜ 12V 180AH", 7400},
     {"LASTİK 315/80 R22.5", 16800}, {"KEPÇE TIRNAĞI", 2350},     {"V KAYIŞI", 540},
-    {"ANTİFRİZ (LT)", 120},         {"MARŞ MOTORU", 12600},
+    {"ANTİFRİZ (LT)", 120},         {"MARŞ MOTORU", 12600},      {"İŞÇİLİK (SAAT)", 750},
 };
+// Workshops bill their labour as a line of the invoice, by the hour.
+const int kLabour = 14;
 
 struct PartUse
 {
@@ -176,7 +181,7 @@ struct KindDef
     const char* name;
     int period; // 0: not periodic
     const char* description;
-    double labour;
+    double labourHours;
     QVector<PartUse> parts;
     const char* reason;  // GELIS_NEDENI
     const char* finding; // TESBIT_EDILEN_ARIZA
@@ -188,43 +193,43 @@ const QVector<KindDef>& kinds()
         {"PERİYODİK BAKIM (10.000 KM)",
          10000,
          "Yağ, yağ filtresi, hava ve yakıt filtresi.",
-         1500,
+         2,
          {{0, 1}, {1, 1}, {2, 1}, {3, 7}},
          "PERİYODİK BAKIM",
          ""},
         {"PERİYODİK BAKIM (15.000 KM)",
          15000,
          "Ağır vasıta periyodik bakımı.",
-         3500,
+         4,
          {{0, 2}, {1, 1}, {2, 2}, {3, 32}},
          "PERİYODİK BAKIM",
          ""},
         {"PERİYODİK BAKIM (250 SAAT)",
          250,
          "İş makinesi 250 saat bakımı.",
-         2500,
+         3,
          {{0, 1}, {2, 1}, {3, 28}},
          "PERİYODİK BAKIM",
          ""},
         {"HİDROLİK YAĞ DEĞİŞİMİ (1.000 SAAT)",
          1000,
          "Hidrolik yağ ve filtre değişimi.",
-         4000,
+         5,
          {{4, 180}, {5, 1}},
          "PERİYODİK BAKIM",
          ""},
-        {"FREN BAKIMI", 0, "", 2200, {{6, 1}}, "FRENLERDEN SES GELİYOR", "BALATALAR BİTMİŞ"},
-        {"LASTİK DEĞİŞİMİ", 0, "", 800, {{9, 2}}, "LASTİK PATLADI", "LASTİK ONARILAMAZ"},
-        {"MOTOR ARIZASI", 0, "", 9500, {{7, 1}, {11, 2}}, "ÇEKİŞ DÜŞÜK", "DEBRİYAJ SETİ AŞINMIŞ"},
-        {"ELEKTRİK ARIZASI", 0, "", 1800, {{8, 1}, {13, 1}}, "ÇALIŞMIYOR", "AKÜ VE MARŞ ARIZALI"},
+        {"FREN BAKIMI", 0, "", 3, {{6, 1}}, "FRENLERDEN SES GELİYOR", "BALATALAR BİTMİŞ"},
+        {"LASTİK DEĞİŞİMİ", 0, "", 1, {{9, 2}}, "LASTİK PATLADI", "LASTİK ONARILAMAZ"},
+        {"MOTOR ARIZASI", 0, "", 12, {{7, 1}, {11, 2}}, "ÇEKİŞ DÜŞÜK", "DEBRİYAJ SETİ AŞINMIŞ"},
+        {"ELEKTRİK ARIZASI", 0, "", 2.5, {{8, 1}, {13, 1}}, "ÇALIŞMIYOR", "AKÜ VE MARŞ ARIZALI"},
         {"HİDROLİK SİSTEM ONARIMI",
          0,
          "",
-         6000,
+         8,
          {{4, 40}, {5, 1}},
          "HİDROLİK KAÇAĞI",
          "HORTUM VE KEÇE DEĞİŞTİ"},
-        {"KEPÇE TIRNAK DEĞİŞİMİ", 0, "", 1200, {{10, 5}}, "TIRNAKLAR AŞINDI", ""},
+        {"KEPÇE TIRNAK DEĞİŞİMİ", 0, "", 1.5, {{10, 5}}, "TIRNAKLAR AŞINDI", ""},
     };
     return k;
 }
@@ -318,6 +323,45 @@ private:
     bool m_returnKey;
 };
 
+// Days of the year nobody works unless they must (the fixed public holidays).
+bool holiday(const QDate& day)
+{
+    static const int days[][2] = {{1, 1}, {4, 23}, {5, 1}, {5, 19}, {7, 15}, {8, 30}, {10, 29}};
+    for (const auto& d : days)
+        if (day.month() == d[0] && day.day() == d[1])
+            return true;
+    return false;
+}
+
+// Share of the fleet at work on a day: nearly all of it on weekdays, most on Saturdays,
+// a few on Sundays and holidays. Fills come in the same proportion.
+double workShare(const QDate& day)
+{
+    if (holiday(day) || day.dayOfWeek() == 7)
+        return 0.2;
+    return day.dayOfWeek() == 6 ? 0.7 : 0.95;
+}
+
+// A tank is filled up when it is about this far down, on the average.
+constexpr double kFillAt = 0.75;
+// ... and never runs drier than this: a vehicle that gets there waits for fuel.
+constexpr double kDriest = 0.97;
+// The fleet works at most this much harder than its ordinary day before the books
+// add more vehicles of each kind.
+constexpr double kBusiest = 1.15;
+
+// What the warning screens and reports have to show at the end of the books: one
+// tanker left to run down (nobody has ordered its fuel yet), a pump counter that jumps
+// once (fuel gone without a receipt), a truck burning far more than it should in its
+// last weeks, and periodic maintenance left undone on a few vehicles.
+constexpr int kLowTanker = 4;
+constexpr int kGapTanker = 0;
+constexpr qint64 kGapLitres = 240;
+constexpr int kThirstyVehicle = 8;
+constexpr double kThirst = 1.4;
+constexpr int kThirstyDays = 60;
+constexpr int kOverdueVehicles = 3;
+
 struct Tanker
 {
     qint64 id = 0;
@@ -325,12 +369,15 @@ struct Tanker
     double stock = 0;
     qint64 counter = 0;
     double costPrice = 0;
+    double issued = 0; // litres issued from it so far
 };
 
 struct Due
 {
     int kind = -1;
     double next = 0;
+    bool inBooks = false;  // a maintenance of this kind is in the books
+    bool deferred = false; // falls due and is left undone
 };
 
 struct Vehicle
@@ -340,10 +387,63 @@ struct Vehicle
     int site = 0;
     QVariant subcontractorId;
     QString driver;
-    double reading = 0;
-    bool first = true;
+    double reading = 0;  // at the start of the day
+    double today = 0;    // what it does today, spread over the working hours 07:00 to 19:00
+    qint64 lastFill = 0; // reading at its last fill; the tank was full when the books began
+    int lastFillDay = -1;
+    double thirst = 1.0; // consumption over its type's rate
     QVector<Due> dues;
 };
+
+struct FleetEntry
+{
+    QString plate;
+    int type;
+    int subcontractor;
+};
+
+// The vehicles of kVehicles, and copies of them under plates of their own for books
+// busier than that fleet can fuel plausibly.
+QVector<FleetEntry> fleet(int copies, Rng& rng)
+{
+    QVector<FleetEntry> out;
+    QSet<QString> plates;
+    QHash<QString, int> numbered; // machine codes: prefix -> highest number
+    for (const VehicleDef& d : kVehicles) {
+        const QString plate = QString::fromUtf8(d.plate);
+        out << FleetEntry{plate, d.type, d.subcontractor};
+        plates << plate;
+        const int dash = plate.indexOf(QLatin1Char('-'));
+        if (dash > 0)
+            numbered[plate.left(dash)] =
+                qMax(numbered.value(plate.left(dash)), plate.mid(dash + 1).toInt());
+    }
+    const QString letters = QStringLiteral("ABCDEFGHJKLMNPRSTUVYZ");
+    for (int c = 1; c < copies; ++c) {
+        for (const VehicleDef& d : kVehicles) {
+            const QString original = QString::fromUtf8(d.plate);
+            const int dash = original.indexOf(QLatin1Char('-'));
+            QString plate;
+            if (dash > 0) {
+                const QString prefix = original.left(dash);
+                plate = QStringLiteral("%1-%2").arg(prefix).arg(++numbered[prefix], 2, 10,
+                                                                QLatin1Char('0'));
+            } else {
+                do {
+                    QString l;
+                    for (int i = 0; i < 3; ++i)
+                        l += letters[rng.between(0, letters.size() - 1)];
+                    plate = QStringLiteral("%1 %2 %3")
+                                .arg(original.left(2), l)
+                                .arg(rng.between(100, 999));
+                } while (plates.contains(plate));
+            }
+            plates << plate;
+            out << FleetEntry{plate, d.type, d.subcontractor};
+        }
+    }
+    return out;
+}
 
 QVariant nullValue()
 {
@@ -359,12 +459,14 @@ public:
     {
         m_end = options.endDate.isValid() ? options.endDate : QDate::currentDate();
         m_start = m_end.addYears(-qMax(1, options.years)).addDays(1);
+        m_days = static_cast<int>(m_start.daysTo(m_end)) + 1;
     }
 
     DemoSummary run()
     {
         QElapsedTimer timer;
         timer.start();
+        plan();
         insertMasters();
         insertMovements();
         m_t.commit();
@@ -406,17 +508,48 @@ private:
         return round2(diesel - lira * std::min(1.0, diesel / 44.0));
     }
 
+    // A tanker other than the one left to run down is topped up before it falls
+    // this low.
+    double reserve(const Tanker& t) const
+    {
+        return std::max(0.15 * t.capacity, m_threshold + 200.0);
+    }
+
+    // The tanker left to run down gets no full loads once a full load would outlast
+    // the books.
+    bool runningDown(int tankerIndex, int day) const
+    {
+        const Tanker& t = m_tankers[tankerIndex];
+        return tankerIndex == kLowTanker && day >= 30 &&
+               t.issued / (day + 1) * (m_days - day) < 0.8 * t.capacity;
+    }
+
+    void plan();
     void insertMasters();
     void insertMovements();
+    void startDay(int day);
+    int nextToFill(int day, double dayPart) const;
+    bool leftUndone(Vehicle& v, Due& due, int day);
+    void supply(int tankerIndex, double litres, int day, const QDate& date, const QTime& time);
     void refill(int tankerIndex, const QDate& day, const QTime& time);
-    void insertService(Vehicle& v, int kind, const QDate& day, bool periodic);
+    void purchase(int tankerIndex, double litres, const QDate& day, const QTime& time);
+    void transfer(int from, int to, double litres, const QDate& day);
+    void runDownAtTheEnd();
+    void insertService(Vehicle& v, int kind, const QDate& day, bool periodic, qint64 reading);
 
     DemoOptions m_options;
     Rng m_rng;
     db::Transaction m_t;
     QDate m_start, m_end;
+    int m_days = 0;
     DemoSummary m_summary;
     int m_rowsInSlice = 0;
+
+    double m_scale = 1;        // each vehicle's day against the ordinary working day of its kind
+    int m_copies = 1;          // of the fleet
+    double m_threshold = 1000; // low-stock threshold of the general settings
+    bool m_gapDone = false;
+    QHash<QString, bool> m_overdue; // plate: a machine
 
     QVector<Tanker> m_tankers;
     QVector<Vehicle> m_vehicles;
@@ -424,8 +557,30 @@ private:
     QStringList m_fuelNames;
 
     std::unique_ptr<Inserter> m_purchase, m_issue, m_transfer, m_service, m_servicePart;
-    int m_purchaseNo = 0, m_issueNo = 0, m_transferNo = 0;
+    int m_purchaseNo = 0, m_issueNo = 0, m_stationIssueNo = 0, m_transferNo = 0;
 };
+
+// How hard the fleet works, and how large it is, so that the asked number of fills
+// comes from tanks that are about three quarters down each time.
+void Generator::plan()
+{
+    double workDays = 0;
+    for (int d = 0; d < m_days; ++d)
+        workDays += workShare(m_start.addDays(d));
+    double tanks = 0; // tanks of fuel the fleet burns at its ordinary pace over the books
+    for (const VehicleDef& d : kVehicles) {
+        const VehicleType& type = kTypes[d.type];
+        tanks += type.perDay * workDays * type.rate / type.tank;
+    }
+    const double scale = kFillAt * qMax(0, m_options.issueCount) / qMax(1e-9, tanks);
+    m_copies = qMax(1, static_cast<int>(std::ceil(scale / kBusiest)));
+    m_scale = scale / m_copies;
+
+    const QVariant threshold = db::Query::scalar(
+        m_t, QStringLiteral("SELECT FIRST 1 TANKER_UYARI FROM TANIMLAR ORDER BY ID"));
+    if (!threshold.isNull())
+        m_threshold = threshold.toDouble();
+}
 
 void Generator::insertMasters()
 {
@@ -521,13 +676,14 @@ void Generator::insertMasters()
                       QStringLiteral("DEPO_KAPASITE"), QStringLiteral("KM_SAAT")},
                      false);
     int driver = 0;
-    for (const VehicleDef& d : kVehicles) {
+    for (const FleetEntry& d : fleet(m_copies, m_rng)) {
         Vehicle v;
-        v.plate = QString::fromUtf8(d.plate);
+        v.plate = d.plate;
         v.type = &kTypes[d.type];
         v.site = m_rng.between(0, count(kSites) - 1);
         v.driver = QString::fromUtf8(kDrivers[driver++ % count(kDrivers)]);
         v.reading = m_rng.between(v.type->startMin, v.type->startMax);
+        v.lastFill = static_cast<qint64>(v.reading);
         if (d.subcontractor >= 0)
             v.subcontractorId = m_subcontractorIds[d.subcontractor];
         for (int k : v.type->periodic) {
@@ -547,7 +703,9 @@ void Generator::insertMasters()
                                          : ownCompany);
         vehicle.set(QStringLiteral("ARACIKULLANAN"), v.driver);
         vehicle.set(QStringLiteral("KULLANANINTELEFONU"), phone);
-        vehicle.set(QStringLiteral("ORTALAMA_TUKETIM"), v.type->rate);
+        // The reference figure is litres per kilometre; a machine has none.
+        vehicle.set(QStringLiteral("ORTALAMA_TUKETIM"),
+                    v.type->hours ? nullValue() : QVariant(v.type->rate));
         vehicle.set(QStringLiteral("KAR_ORANI"), d.subcontractor >= 0 ? 10.0 : 0.0);
         vehicle.set(QStringLiteral("DEPO_KAPASITE"), v.type->tank);
         vehicle.set(QStringLiteral("KM_SAAT"), v.type->hours ? 1 : 0);
@@ -558,6 +716,64 @@ void Generator::insertMasters()
     m_summary.tankers = m_tankers.size();
     m_summary.vehicles = m_vehicles.size();
     m_summary.stations = m_stationIds.size();
+}
+
+// Each vehicle's work of a day: whether it works, and how much, within what its kind
+// does in a day and what is left in its tank.
+void Generator::startDay(int day)
+{
+    const double share = workShare(m_start.addDays(day));
+    for (Vehicle& v : m_vehicles) {
+        v.reading += v.today;
+        const VehicleType& type = *v.type;
+        double work = 0;
+        if (m_rng.chance(share))
+            work = std::min(type.maxPerDay, type.perDay * m_scale * m_rng.between(0.75, 1.25));
+        const double range =
+            kDriest * type.tank / (type.rate * v.thirst) - (v.reading - v.lastFill);
+        v.today = std::clamp(work, 0.0, std::max(0.0, range));
+    }
+}
+
+// The vehicle whose tank is the furthest down at this time of the day; a vehicle comes
+// once a day at most.
+int Generator::nextToFill(int day, double dayPart) const
+{
+    int best = -1, any = 0;
+    double bestDown = -1, anyDown = -1;
+    for (int i = 0; i < m_vehicles.size(); ++i) {
+        const Vehicle& v = m_vehicles[i];
+        const double down =
+            (v.reading + v.today * dayPart - v.lastFill) * v.type->rate * v.thirst / v.type->tank;
+        if (down > anyDown) {
+            any = i;
+            anyDown = down;
+        }
+        if (v.lastFillDay != day && down > bestDown) {
+            best = i;
+            bestDown = down;
+        }
+    }
+    return best >= 0 ? best : any;
+}
+
+// Periodic maintenance falling due near the end of the books is left undone on a few
+// vehicles (at most two of the road vehicles and two of the machines): due so near the
+// end that it would not come round again, and done before in the books, so that the
+// warnings show it overdue by a little.
+bool Generator::leftUndone(Vehicle& v, Due& due, int day)
+{
+    if (!due.inBooks || m_overdue.contains(v.plate) || m_overdue.size() >= kOverdueVehicles)
+        return false;
+    int sameKind = 0;
+    for (const bool machine : qAsConst(m_overdue))
+        sameKind += machine == v.type->hours ? 1 : 0;
+    const double ahead = v.type->perDay * m_scale * 0.8 * (m_days - day);
+    if (sameKind >= 2 || ahead > 0.3 * kinds()[due.kind].period)
+        return false;
+    m_overdue.insert(v.plate, v.type->hours);
+    due.deferred = true;
+    return true;
 }
 
 void Generator::insertMovements()
@@ -595,13 +811,12 @@ void Generator::insertMovements()
         m_t, QStringLiteral("SERVIS_PARCA"),
         cols({"SERVIS_ID", "PARCA_ID", "MIKTAR", "TUTAR", "PLAKA"}), false);
 
-    // Issues spread over the year: fewer on Saturdays, few on Sundays.
-    const int days = static_cast<int>(m_start.daysTo(m_end)) + 1;
+    // Fills spread over the days as the work is.
+    const int days = m_days;
     QVector<double> cumulative(days);
     double total = 0;
     for (int d = 0; d < days; ++d) {
-        const int weekday = m_start.addDays(d).dayOfWeek();
-        total += weekday == 7 ? 0.25 : weekday == 6 ? 0.7 : 1.0;
+        total += workShare(m_start.addDays(d));
         cumulative[d] = total;
     }
     const int issues = m_options.issueCount;
@@ -613,12 +828,8 @@ void Generator::insertMovements()
         ++perDay[d];
     }
 
-    QVector<double> vehicleWeights;
-    double weightSum = 0;
-    for (const Vehicle& v : qAsConst(m_vehicles)) {
-        weightSum += v.type->weight;
-        vehicleWeights << weightSum;
-    }
+    const int thirstyFrom = days > 2 * kThirstyDays ? days - kThirstyDays : -1;
+    const int gapFrom = days * 7 / 10;
 
     const QString dieselName = m_fuelNames[Diesel];
     const QString petrolName = m_fuelNames[Petrol];
@@ -626,6 +837,9 @@ void Generator::insertMovements()
     int done = 0;
     for (int d = 0; d < days; ++d) {
         const QDate day = m_start.addDays(d);
+        if (d == thirstyFrom)
+            m_vehicles[kThirstyVehicle].thirst = kThirst;
+        startDay(d);
         const double dieselToday = dieselPrice(day);
         for (int k = 0; k < perDay[d]; ++k) {
             // Working hours 07:00 to 19:00, in order through the day.
@@ -633,24 +847,28 @@ void Generator::insertMovements()
                 7 * 3600 +
                 static_cast<int>(std::floor((k + m_rng.uniform()) * 12 * 3600 / perDay[d]));
             const QTime time = QTime(0, 0).addSecs(secs);
+            const double dayPart = (secs - 7 * 3600) / (12.0 * 3600);
 
-            const double pickAt = m_rng.uniform() * weightSum;
-            int vi = 0;
-            while (vi < m_vehicles.size() - 1 && vehicleWeights[vi] <= pickAt)
-                ++vi;
-            Vehicle& v = m_vehicles[vi];
+            Vehicle& v = m_vehicles[nextToFill(d, dayPart)];
             const VehicleType& type = *v.type;
 
+            // The reading now, and the fuel burnt since the tank was last filled up.
+            const double reading = v.reading + v.today * dayPart;
+            qint64 now = static_cast<qint64>(std::floor(reading));
+            if (now <= v.lastFill) {
+                now = v.lastFill + 1;
+                v.reading += now - reading;
+            }
+            const qint64 before = v.lastFill;
+            const qint64 worked = now - before;
             const bool atStation = m_rng.chance(type.stationShare);
-            const double fill = m_rng.between(0.35, 0.95);
+            const double burnt =
+                std::min(type.tank, worked * type.rate * v.thirst * m_rng.between(0.95, 1.05));
             // Tanker pumps count whole litres; station receipts show two decimals.
             const double litres =
-                atStation ? round2(type.tank * fill) : std::round(type.tank * fill);
-
-            const double before = v.reading;
-            const double worked =
-                std::max(1.0, std::round(litres / type.rate * m_rng.between(0.9, 1.12)));
-            v.reading += worked;
+                atStation ? std::max(1.0, round2(burnt)) : std::max(1.0, std::round(burnt));
+            v.lastFill = now;
+            v.lastFillDay = d;
 
             m_issue->set(QStringLiteral("TARIH"), day);
             m_issue->set(QStringLiteral("SAAT"), time);
@@ -666,23 +884,26 @@ void Generator::insertMovements()
                                             kRoutes[m_rng.between(0, count(kRoutes) - 1)]))
                          : type.hours ? QVariant(QStringLiteral("ŞANTİYE İÇİ"))
                                       : nullValue());
-            m_issue->set(QStringLiteral("DEPO_FULL"), fill >= 0.8);
+            m_issue->set(QStringLiteral("DEPO_FULL"), true);
             m_issue->set(QStringLiteral("SANTIYE_ID"), m_siteIds[v.site]);
+            // A trip there and back is some 30 to 60 km.
             m_issue->set(QStringLiteral("SEFER_SAYISI"),
-                         type.trips ? QVariant(m_rng.between(1, 8)) : nullValue());
+                         type.trips ? QVariant(qMax(1, static_cast<int>(std::round(
+                                                           worked / m_rng.between(30.0, 60.0)))))
+                                    : nullValue());
             m_issue->set(QStringLiteral("TASERON_ID"), v.subcontractorId);
 
             if (type.hours) {
                 m_issue->set(QStringLiteral("ONCEKIKM"), nullValue());
                 m_issue->set(QStringLiteral("ARACKM"), nullValue());
                 m_issue->set(QStringLiteral("KMFARK"), nullValue());
-                m_issue->set(QStringLiteral("ILK_SAAT"), qint64(before));
-                m_issue->set(QStringLiteral("SON_SAAT"), qint64(v.reading));
-                m_issue->set(QStringLiteral("FARK_SAAT"), qint64(worked));
+                m_issue->set(QStringLiteral("ILK_SAAT"), before);
+                m_issue->set(QStringLiteral("SON_SAAT"), now);
+                m_issue->set(QStringLiteral("FARK_SAAT"), worked);
             } else {
-                m_issue->set(QStringLiteral("ONCEKIKM"), before);
-                m_issue->set(QStringLiteral("ARACKM"), v.reading);
-                m_issue->set(QStringLiteral("KMFARK"), worked);
+                m_issue->set(QStringLiteral("ONCEKIKM"), static_cast<double>(before));
+                m_issue->set(QStringLiteral("ARACKM"), static_cast<double>(now));
+                m_issue->set(QStringLiteral("KMFARK"), static_cast<double>(worked));
                 m_issue->set(QStringLiteral("ILK_SAAT"), nullValue());
                 m_issue->set(QStringLiteral("SON_SAAT"), nullValue());
                 m_issue->set(QStringLiteral("FARK_SAAT"), nullValue());
@@ -694,8 +915,9 @@ void Generator::insertMovements()
                 price = type.petrol ? below(dieselToday, 2.1) : dieselToday;
                 if (m_rng.chance(0.4))
                     discount = m_rng.between(1, 6) * 0.5;
-                m_issue->set(QStringLiteral("BELGENO"),
-                             QStringLiteral("FİŞ %1").arg(m_rng.between(100000, 999999)));
+                m_issue->set(
+                    QStringLiteral("BELGENO"),
+                    QStringLiteral("İST-%1").arg(++m_stationIssueNo, 6, 10, QLatin1Char('0')));
                 m_issue->set(QStringLiteral("CIKISYAPILANTANKER"), nullValue());
                 m_issue->set(QStringLiteral("ALINANCARI"),
                              m_stationIds[m_rng.between(0, m_stationIds.size() - 1)]);
@@ -707,18 +929,22 @@ void Generator::insertMovements()
             } else {
                 const int ti = v.site; // each site has its own tanker
                 Tanker& t = m_tankers[ti];
-                while (t.stock - litres < 0.15 * t.capacity)
-                    refill(ti, day, time);
+                supply(ti, litres, d, day, time);
                 price = t.costPrice;
                 m_issue->set(QStringLiteral("BELGENO"),
                              QStringLiteral("ÇF-%1").arg(++m_issueNo, 6, 10, QLatin1Char('0')));
                 m_issue->set(QStringLiteral("CIKISYAPILANTANKER"), t.id);
                 m_issue->set(QStringLiteral("ALINANCARI"), nullValue());
+                if (ti == kGapTanker && d >= gapFrom && !m_gapDone) {
+                    t.counter += kGapLitres;
+                    m_gapDone = true;
+                }
                 m_issue->set(QStringLiteral("SAYAC_ILK"), t.counter);
                 t.counter += static_cast<qint64>(litres);
                 m_issue->set(QStringLiteral("SAYAC_SON"), t.counter);
                 m_issue->set(QStringLiteral("TANKER_MEVCUT"), t.stock);
                 t.stock -= litres;
+                t.issued += litres;
                 m_issue->set(QStringLiteral("TANKER_KALAN"), t.stock);
             }
             m_issue->set(QStringLiteral("LITREFIYATI"), price);
@@ -730,25 +956,45 @@ void Generator::insertMovements()
             written();
 
             for (Due& due : v.dues) {
-                if (v.reading < due.next)
+                if (now < due.next || due.deferred || leftUndone(v, due, d))
                     continue;
-                insertService(v, due.kind, day, true);
-                const int period = kinds()[due.kind].period;
-                while (due.next <= v.reading)
-                    due.next += period;
+                insertService(v, due.kind, day, true, now);
+                due.next = now + kinds()[due.kind].period;
+                due.inBooks = true;
             }
             if (m_rng.chance(0.004)) {
                 const int kind =
                     type.hours
                         ? kMachineRepairKinds[m_rng.between(0, count(kMachineRepairKinds) - 1)]
                         : kRepairKinds[m_rng.between(0, count(kRepairKinds) - 1)];
-                insertService(v, kind, day, false);
+                insertService(v, kind, day, false, now);
             }
 
             if (++done % step == 0)
                 say(QStringLiteral("Örnek veri: %1 / %2 yakıt çıkışı").arg(done).arg(issues));
         }
     }
+    runDownAtTheEnd();
+}
+
+// Makes sure a tanker can give an issue its litres: the tanker left to run down buys
+// only what its site will draw until the end of the books, the others are topped up.
+void Generator::supply(int tankerIndex, double litres, int day, const QDate& date,
+                       const QTime& time)
+{
+    Tanker& t = m_tankers[tankerIndex];
+    if (!runningDown(tankerIndex, day)) {
+        while (t.stock - litres < reserve(t))
+            refill(tankerIndex, date, time);
+        return;
+    }
+    if (t.stock - litres >= 0)
+        return;
+    const double ahead = std::max(litres, t.issued / (day + 1) * (m_days - day));
+    const double target = std::floor(m_threshold / 200) * 100;
+    const double room = std::floor((0.95 * t.capacity - t.stock) / 100) * 100;
+    purchase(tankerIndex, std::min(room, std::ceil((ahead + target - t.stock) / 100) * 100), date,
+             time);
 }
 
 // Brings a tanker's stock up: sometimes from a tanker with plenty to spare, else by
@@ -756,11 +1002,11 @@ void Generator::insertMovements()
 void Generator::refill(int tankerIndex, const QDate& day, const QTime& time)
 {
     Tanker& t = m_tankers[tankerIndex];
-    if (m_rng.chance(0.3)) {
+    if (m_rng.chance(0.6)) {
         int source = -1;
         double spare = 0;
         for (int j = 0; j < m_tankers.size(); ++j) {
-            const double s = m_tankers[j].stock - 0.5 * m_tankers[j].capacity;
+            const double s = m_tankers[j].stock - 0.4 * m_tankers[j].capacity;
             if (j != tankerIndex && s > spare) {
                 source = j;
                 spare = s;
@@ -768,22 +1014,16 @@ void Generator::refill(int tankerIndex, const QDate& day, const QTime& time)
         }
         const double amount = std::floor(std::min(spare, 0.9 * t.capacity - t.stock) / 500) * 500;
         if (source >= 0 && amount >= 1000) {
-            m_transfer->set(QStringLiteral("KAYNAK_TANKER"), m_tankers[source].id);
-            m_transfer->set(QStringLiteral("HEDEF_TANKER"), t.id);
-            m_transfer->set(QStringLiteral("MIKTAR"), amount);
-            m_transfer->set(QStringLiteral("TARIH"), day);
-            m_transfer->set(QStringLiteral("BELGENO"),
-                            QStringLiteral("TRF-%1").arg(++m_transferNo, 5, 10, QLatin1Char('0')));
-            m_transfer->insert();
-            m_tankers[source].stock -= amount;
-            t.stock += amount;
-            ++m_summary.transfers;
-            written();
+            transfer(source, tankerIndex, amount, day);
             return;
         }
     }
+    purchase(tankerIndex, std::floor((0.95 * t.capacity - t.stock) / 100) * 100, day, time);
+}
 
-    const double litres = std::floor((0.95 * t.capacity - t.stock) / 100) * 100;
+void Generator::purchase(int tankerIndex, double litres, const QDate& day, const QTime& time)
+{
+    Tanker& t = m_tankers[tankerIndex];
     const double price = below(dieselPrice(day), m_rng.between(0.8, 1.6));
     const double discount = m_rng.chance(0.5) ? m_rng.between(1, 4) * 0.5 : 0.0;
     m_purchase->set(QStringLiteral("TARIH"), day);
@@ -806,20 +1046,61 @@ void Generator::refill(int tankerIndex, const QDate& day, const QTime& time)
     written();
 }
 
-void Generator::insertService(Vehicle& v, int kind, const QDate& day, bool periodic)
+void Generator::transfer(int from, int to, double litres, const QDate& day)
+{
+    m_transfer->set(QStringLiteral("KAYNAK_TANKER"), m_tankers[from].id);
+    m_transfer->set(QStringLiteral("HEDEF_TANKER"), m_tankers[to].id);
+    m_transfer->set(QStringLiteral("MIKTAR"), litres);
+    m_transfer->set(QStringLiteral("TARIH"), day);
+    m_transfer->set(QStringLiteral("BELGENO"),
+                    QStringLiteral("TRF-%1").arg(++m_transferNo, 5, 10, QLatin1Char('0')));
+    m_transfer->insert();
+    m_tankers[from].stock -= litres;
+    m_tankers[to].stock += litres;
+    ++m_summary.transfers;
+    written();
+}
+
+// Books too thin for their site to draw the tanker down: on the last day its fuel goes
+// to the tanker with the most room, and it stands under the threshold all the same.
+void Generator::runDownAtTheEnd()
+{
+    if (kLowTanker >= m_tankers.size())
+        return;
+    const Tanker& low = m_tankers[kLowTanker];
+    if (low.stock <= m_threshold)
+        return;
+    int to = -1;
+    for (int j = 0; j < m_tankers.size(); ++j)
+        if (j != kLowTanker && (to < 0 || m_tankers[j].capacity - m_tankers[j].stock >
+                                              m_tankers[to].capacity - m_tankers[to].stock))
+            to = j;
+    const double target = std::floor(m_threshold / 200) * 100;
+    const double litres =
+        std::floor(std::min(low.stock - target, m_tankers[to].capacity - m_tankers[to].stock) /
+                   100) *
+        100;
+    if (litres >= 100)
+        transfer(kLowTanker, to, litres, m_end);
+}
+
+void Generator::insertService(Vehicle& v, int kind, const QDate& day, bool periodic, qint64 reading)
 {
     const KindDef& k = kinds()[kind];
-    double partsTotal = 0;
-    for (const PartUse& p : k.parts)
-        partsTotal += kParts[p.part].price * p.quantity;
+    // The invoice: the parts and the labour, each line its quantity at the unit price.
+    QVector<PartUse> lines = k.parts;
+    lines << PartUse{kLabour, k.labourHours};
+    double fee = 0;
+    for (const PartUse& p : qAsConst(lines))
+        fee += round2(kParts[p.part].price * p.quantity);
     const bool paid = m_rng.chance(0.85);
 
     m_service->set(QStringLiteral("TARIH"), day);
     m_service->set(QStringLiteral("PLAKA"), v.plate);
     m_service->set(QStringLiteral("SERVIS_TANIM_ID"), m_kindIds[kind]);
-    m_service->set(QStringLiteral("KM_SAAT"), qint64(v.reading));
+    m_service->set(QStringLiteral("KM_SAAT"), reading);
     m_service->set(QStringLiteral("PERIYOD_KM_SAAT"), periodic ? QVariant(k.period) : nullValue());
-    m_service->set(QStringLiteral("TUTAR"), round2(k.labour + partsTotal));
+    m_service->set(QStringLiteral("TUTAR"), round2(fee));
     m_service->set(QStringLiteral("ODEME_DURUMU"), paid ? 1 : 0);
     m_service->set(QStringLiteral("ODEME_TARIHI"),
                    paid ? QVariant(std::min(day.addDays(m_rng.between(0, 30)), m_end))
@@ -837,11 +1118,11 @@ void Generator::insertService(Vehicle& v, int kind, const QDate& day, bool perio
     ++m_summary.services;
     written();
 
-    for (const PartUse& p : k.parts) {
+    for (const PartUse& p : qAsConst(lines)) {
         m_servicePart->set(QStringLiteral("SERVIS_ID"), id);
         m_servicePart->set(QStringLiteral("PARCA_ID"), m_partIds[p.part]);
         m_servicePart->set(QStringLiteral("MIKTAR"), p.quantity);
-        m_servicePart->set(QStringLiteral("TUTAR"), kParts[p.part].price);
+        m_servicePart->set(QStringLiteral("TUTAR"), round2(kParts[p.part].price * p.quantity));
         m_servicePart->set(QStringLiteral("PLAKA"), v.plate);
         m_servicePart->insert();
         ++m_summary.serviceParts;
