@@ -47,9 +47,9 @@ DirectoryRecordDialog::DirectoryRecordDialog(data::AppContext& ctx, db::Dataset&
     }
     listBox->addWidget(listBar);
     m_list = new grid::DatasetTableView(&m_tbl, listPage);
-    grid::GridColumn picture;
-    picture.icon = app::icon(setup.icon);
-    m_list->setColumns(QVector<grid::GridColumn>{picture} + setup.columns);
+    m_list->setColumns(
+        QVector<grid::GridColumn>{grid::GridColumn::iconOnly(app::icon(setup.icon))} +
+        setup.columns);
     m_list->setHeaderHeight(23);
     m_list->setAlternateRowColor(setup.alternateRowColor);
     listBox->addWidget(m_list);

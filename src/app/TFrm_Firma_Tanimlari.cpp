@@ -61,16 +61,9 @@ app::DirectoryRecordSetup setup()
     s.addButton = QStringLiteral("Firma Ekle");
     s.changeButton = QStringLiteral("Firma Değiştir");
     s.editNote = QStringLiteral("Uyarı : Firma Kodunu boş bırakmayınız.");
-    grid::GridColumn kodu;
-    kodu.field = QStringLiteral("FIRMA_KODU");
-    kodu.caption = QStringLiteral("Firma Kodu");
-    grid::GridColumn unvani;
-    unvani.field = QStringLiteral("UNVANI");
-    unvani.caption = QStringLiteral("Firma Ünvanı");
-    grid::GridColumn dataYol;
-    dataYol.field = kDataYol;
-    dataYol.caption = QStringLiteral("Veri Tabanı Adı");
-    s.columns = {kodu, unvani, dataYol};
+    s.columns = {grid::GridColumn::text(QStringLiteral("FIRMA_KODU"), QStringLiteral("Firma Kodu")),
+                 grid::GridColumn::text(QStringLiteral("UNVANI"), QStringLiteral("Firma Ünvanı")),
+                 grid::GridColumn::text(kDataYol, QStringLiteral("Veri Tabanı Adı"))};
     s.alternateRowColor = QColor(0xEE, 0xEE, 0xEE);
     s.rows = propertyRows();
     s.headerWidth = 110;

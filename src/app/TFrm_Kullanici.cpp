@@ -43,14 +43,8 @@ app::DirectoryRecordSetup setup()
     s.addButton = QStringLiteral("Kullanıcı Ekle");
     s.changeButton = QStringLiteral("Kullanıcı Değiştir");
     s.deleteButton = QStringLiteral("Kullanıcı Sil");
-    grid::GridColumn adi;
-    adi.field = kAdi;
-    adi.caption = QStringLiteral("Kullanıcı Adı");
-    grid::GridColumn sifre;
-    sifre.field = kSifre;
-    sifre.caption = QStringLiteral("Şifre");
-    sifre.masked = true;
-    s.columns = {adi, sifre};
+    s.columns = {grid::GridColumn::text(kAdi, QStringLiteral("Kullanıcı Adı")),
+                 grid::GridColumn::text(kSifre, QStringLiteral("Şifre")).secret()};
     s.alternateRowColor = QColor(0xFF, 0xFF, 0xE1); // the yellow of tool tips
     ui::PropertyGrid::Row rowAdi;
     rowAdi.caption = QStringLiteral("Kullanıcı Adı");

@@ -27,7 +27,6 @@ namespace app {
 namespace {
 
 // The two thresholds are whole numbers shown and typed with thousands grouping.
-const QString kWholeNumber = QStringLiteral(",0 ;-,0");
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -175,8 +174,8 @@ void TFrm_Tanimlar::loadRow()
         combo->setCurrentIndex(combo->findText(text));
         combo->setEditText(text);
     }
-    m_kmSaat->setText(data::formatNumber(field("KM_SAAT_UYARI"), kWholeNumber));
-    m_tanker->setText(data::formatNumber(field("TANKER_UYARI"), kWholeNumber));
+    m_kmSaat->setText(data::formatNumber(field("KM_SAAT_UYARI"), data::pictures::WholeSpaced));
+    m_tanker->setText(data::formatNumber(field("TANKER_UYARI"), data::pictures::WholeSpaced));
     m_loading = false;
 }
 
@@ -226,7 +225,7 @@ bool TFrm_Tanimlar::takeThreshold(QLineEdit* box, const char* field)
         value = static_cast<int>(std::llround(v));
     }
     store(field, value);
-    box->setText(data::formatNumber(value, kWholeNumber));
+    box->setText(data::formatNumber(value, data::pictures::WholeSpaced));
     box->setModified(false);
     return true;
 }

@@ -7,7 +7,10 @@ namespace data {
 
 // The pictures the screens share, by what they show.
 namespace pictures {
-inline const QString Whole = QStringLiteral(",0;-,0");             // 12.345
+inline const QString Whole = QStringLiteral(",0;-,0"); // 12.345
+// A space after a positive number, as the display formats of the settings write them.
+inline const QString WholeSpaced = QStringLiteral(",0 ;-,0"); // "12.345 "
+inline const QString TwoDecimalsSpaced = QStringLiteral(",0.00 ;-,0.00");
 inline const QString TwoDecimals = QStringLiteral(",0.00;-,0.00"); // 12.345,68
 inline const QString Kilometres = QStringLiteral(",0 Km;-,0");     // 12.345 Km
 inline const QString Hours = QStringLiteral(",0 Saat;-,0");        // 12.345 Saat

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "data/AppContext.h"
+#include "data/NumberFormat.h"
 #include "db/DbError.h"
 #include "fuel/IssueEntry.h"
 #include "grid/LayoutStore.h"
@@ -37,41 +38,6 @@ const char* const kWhere = " and coalesce(akaryakit_cikis.islem_yeri, 0) = 0"
                            " and (akaryakit_cikis.ta_id + 0) is null";
 
 const QString TransferRefused = QStringLiteral("Tanker Transfer İşlemi !");
-
-grid::GridColumn column(const char* field, const char* caption,
-                        grid::ColumnKind kind = grid::ColumnKind::Text,
-                        grid::Band band = grid::Band::Middle)
-{
-    grid::GridColumn c;
-    c.field = QLatin1String(field);
-    c.caption = QString::fromUtf8(caption);
-    c.kind = kind;
-    c.band = band;
-    return c;
-}
-
-grid::GridColumn wide(grid::GridColumn c, int width)
-{
-    c.width = width;
-    return c;
-}
-
-grid::GridColumn number(const char* field, const char* caption,
-                        const data::FormatItem* format = nullptr,
-                        grid::Band band = grid::Band::Middle)
-{
-    grid::GridColumn c = column(field, caption, grid::ColumnKind::Number, band);
-    c.format = format;
-    return c;
-}
-
-// Consumption ratios are stored with six decimals; two are what a reader compares.
-grid::GridColumn ratio(const char* field, const char* caption)
-{
-    grid::GridColumn c = number(field, caption);
-    c.picture = QStringLiteral(",0.00;-,0.00");
-    return c;
-}
 
 } // namespace
 
@@ -111,7 +77,6 @@ TFrmAkaryakit_Cikis::Lists TFrmAkaryakit_Cikis::makeLists(data::AppContext& ctx)
 grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const Lists& lists)
 {
     using grid::Band;
-    using grid::ColumnKind;
     using K = grid::MovementFilter::Kind;
     grid::MovementListSetup s;
     s.caption = QStringLiteral("Akaryakıt Çıkış Listesi");
@@ -120,51 +85,48 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
     s.buttonColor = QColor(254, 213, 71);
     s.searchField = QStringLiteral("ARACPLAKANO");
 
-    grid::GridColumn tarih = column("TARIH", "İşlem Tarihi", ColumnKind::Date, Band::Left);
-    tarih.footer = grid::FooterKind::Count;
-    grid::GridColumn depo = column("DEPO_FULL", "Depo Full", ColumnKind::Check);
-    depo.checkedValue = true;
-    depo.uncheckedValue = false;
-    grid::GridColumn litre =
-        number("ALINANLITRE", "Alınan Litre", &ctx.dm.miktar_liste_format, Band::Right);
-    litre.footer = grid::FooterKind::Sum;
-    // The amount in the money list format like the price, so its sum reads as money.
-    grid::GridColumn tutar = number("TUTARI", "Tutarı", &ctx.dm.para_liste_format, Band::Right);
-    tutar.footer = grid::FooterKind::Sum;
+    using C = grid::GridColumn;
+    const data::FormatItem& miktar = ctx.dm.miktar_ondalik_format;
+    const data::FormatItem& paraListe = ctx.dm.para_liste_format;
+    // Consumption ratios are stored with six decimals; two are what a reader compares.
+    const QString& ratio = data::pictures::TwoDecimals;
     s.columns = {
-        tarih,
-        wide(column("ARACPLAKANO", "Araç Plaka"), 90),
-        wide(column("SOFOR", "Şöför Adı"), 140),
-        wide(column("ARACSAHIBI", "Araç Sahibi"), 160),
-        wide(column("GUZERGAH", "Güzergah"), 150),
-        number("ONCEKIKM", "Araç Km (Önceki)"),
-        number("ARACKM", "Araç Km (Şimdiki)"),
-        number("KMFARK", "Araç Km Farkı"),
-        ratio("KM_LT", "KM/LT"),
-        ratio("LT_KM", "LT/KM"),
-        number("ILK_SAAT", "İlk Saat"),
-        number("SON_SAAT", "Son Saat"),
-        number("FARK_SAAT", "Fark Saat"),
-        ratio("LT_SAAT", "LT/SAAT"),
-        ratio("SAAT_LT", "SAAT/LT"),
-        depo,
-        wide(column("ADI", "Akaryakıt İstasyonu"), 150),
-        column("AKARYAKITTURU", "Akaryakıt Türü"),
-        wide(column("SANTIYE_ADI", "Şantiye"), 140),
-        wide(column("TASERON_ADI", "Taşeron"), 140),
-        wide(column("TANKERADI", "Çıkış Yapılan Tanker"), 140),
-        column("BELGENO", "Belge No"),
-        column("SEFER_SAYISI", "Sefer Sayısı"),
-        wide(column("ACIKLAMALAR", "Açıklama", ColumnKind::Memo), 200),
-        wide(column("KAYITTARIHI", "Kayıt Tarihi", ColumnKind::DateTime), 110),
-        number("SAYAC_ILK", "Sayac İlk"),
-        number("SAYAC_SON", "Sayaç Son"),
-        number("TANKER_MEVCUT", "Tanker Mevcut", &ctx.dm.miktar_ondalik_format),
-        number("TANKER_KALAN", "Tanker Kalan", &ctx.dm.miktar_ondalik_format),
-        litre,
-        number("LITREFIYATI", "Litre Fiyatı", &ctx.dm.para_liste_format, Band::Right),
-        number("ISKONTO", "İsk.%", nullptr, Band::Right),
-        tutar,
+        C::date("TARIH", "İşlem Tarihi").in(Band::Left).counted(),
+        C::text("ARACPLAKANO", "Araç Plaka", 90),
+        C::text("SOFOR", "Şöför Adı", 140),
+        C::text("ARACSAHIBI", "Araç Sahibi", 160),
+        C::text("GUZERGAH", "Güzergah", 150),
+        C::number("ONCEKIKM", "Araç Km (Önceki)"),
+        C::number("ARACKM", "Araç Km (Şimdiki)"),
+        C::number("KMFARK", "Araç Km Farkı"),
+        C::number("KM_LT", "KM/LT", ratio),
+        C::number("LT_KM", "LT/KM", ratio),
+        C::number("ILK_SAAT", "İlk Saat"),
+        C::number("SON_SAAT", "Son Saat"),
+        C::number("FARK_SAAT", "Fark Saat"),
+        C::number("LT_SAAT", "LT/SAAT", ratio),
+        C::number("SAAT_LT", "SAAT/LT", ratio),
+        C::check("DEPO_FULL", "Depo Full", true, false),
+        C::text("ADI", "Akaryakıt İstasyonu", 150),
+        C::text("AKARYAKITTURU", "Akaryakıt Türü"),
+        C::text("SANTIYE_ADI", "Şantiye", 140),
+        C::text("TASERON_ADI", "Taşeron", 140),
+        C::text("TANKERADI", "Çıkış Yapılan Tanker", 140),
+        C::text("BELGENO", "Belge No"),
+        C::text("SEFER_SAYISI", "Sefer Sayısı"),
+        C::memo("ACIKLAMALAR", "Açıklama", 200),
+        C::dateTime("KAYITTARIHI", "Kayıt Tarihi", 110),
+        C::number("SAYAC_ILK", "Sayac İlk"),
+        C::number("SAYAC_SON", "Sayaç Son"),
+        C::number("TANKER_MEVCUT", "Tanker Mevcut", miktar),
+        C::number("TANKER_KALAN", "Tanker Kalan", miktar),
+        C::number("ALINANLITRE", "Alınan Litre", ctx.dm.miktar_liste_format)
+            .in(Band::Right)
+            .summed(),
+        C::number("LITREFIYATI", "Litre Fiyatı", paraListe).in(Band::Right),
+        C::number("ISKONTO", "İsk.%").in(Band::Right),
+        // The amount in the money list format like the price, so its sum reads as money.
+        C::number("TUTARI", "Tutarı", paraListe).in(Band::Right).summed(),
     };
 
     s.selectList = QString::fromUtf8(kSelectList);

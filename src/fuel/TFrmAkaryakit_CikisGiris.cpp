@@ -34,8 +34,6 @@ namespace fuel {
 
 namespace {
 
-const QString kTwoDecimals = QStringLiteral(",0.00;-,0.00");
-const QString kWhole = QStringLiteral(",0 ;-,0");
 const char* const kSection = "YENI";
 
 QColor green()
@@ -170,33 +168,33 @@ void TFrmAkaryakit_CikisGiris::build()
                        static_cast<QWidget*>(m_guzergah)})
         w->setFixedWidth(180);
 
-    m_oncekiKm = number(QStringLiteral("ONCEKIKM"), nullptr, kWhole);
-    m_aracKm = number(QStringLiteral("ARACKM"), nullptr, kWhole);
-    m_kmFark = shown(QStringLiteral("KMFARK"), kWhole);
-    m_ilkSaat = number(QStringLiteral("ILK_SAAT"), nullptr, kWhole);
-    m_sonSaat = number(QStringLiteral("SON_SAAT"), nullptr, kWhole);
-    m_farkSaat = shown(QStringLiteral("FARK_SAAT"), kWhole);
+    m_oncekiKm = number(QStringLiteral("ONCEKIKM"), nullptr, data::pictures::WholeSpaced);
+    m_aracKm = number(QStringLiteral("ARACKM"), nullptr, data::pictures::WholeSpaced);
+    m_kmFark = shown(QStringLiteral("KMFARK"), data::pictures::WholeSpaced);
+    m_ilkSaat = number(QStringLiteral("ILK_SAAT"), nullptr, data::pictures::WholeSpaced);
+    m_sonSaat = number(QStringLiteral("SON_SAAT"), nullptr, data::pictures::WholeSpaced);
+    m_farkSaat = shown(QStringLiteral("FARK_SAAT"), data::pictures::WholeSpaced);
 
     m_litre = number(QStringLiteral("ALINANLITRE"), &m_ctx.dm.miktar_ondalik_format);
     m_fiyat = number(QStringLiteral("LITREFIYATI"), &m_ctx.dm.para_ondalik_format);
-    m_iskonto = number(QStringLiteral("ISKONTO"), nullptr, kTwoDecimals);
+    m_iskonto = number(QStringLiteral("ISKONTO"), nullptr, data::pictures::TwoDecimals);
     m_iskonto->setFixedWidth(60);
     m_depoFull = new ui::CheckBox(QStringLiteral("Depo Full"), this);
     m_depoFull->setObjectName(QStringLiteral("DEPO_FULL"));
     m_depoFull->bind(row, QStringLiteral("DEPO_FULL"));
-    m_tutar = shown(QStringLiteral("TUTARI"), kTwoDecimals);
-    m_ltKm = shown(QStringLiteral("LT_KM"), kTwoDecimals);
-    m_kmLt = shown(QStringLiteral("KM_LT"), kTwoDecimals);
-    m_ltSaat = shown(QStringLiteral("LT_SAAT"), kTwoDecimals);
-    m_saatLt = shown(QStringLiteral("SAAT_LT"), kTwoDecimals);
+    m_tutar = shown(QStringLiteral("TUTARI"), data::pictures::TwoDecimals);
+    m_ltKm = shown(QStringLiteral("LT_KM"), data::pictures::TwoDecimals);
+    m_kmLt = shown(QStringLiteral("KM_LT"), data::pictures::TwoDecimals);
+    m_ltSaat = shown(QStringLiteral("LT_SAAT"), data::pictures::TwoDecimals);
+    m_saatLt = shown(QStringLiteral("SAAT_LT"), data::pictures::TwoDecimals);
     m_yakit = lookup(QStringLiteral("AKARYAKITTURU"), &m_ctx.dm.Tbl_Akaryakit_Turu,
                      QStringLiteral("AKARYAKIT_TURU"));
     m_istasyon = lookup(QStringLiteral("ALINANCARI"), &m_ctx.dm.tblCariler, QStringLiteral("ADI"),
                         QStringLiteral("ID"));
     m_tanker = lookup(QStringLiteral("CIKISYAPILANTANKER"), &m_tankerler,
                       QStringLiteral("TANKERADI"), QStringLiteral("ID"));
-    m_sayacIlk = number(QStringLiteral("SAYAC_ILK"), nullptr, kWhole);
-    m_sayacSon = number(QStringLiteral("SAYAC_SON"), nullptr, kWhole);
+    m_sayacIlk = number(QStringLiteral("SAYAC_ILK"), nullptr, data::pictures::WholeSpaced);
+    m_sayacSon = number(QStringLiteral("SAYAC_SON"), nullptr, data::pictures::WholeSpaced);
 
     m_tankerMevcut = number(QStringLiteral("TANKER_MEVCUT"), &m_ctx.dm.miktar_ondalik_format);
     m_tankerKalan = number(QStringLiteral("TANKER_KALAN"), &m_ctx.dm.miktar_ondalik_format);

@@ -1,6 +1,7 @@
 #include "maintenance/TFrm_BakimTanim.h"
 
 #include "data/AppContext.h"
+#include "data/NumberFormat.h"
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
 
 namespace maintenance {
@@ -9,37 +10,16 @@ namespace {
 
 grid::EntryListSetup setup()
 {
-    grid::GridColumn id;
-    id.field = QStringLiteral("ID");
-    id.caption = QStringLiteral("ID");
-    id.visible = false;
-    grid::GridColumn ad;
-    ad.field = QStringLiteral("BAKIM_ONARIM");
-    ad.caption = QStringLiteral("Bakım Onarım");
-    ad.width = 215;
-    grid::GridColumn km;
-    km.field = QStringLiteral("KM_SAAT");
-    km.caption = QStringLiteral("Periyod KM/Saat");
-    km.kind = grid::ColumnKind::Number;
-    km.picture = QStringLiteral(",0;-,0");
-    km.width = 140;
-    grid::GridColumn per;
-    per.field = QStringLiteral("PERIYODIK");
-    per.caption = QStringLiteral("Periyodik Bakım");
-    per.kind = grid::ColumnKind::Check;
-    per.checkedValue = 1;
-    per.uncheckedValue = 0;
-    per.width = 140;
-    per.alignment = Qt::AlignCenter;
-    grid::GridColumn acik;
-    acik.field = QStringLiteral("ACIKLAMA");
-    acik.caption = QStringLiteral("Açıklama");
-    acik.kind = grid::ColumnKind::Memo;
-    acik.width = 241;
-
+    using C = grid::GridColumn;
     grid::EntryListSetup s;
     s.caption = QStringLiteral("Servis Bakım Onarım Tanımları");
-    s.columns = {id, ad, km, per, acik};
+    s.columns = {
+        C::text("ID", "ID").hidden(),
+        C::text("BAKIM_ONARIM", "Bakım Onarım", 215),
+        C::number("KM_SAAT", "Periyod KM/Saat", data::pictures::Whole, 140),
+        C::check("PERIYODIK", "Periyodik Bakım", 1, 0, 140).aligned(Qt::AlignCenter),
+        C::memo("ACIKLAMA", "Açıklama", 241),
+    };
     s.searchField = QStringLiteral("BAKIM_ONARIM");
     s.size = QSize(760, 460);
     return s;

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "data/AppContext.h"
+#include "data/NumberFormat.h"
 #include "ui/CheckBox.h"
 #include "ui/NumberBox.h"
 #include "ui/TextBox.h"
@@ -21,7 +22,7 @@ TFrm_BakimTanim_Ekle::TFrm_BakimTanim_Ekle(data::AppContext& ctx, QWidget* paren
     m_periyodik = new ui::CheckBox(QString(), this);
     m_periyodik->bind(row, QStringLiteral("PERIYODIK"));
     m_kmSaat = new ui::NumberBox(this);
-    m_kmSaat->setPictures(QStringLiteral(",0 ;-,0"));
+    m_kmSaat->setPictures(data::pictures::WholeSpaced);
     m_kmSaat->bind(row, QStringLiteral("KM_SAAT"));
     m_kmSaat->setFixedWidth(110);
     m_aciklama = new ui::MemoBox(this);

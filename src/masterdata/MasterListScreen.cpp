@@ -16,38 +16,6 @@
 
 namespace masterdata {
 
-grid::GridColumn textColumn(const QString& field, const QString& caption, int width)
-{
-    grid::GridColumn c;
-    c.field = field;
-    c.caption = caption;
-    c.width = width;
-    return c;
-}
-
-grid::GridColumn numberColumn(const QString& field, const QString& caption, int width,
-                              const data::FormatItem* format)
-{
-    grid::GridColumn c;
-    c.field = field;
-    c.caption = caption;
-    c.kind = grid::ColumnKind::Number;
-    c.format = format;
-    c.width = width;
-    return c;
-}
-
-grid::GridColumn hiddenKeyColumn()
-{
-    grid::GridColumn c;
-    c.field = QStringLiteral("ID");
-    c.caption = QStringLiteral("ID");
-    c.kind = grid::ColumnKind::Number;
-    c.readOnly = true;
-    c.visible = false;
-    return c;
-}
-
 MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup& setup,
                                    QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_setup(setup)

@@ -99,12 +99,4 @@ private:
     bool m_posted = false; // rows posted or deleted in Tr_Edit1 since it last ended
 };
 
-// The name column of a lookup list, filling what the other columns leave.
-grid::GridColumn textColumn(const QString& field, const QString& caption, int width = 0);
-// A number column, in the shared format when one is given.
-grid::GridColumn numberColumn(const QString& field, const QString& caption, int width,
-                              const data::FormatItem* format = nullptr);
-// A key column the user does not see; the rows can still be ordered by it.
-grid::GridColumn hiddenKeyColumn();
-
 } // namespace masterdata

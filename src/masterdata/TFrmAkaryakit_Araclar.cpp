@@ -14,32 +14,22 @@ namespace masterdata {
 namespace {
 MasterListSetup setup(data::AppContext& ctx)
 {
-    grid::GridColumn plaka = textColumn(QStringLiteral("PLAKANO"), QStringLiteral("Plaka No"), 95);
-    plaka.textColor = Qt::red;
-    plaka.bold = true;
-
-    grid::GridColumn mode;
-    mode.field = QStringLiteral("KM_SAAT");
-    mode.caption = QStringLiteral(" Çalışma Şekli");
-    mode.kind = grid::ColumnKind::PictureText;
-    mode.pictures = {{0, QIcon(), QStringLiteral("KM")}, {1, QIcon(), QStringLiteral("SAAT")}};
-    mode.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    mode.width = 85;
-
+    using C = grid::GridColumn;
     MasterListSetup s;
     s.caption = QStringLiteral("Araç Tanımları");
     s.dataset = &ctx.dm.tblAraclar;
     s.columns = {
-        plaka,
-        textColumn(QStringLiteral("ARACSAHIBI"), QStringLiteral("Araç Sahibi"), 185),
-        textColumn(QStringLiteral("ARACIKULLANAN"), QStringLiteral("Aracı Kullanan"), 140),
-        textColumn(QStringLiteral("KULLANANINTELEFONU"), QStringLiteral("Kulananın Telefonu"), 115),
-        mode,
-        numberColumn(QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("Ortalama LT/KM"), 95,
-                     &ctx.dm.miktar_ondalik_format),
-        numberColumn(QStringLiteral("KAR_ORANI"), QStringLiteral("Pay %"), 60),
-        numberColumn(QStringLiteral("DEPO_KAPASITE"), QStringLiteral("Depo Kapasitesi"), 95),
-        hiddenKeyColumn()};
+        C::text("PLAKANO", "Plaka No", 95).coloured(Qt::red, true),
+        C::text(QStringLiteral("ARACSAHIBI"), QStringLiteral("Araç Sahibi"), 185),
+        C::text(QStringLiteral("ARACIKULLANAN"), QStringLiteral("Aracı Kullanan"), 140),
+        C::text(QStringLiteral("KULLANANINTELEFONU"), QStringLiteral("Kulananın Telefonu"), 115),
+        C::choice("KM_SAAT", " Çalışma Şekli", {{0, QIcon(), "KM"}, {1, QIcon(), "SAAT"}}, 85)
+            .aligned(Qt::AlignLeft | Qt::AlignVCenter),
+        C::number(QStringLiteral("ORTALAMA_TUKETIM"), QStringLiteral("Ortalama LT/KM"),
+                  ctx.dm.miktar_ondalik_format, 95),
+        C::number(QStringLiteral("KAR_ORANI"), QStringLiteral("Pay %"), 60),
+        C::number(QStringLiteral("DEPO_KAPASITE"), QStringLiteral("Depo Kapasitesi"), 95),
+        C::hiddenKey()};
     s.sortField = QStringLiteral("ID");
     s.sortOrder = Qt::AscendingOrder;
     s.closeOnExit = false;

@@ -11,28 +11,14 @@ namespace {
 
 grid::EntryListSetup setup()
 {
-    auto column = [](const char* field, const QString& caption, int width) {
-        grid::GridColumn c;
-        c.field = QString::fromLatin1(field);
-        c.caption = caption;
-        c.width = width;
-        return c;
-    };
-    grid::GridColumn kod = column("CARIKODU", QStringLiteral("Cari Kodu"), 80);
-    kod.visible = false;
-    grid::GridColumn adres = column("ADRES", QStringLiteral("Adres"), 226);
-    adres.kind = grid::ColumnKind::Memo;
-
+    using C = grid::GridColumn;
     grid::EntryListSetup s;
     s.caption = QStringLiteral("Cari Hesap Listesi");
     s.heading = QStringLiteral("CARİ HESAP LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/firma.png"));
-    s.columns = {kod,
-                 column("ADI", QStringLiteral("Adı/Ünvanı"), 220),
-                 column("OZELALAN", QStringLiteral("Özel Alan"), 120),
-                 column("ISTEL", QStringLiteral("Telefonu"), 130),
-                 column("CEPTEL", QStringLiteral("Cep Telefonu"), 130),
-                 adres};
+    s.columns = {C::text("CARIKODU", "Cari Kodu", 80).hidden(), C::text("ADI", "Adı/Ünvanı", 220),
+                 C::text("OZELALAN", "Özel Alan", 120),         C::text("ISTEL", "Telefonu", 130),
+                 C::text("CEPTEL", "Cep Telefonu", 130),        C::memo("ADRES", "Adres", 226)};
     s.searchField = QStringLiteral("ADI");
     s.size = QSize(850, 500);
     return s;

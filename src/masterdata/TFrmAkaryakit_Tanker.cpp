@@ -10,12 +10,13 @@ MasterListSetup setup(data::AppContext& ctx)
     MasterListSetup s;
     s.caption = QStringLiteral("Tanker Tanımları");
     s.dataset = &ctx.dm.tblTankerler;
-    s.columns = {textColumn(QStringLiteral("TANKERADI"), QStringLiteral("Tanker Adı"), 220),
-                 numberColumn(QStringLiteral("BASLANGICMIKTARI"),
-                              QStringLiteral("Başlangıç Miltarı (Lt)"), 130,
-                              &ctx.dm.miktar_ondalik_format),
-                 numberColumn(QStringLiteral("KAPASITESI"), QStringLiteral("Kapasite (Lt)"), 130,
-                              &ctx.dm.miktar_ondalik_format)};
+    s.columns = {
+        grid::GridColumn::text(QStringLiteral("TANKERADI"), QStringLiteral("Tanker Adı"), 220),
+        grid::GridColumn::number(QStringLiteral("BASLANGICMIKTARI"),
+                                 QStringLiteral("Başlangıç Miltarı (Lt)"),
+                                 ctx.dm.miktar_ondalik_format, 130),
+        grid::GridColumn::number(QStringLiteral("KAPASITESI"), QStringLiteral("Kapasite (Lt)"),
+                                 ctx.dm.miktar_ondalik_format, 130)};
     // Read ordered by name; new rows stay where they were added until the next read.
     s.closeOnExit = false;
     s.size = QSize(540, 360);

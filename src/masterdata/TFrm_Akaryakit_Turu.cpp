@@ -10,7 +10,8 @@ MasterListSetup setup(data::AppContext& ctx)
     MasterListSetup s;
     s.caption = QStringLiteral("Akaryakıt Türü Tanımları");
     s.dataset = &ctx.dm.Tbl_Akaryakit_Turu;
-    s.columns = {textColumn(QStringLiteral("AKARYAKIT_TURU"), QStringLiteral("Akaryakıt Türü"))};
+    s.columns = {
+        grid::GridColumn::text(QStringLiteral("AKARYAKIT_TURU"), QStringLiteral("Akaryakıt Türü"))};
     s.closeOnExit = false;
     s.size = QSize(370, 400);
     return s;

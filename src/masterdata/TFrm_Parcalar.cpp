@@ -10,10 +10,11 @@ MasterListSetup setup(data::AppContext& ctx)
     MasterListSetup s;
     s.caption = QStringLiteral("Parça Tanımları");
     s.dataset = &ctx.dm.Tbl_Parcalar;
-    s.columns = {textColumn(QStringLiteral("PARCA_ADI"), QStringLiteral("Parça Adı"), 300),
-                 hiddenKeyColumn(),
-                 numberColumn(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 90,
-                              &ctx.dm.para_ondalik_format)};
+    s.columns = {
+        grid::GridColumn::text(QStringLiteral("PARCA_ADI"), QStringLiteral("Parça Adı"), 300),
+        grid::GridColumn::hiddenKey(),
+        grid::GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"),
+                                 ctx.dm.para_ondalik_format, 90)};
     s.sortField = QStringLiteral("ID");
     s.sortOrder = Qt::AscendingOrder;
     // Taller than the other lookup lists.

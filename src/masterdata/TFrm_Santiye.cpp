@@ -10,7 +10,8 @@ MasterListSetup setup(data::AppContext& ctx)
     MasterListSetup s;
     s.caption = QStringLiteral("Şantiye Tanımları");
     s.dataset = &ctx.dm.Tbl_Santiye;
-    s.columns = {textColumn(QStringLiteral("SANTIYE_ADI"), QStringLiteral("Şantiye Adı"))};
+    s.columns = {
+        grid::GridColumn::text(QStringLiteral("SANTIYE_ADI"), QStringLiteral("Şantiye Adı"))};
     s.size = QSize(370, 400);
     return s;
 }

@@ -10,8 +10,8 @@ MasterListSetup setup(data::AppContext& ctx)
     MasterListSetup s;
     s.caption = QStringLiteral("Taşeron Tanımları");
     s.dataset = &ctx.dm.Tbl_Taseron;
-    s.columns = {textColumn(QStringLiteral("TASERON_ADI"), QStringLiteral("Taşeron")),
-                 hiddenKeyColumn()};
+    s.columns = {grid::GridColumn::text(QStringLiteral("TASERON_ADI"), QStringLiteral("Taşeron")),
+                 grid::GridColumn::hiddenKey()};
     s.sortField = QStringLiteral("ID");
     s.sortOrder = Qt::DescendingOrder;
     s.size = QSize(370, 400);

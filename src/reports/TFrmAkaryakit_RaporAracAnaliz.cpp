@@ -26,7 +26,6 @@ namespace reports {
 namespace {
 
 const QString TemplateName = QStringLiteral("2.fr3");
-const QString KmPicture = QStringLiteral(",0 Km;-,0");
 
 db::FieldInfo field(const char* name, db::FieldType type, int length = 0)
 {
@@ -50,8 +49,8 @@ TFrmAkaryakit_RaporAracAnaliz::TFrmAkaryakit_RaporAracAnaliz(data::AppContext& c
 {
     setObjectName(QStringLiteral("TFrmAkaryakit_RaporAracAnaliz"));
     setWindowTitle(QStringLiteral("Araç Analiz"));
-    m_tutarFormat.set(2, QStringLiteral(",0.00 ;-,0.00"), QStringLiteral(",0.00;-,0.00"));
-    m_saatFormat.set(0, QStringLiteral(",0 Saat;-,0"), QStringLiteral(",0;-,0"));
+    m_tutarFormat.set(2, data::pictures::TwoDecimalsSpaced, data::pictures::TwoDecimals);
+    m_saatFormat.set(0, data::pictures::Hours, data::pictures::Whole);
 
     m_vehicles.setSelectSql(QStringLiteral("select ID, PLAKANO, ARACSAHIBI, ARACIKULLANAN, "
                                            "KULLANANINTELEFONU from AKARYAKIT_ARACLAR "
@@ -171,7 +170,8 @@ void TFrmAkaryakit_RaporAracAnaliz::buildResults(QLayout* outer)
     numberBox(QStringLiteral("ORT_MIKTAR"))->setFormatItem(quantity);
     numberBox(QStringLiteral("TOPLAMTUTAR"))->setFormatItem(&m_tutarFormat);
     numberBox(QStringLiteral("ORT_TUTAR"))->setFormatItem(&m_tutarFormat);
-    numberBox(QStringLiteral("TOPLAMKM"))->setPictures(KmPicture, QStringLiteral(",0;-,0"));
+    numberBox(QStringLiteral("TOPLAMKM"))
+        ->setPictures(data::pictures::Kilometres, data::pictures::Whole);
     numberBox(QStringLiteral("KMHARCAMA"))->setFormatItem(&m_ctx.dm.para_ondalik_format);
     numberBox(QStringLiteral("TOPLAMSAAT"))->setFormatItem(&m_saatFormat);
     for (const char* ratio : {"KM_LT", "LT_KM", "SAAT_LT", "LT_SAAT"})

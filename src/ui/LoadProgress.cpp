@@ -36,8 +36,9 @@ void LoadProgress::step(int rowsRead)
         m_dialog->show();
         m_shown = true;
     }
-    m_dialog->setLabelText(QStringLiteral("%1 (%2 kayıt)")
-                               .arg(m_label, data::formatNumber(rowsRead, QStringLiteral(",0"))));
+    m_dialog->setLabelText(
+        QStringLiteral("%1 (%2 kayıt)")
+            .arg(m_label, data::formatNumber(rowsRead, data::pictures::Grouped)));
     m_dialog->setValue(0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
