@@ -1,0 +1,127 @@
+#include "fuel/TFrm_TA_Kart.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "data/AppContext.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "ui/DateBox.h"
+#include "ui/LookupCombo.h"
+#include "ui/MessageBox.h"
+#include "ui/NumberBox.h"
+#include "ui/TextBox.h"
+
+namespace fuel {
+
+TFrm_TA_Kart::TFrm_TA_Kart(data::AppContext& ctx, QWidget* parent)
+    : ui::EntryWindow(QStringLiteral("Tanker Transfer"), ctx.dm.Tbl_Tanker_Aktar, ctx.dm.Tr_Edit,
+                      parent),
+      m_ctx(ctx), m_transfer(ctx.dm.Tbl_Tanker_Aktar), m_tankerler(&ctx.dm.tr_Alim)
+{
+    m_tankerler.setSelectSql(
+        QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
+    if (m_transfer.isOpen() && m_transfer.currentRow() >= 0)
+        m_key = m_transfer.value(QStringLiteral("ID"));
+    setIptalAsks(false);
+    setEscDiscards(true);
+    setChecksBeforePost(true);
+    build();
+}
+
+TFrm_TA_Kart::~TFrm_TA_Kart() = default;
+
+void TFrm_TA_Kart::build()
+{
+    db::Dataset* row = &m_transfer;
+    auto tanker = [&](const QString& field) {
+        auto* c = new ui::LookupCombo(this);
+        c->setObjectName(field);
+        c->setList(&m_tankerler, QStringLiteral("TANKERADI"), QStringLiteral("ID"));
+        c->bind(row, field);
+        c->setFixedWidth(200);
+        return c;
+    };
+    m_tarih = new ui::DateBox(this);
+    m_tarih->setObjectName(QStringLiteral("TARIH"));
+    m_tarih->bind(row, QStringLiteral("TARIH"));
+    m_tarih->setFixedWidth(86);
+    m_belgeNo = new ui::TextBox(this);
+    m_belgeNo->setObjectName(QStringLiteral("BELGENO"));
+    m_belgeNo->bind(row, QStringLiteral("BELGENO"));
+    m_belgeNo->setFixedWidth(200);
+    m_kaynak = tanker(QStringLiteral("KAYNAK_TANKER"));
+    m_hedef = tanker(QStringLiteral("HEDEF_TANKER"));
+    m_miktar = new ui::NumberBox(this);
+    m_miktar->setObjectName(QStringLiteral("MIKTAR"));
+    m_miktar->setFormatItem(&m_ctx.dm.miktar_ondalik_format);
+    m_miktar->bind(row, QStringLiteral("MIKTAR"));
+    m_miktar->setFixedWidth(120);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(6);
+    int r = 0;
+    for (const auto& [text, field] :
+         {std::pair<QString, QWidget*>{QStringLiteral("Tarih :"), m_tarih},
+          {QStringLiteral("Belge No :"), m_belgeNo},
+          {QStringLiteral("Kaynak Tanker :"), m_kaynak},
+          {QStringLiteral("Hedef Tanker :"), m_hedef},
+          {QStringLiteral("Transfer Miktar :"), m_miktar}}) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        g->addWidget(label, r, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(field, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        ++r;
+    }
+    g->setColumnStretch(1, 1);
+
+    kaydetButton()->setText(QStringLiteral("&Kaydet"));
+    iptalButton()->setText(QStringLiteral("İ&ptal"));
+    // The amount right after the document number: a clerk types the figures first and
+    // picks the tankers after.
+    finish(g, false, {m_tarih, m_belgeNo, m_miktar, m_kaynak, m_hedef}, QSize(360, 230));
+    for (QPushButton* b : {kaydetButton(), iptalButton()})
+        b->setFocusPolicy(Qt::NoFocus);
+
+    addRequired(m_hedef, QStringLiteral("\"Hedef Tanker\" Bölümünü Boş Bıraktınız!"));
+    addRequired(m_kaynak, QStringLiteral("\"Kaynak Tanker\" Bölümünü Boş Bıraktınız!"));
+    addRequired(m_miktar, QStringLiteral("\"Transfer Miktar\" Bölümünü Boş Bıraktınız!"), [this] {
+        const QVariant v = m_transfer.value(QStringLiteral("MIKTAR"));
+        return v.isNull() || v.toDouble() <= 0;
+    });
+}
+
+void TFrm_TA_Kart::showEvent(QShowEvent* event)
+{
+    if (!m_prepared) {
+        m_prepared = true;
+        try {
+            if (!m_ctx.dm.tr_Alim.isActive())
+                m_ctx.dm.tr_Alim.start();
+            m_tankerler.open();
+        } catch (const db::DbError& e) {
+            ui::MessageBox::databaseError(this, e);
+        }
+    }
+    ui::EntryWindow::showEvent(event);
+}
+
+void TFrm_TA_Kart::saved()
+{
+    m_committed = {m_transfer.value(QStringLiteral("ID"))};
+}
+
+void TFrm_TA_Kart::reread()
+{
+    // The transfer the window worked on, as the database holds it now: its old values for
+    // an edit, gone for a new row or a copy a refused commit left behind. The rest of the
+    // list is untouched by the window.
+    if (m_key.isValid() && !m_key.isNull())
+        m_transfer.refreshKey(m_key);
+}
+
+} // namespace fuel

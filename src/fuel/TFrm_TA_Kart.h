@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QVariant>
+#include <QVector>
+
+#include "db/Dataset.h"
+#include "ui/EntryWindow.h"
+
+namespace data {
+class AppContext;
+}
+
+namespace ui {
+class DateBox;
+class LookupCombo;
+class NumberBox;
+class TextBox;
+} // namespace ui
+
+namespace fuel {
+
+// "Tanker Transfer": one transfer, the current row of Tbl_Tanker_Aktar as the transfer
+// list prepared it (a new row, a transfer in edit, or a copy), none of it posted yet.
+// "Kaydet" refuses a missing target or source tanker and an amount not above 0 before
+// anything is written, then posts the row and commits Tr_Edit (the database keeps the
+// transfer's purchase and issue rows); "İptal" and Esc roll back (Esc asks first when a
+// field was changed) and read the transfer's row again.
+class TFrm_TA_Kart : public ui::EntryWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrm_TA_Kart(data::AppContext& ctx, QWidget* parent = nullptr);
+    ~TFrm_TA_Kart() override;
+
+    // The transfer "Kaydet" committed (empty until then).
+    const QVector<QVariant>& committedIds() const { return m_committed; }
+
+    ui::DateBox* tarih() const { return m_tarih; }
+    ui::TextBox* belgeNo() const { return m_belgeNo; }
+    ui::LookupCombo* kaynak() const { return m_kaynak; }
+    ui::LookupCombo* hedef() const { return m_hedef; }
+    ui::NumberBox* miktar() const { return m_miktar; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void saved() override;
+    void reread() override;
+
+private:
+    void build();
+
+    data::AppContext& m_ctx;
+    db::Dataset& m_transfer;
+    db::Dataset m_tankerler; // the window's own tanker list (tr_Alim)
+    QVariant m_key;          // the transfer the window opened on
+    QVector<QVariant> m_committed;
+    bool m_prepared = false;
+
+    ui::DateBox* m_tarih;
+    ui::TextBox* m_belgeNo;
+    ui::LookupCombo* m_kaynak;
+    ui::LookupCombo* m_hedef;
+    ui::NumberBox* m_miktar;
+};
+
+} // namespace fuel
