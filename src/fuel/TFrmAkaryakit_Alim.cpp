@@ -63,7 +63,7 @@ grid::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::Dat
         C::text("TANKERADI", "Dökülen Tanker", 140),
         C::text("BELGENO", "Belge No"),
         C::memo("ACIKLAMALAR", "Açıklamalar", 200),
-        C::dateTime("KAYITTARIHI", "Kayıt Tarihi", 110),
+        C::dateTime("KAYITTARIHI", "Kayıt Tarihi", 120),
         // Litres bought are shown with the money decimals.
         C::number("ALINANLITRE", "Alınan Litre", paraListe).in(Band::Right).summed(),
         C::number("LITREFIYATI", "Litre Fiyatı", paraListe).in(Band::Right),
