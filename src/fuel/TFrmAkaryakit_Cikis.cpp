@@ -1,13 +1,9 @@
 #include "fuel/TFrmAkaryakit_Cikis.h"
 
-#include <QDateTime>
-
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
-#include "db/DbError.h"
 #include "fuel/IssueEntry.h"
 #include "grid/LayoutStore.h"
-#include "ui/MessageBox.h"
 
 namespace fuel {
 
@@ -36,8 +32,6 @@ const char* const kSelectList =
 // the years of issues grew.
 const char* const kWhere = " and coalesce(akaryakit_cikis.islem_yeri, 0) = 0"
                            " and (akaryakit_cikis.ta_id + 0) is null";
-
-const QString TransferRefused = QStringLiteral("Tanker Transfer İşlemi !");
 
 } // namespace
 
@@ -77,7 +71,6 @@ TFrmAkaryakit_Cikis::Lists TFrmAkaryakit_Cikis::makeLists(data::AppContext& ctx)
 grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const Lists& lists)
 {
     using grid::Band;
-    using K = grid::MovementFilter::Kind;
     grid::MovementListSetup s;
     s.caption = QStringLiteral("Akaryakıt Çıkış Listesi");
     s.heading = QStringLiteral("AKARYAKIT ÇIKIŞ LİSTESİ");
@@ -135,105 +128,41 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
     s.dateField = QStringLiteral("TARIH");
     s.keyColumn = QStringLiteral("akaryakit_cikis.id");
 
-    auto choice = [](const char* name, const char* label, int row, db::Dataset* list,
-                     const char* shown, const char* condition) {
-        grid::MovementFilter f;
-        f.kind = K::Choice;
-        f.name = QLatin1String(name);
-        f.label = QString::fromUtf8(label);
-        f.row = row;
-        f.list = list;
-        f.listField = QLatin1String(shown);
-        f.keyField = QStringLiteral("ID");
-        f.condition = QLatin1String(condition);
-        return f;
-    };
-    grid::MovementFilter plate;
-    plate.kind = K::Text;
-    plate.name = QStringLiteral("F_PLAKA");
-    plate.label = QStringLiteral("Plaka No/Taşeron");
-    plate.row = 1;
-    plate.width = 120;
-    plate.condition = QStringLiteral(" and akaryakit_cikis.aracplakano = :F_PLAKA");
+    using F = grid::MovementFilter;
     s.filters = {
-        choice("F_TANKER", "Tanker/Şantiye", 0, lists.tankers, "TANKERADI",
-               " and akaryakit_cikis.cikisyapilantanker = :F_TANKER"),
-        choice("F_SANTIYE", "", 0, lists.sites, "SANTIYE_ADI",
-               " and akaryakit_cikis.santiye_id = :F_SANTIYE"),
-        choice("F_CARI", "Akaryakıt İstasyonu :", 1, &ctx.dm.tblCariler, "ADI",
-               " and akaryakit_cikis.alinancari = :F_CARI"),
-        plate,
-        choice("F_TASERON", "", 1, lists.subcontractors, "TASERON_ADI",
-               " and akaryakit_cikis.taseron_id = :F_TASERON"),
+        F::choice("F_TANKER", "Tanker/Şantiye", 0, lists.tankers, "TANKERADI",
+                  " and akaryakit_cikis.cikisyapilantanker = :F_TANKER"),
+        F::choice("F_SANTIYE", "", 0, lists.sites, "SANTIYE_ADI",
+                  " and akaryakit_cikis.santiye_id = :F_SANTIYE"),
+        F::choice("F_CARI", "Akaryakıt İstasyonu :", 1, &ctx.dm.tblCariler, "ADI",
+                  " and akaryakit_cikis.alinancari = :F_CARI"),
+        F::text("F_PLAKA", "Plaka No/Taşeron", 1, " and akaryakit_cikis.aracplakano = :F_PLAKA"),
+        F::choice("F_TASERON", "", 1, lists.subcontractors, "TASERON_ADI",
+                  " and akaryakit_cikis.taseron_id = :F_TASERON"),
     };
 
     s.layoutFile = grid::LayoutStore::filePath(ctx.paths, grid::LayoutScreen::CikisListe);
     s.columnChooser = int(grid::LayoutScreen::CikisListe);
-    s.refusal = [](const db::Dataset& rows) {
-        return rows.value(QStringLiteral("ISLEM_YERI")).toInt() == 1 ? TransferRefused : QString();
-    };
+    s.refusal = &grid::transferRowRefusal;
+    s.entryRows = &ctx.dm.Tbl_Cikis;
+    s.readEntryRow = &readIssueRow;
+    s.startEntryRow = &startNewIssue;
     return s;
-}
-
-bool TFrmAkaryakit_Cikis::readIssue(const QVariant& key)
-{
-    db::Dataset& issue = m_ctx.dm.Tbl_Cikis;
-    readIssueRow(issue, key);
-    if (key.isValid() && issue.isEmpty()) {
-        // Another user deleted it since the list was read.
-        ui::MessageBox::information(this, QStringLiteral("Kayıt Bulunamadı !"));
-        return false;
-    }
-    return true;
 }
 
 QVector<QVariant> TFrmAkaryakit_Cikis::addRow()
 {
-    try {
-        if (!readIssue(QVariant()))
-            return {};
-        startNewIssue(m_ctx.dm.Tbl_Cikis);
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return {};
-    }
-    Form_Giris = 1;
-    return m_openEntry(m_ctx, this);
+    m_adding = true;
+    const QVector<QVariant> keys = grid::MovementListScreen::addRow();
+    m_adding = false;
+    return keys;
 }
 
-QVector<QVariant> TFrmAkaryakit_Cikis::editRow(const QVariant& key)
+QVector<QVariant> TFrmAkaryakit_Cikis::openEntry()
 {
-    try {
-        if (!readIssue(key))
-            return {};
-        m_ctx.dm.Tbl_Cikis.edit();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return {};
-    }
-    return m_openEntry(m_ctx, this);
-}
-
-QVector<QVariant> TFrmAkaryakit_Cikis::copyRow(const QVariant& key)
-{
-    db::Dataset& issue = m_ctx.dm.Tbl_Cikis;
-    try {
-        if (!readIssue(key))
-            return {};
-        QVector<QVariant> values;
-        for (int c = 0; c < issue.fieldCount(); ++c)
-            values.append(issue.value(c));
-        const int keyColumn = issue.fieldIndex(issue.keyField());
-        issue.append();
-        for (int c = 0; c < values.size(); ++c)
-            if (c != keyColumn)
-                issue.setValue(c, values[c]);
-        // Not posted; it counts as untouched until the user changes it.
-        issue.clearModified();
-    } catch (const db::DbError& e) {
-        ui::MessageBox::databaseError(this, e);
-        return {};
-    }
+    // A new issue takes the remembered defaults; an issue changed or copied does not.
+    if (m_adding)
+        Form_Giris = 1;
     return m_openEntry(m_ctx, this);
 }
 

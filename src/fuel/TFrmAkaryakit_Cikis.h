@@ -37,8 +37,7 @@ public:
 
 protected:
     QVector<QVariant> addRow() override;
-    QVector<QVariant> editRow(const QVariant& key) override;
-    QVector<QVariant> copyRow(const QVariant& key) override;
+    QVector<QVariant> openEntry() override;
 
 private:
     struct Lists
@@ -51,12 +50,11 @@ private:
     TFrmAkaryakit_Cikis(data::AppContext& ctx, const Lists& lists, QWidget* parent);
     static Lists makeLists(data::AppContext& ctx);
     static grid::MovementListSetup setup(data::AppContext& ctx, const Lists& lists);
-    // Tbl_Cikis read anew over the issue of the key (none for a new issue).
-    bool readIssue(const QVariant& key);
 
     data::AppContext& m_ctx;
     Lists m_lists;
     EntryOpener m_openEntry;
+    bool m_adding = false; // "Kayıt Ekle" is opening the entry
 };
 
 } // namespace fuel
