@@ -84,9 +84,10 @@ void createCompanyDatabase(db::Database& database, const db::ConnectionParams& p
 QStringList createdObjects(const QString& script)
 {
     static const QRegularExpression create(
-        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?(?:(?:UNIQUE|ASCENDING|DESCENDING)\\s+)*"
-                       "(TABLE|SEQUENCE|GENERATOR|INDEX|TRIGGER|PROCEDURE|VIEW|EXCEPTION)\\s+"
-                       "\"?([A-Z0-9_$]+)"),
+        QStringLiteral(
+            "^\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?(?:(?:UNIQUE|ASCENDING|DESCENDING)\\s+)*"
+            "(TABLE|SEQUENCE|GENERATOR|INDEX|TRIGGER|PROCEDURE|VIEW|EXCEPTION|COLLATION)\\s+"
+            "\"?([A-Z0-9_$]+)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QStringList objects;
     auto it = create.globalMatch(script);
@@ -116,6 +117,8 @@ static QString catalogQuery(const QString& kind)
          QStringLiteral("RDB$PROCEDURES WHERE TRIM(RDB$PROCEDURE_NAME)")},
         {QStringLiteral("EXCEPTION"),
          QStringLiteral("RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME)")},
+        {QStringLiteral("COLLATION"),
+         QStringLiteral("RDB$COLLATIONS WHERE TRIM(RDB$COLLATION_NAME)")},
     };
     return QStringLiteral("SELECT COUNT(*) FROM %1 = :NAME").arg(catalogs.value(kind));
 }
@@ -193,8 +196,9 @@ const QVector<SchemaStep>& companySchemaSteps()
         QVector<SchemaStep> all;
         // 2: the kept tanker stock's table; 3: filled from the books, kept by the
         // movements' triggers, read by SP_RAPOR4; 4: consumption figures that never
-        // overflow, the newest issues off a descending date index.
-        for (int version = 2; version <= 4; ++version)
+        // overflow, the newest issues off a descending date index; 5: a transfer's two rows
+        // change and go only with their transfer; 6: names in the Turkish order.
+        for (int version = 2; version <= 6; ++version)
             all.append({version, readResource(QStringLiteral(":/sql/surum%1.sql").arg(version))});
         return all;
     }();

@@ -71,6 +71,8 @@ DbError::Kind DbError::kind() const
         return Kind::UniqueViolation;
     if (hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock))
         return Kind::LockConflict;
+    if (hasCode(isc_except) && !refusal().isEmpty())
+        return Kind::Refused;
     if (hasCode(isc_string_truncation))
         return Kind::StringTruncation;
     if (hasCode(isc_numeric_out_of_range) || hasCode(isc_arith_except))
@@ -101,6 +103,24 @@ DbError::Kind DbError::kind() const
     if (hasCode(isc_io_open_err) && m_osError == 0)
         return Kind::DatabaseNotFound;
     return Kind::Other;
+}
+
+QString DbError::refusal() const
+{
+    if (!hasCode(isc_except))
+        return QString();
+    // The engine words it "exception <number>", the exception's name, its text, then where it
+    // was raised, one to a line.
+    const QStringList lines = m_text.split(QLatin1Char('\n'));
+    for (int i = 0; i + 2 < lines.size(); ++i) {
+        if (!lines.at(i).trimmed().startsWith(QLatin1String("exception ")))
+            continue;
+        QString text = lines.at(i + 2).trimmed();
+        if (text.startsWith(QLatin1Char('-')))
+            text.remove(0, 1);
+        return text.trimmed();
+    }
+    return QString();
 }
 
 QString turkishSentence(DbError::Kind kind)
@@ -157,6 +177,7 @@ QString turkishSentence(DbError::Kind kind)
     case DbError::Kind::DeletedByOther:
         return QStringLiteral("Bu kayıt siz okuduktan sonra başka bir kullanıcı tarafından "
                               "silindi. Değişikliğiniz kaydedilmedi.");
+    case DbError::Kind::Refused:
     case DbError::Kind::Usage:
     case DbError::Kind::Other:
         break;
@@ -177,6 +198,9 @@ QString describeError(const DbError& error, const QString& settingsFile)
 
 QString describeError(const DbError& error)
 {
+    // The database's rule says in its own words what was refused and what to do instead.
+    if (error.kind() == DbError::Kind::Refused)
+        return error.refusal();
     const QString sentence = turkishSentence(error.kind());
     if (error.engineText().isEmpty())
         return sentence;

@@ -32,6 +32,7 @@ public:
         DatabaseInUse,      // another process holds the file in an incompatible engine mode
         ChangedByOther,     // the row was changed by someone else since it was read
         DeletedByOther,     // the row was deleted by someone else since it was read
+        Refused,            // a rule of the database refused the change, in its own Turkish words
         Usage               // a wrong call of this layer (no engine involved)
     };
 
@@ -49,6 +50,9 @@ public:
     // later statement on it fails the same way.
     bool connectionLost() const;
     Kind kind() const;
+    // The database's own sentence of a refusal (Kind::Refused): the text of the exception its
+    // trigger raised. Empty for any other failure.
+    QString refusal() const;
 
     static DbError usage(const QString& text);
 

@@ -104,6 +104,49 @@ QStringList periodMismatches(Transaction& t, const QString& from, const QString&
     return out;
 }
 
+// Every purchase and issue row as the books hold it, and each tanker's stock.
+QStringList bookRows(Transaction& t)
+{
+    QStringList out;
+    Query q(t, QStringLiteral(
+                   "SELECT 'ALIM', ID, TARIH, DOKULENTANKER, ALINANLITRE, BELGENO, ISLEM_YERI, "
+                   "  TA_ID, CAST(ACIKLAMALAR AS VARCHAR(200)) FROM AKARYAKIT_ALIM "
+                   "UNION ALL "
+                   "SELECT 'CIKIS', ID, TARIH, CIKISYAPILANTANKER, ALINANLITRE, BELGENO, "
+                   "  ISLEM_YERI, TA_ID, ARACPLAKANO FROM AKARYAKIT_CIKIS "
+                   "UNION ALL "
+                   "SELECT 'STOK', OP_ID, NULL, NULL, MEVCUTLT, NULL, NULL, NULL, NULL "
+                   "FROM SP_RAPOR4(NULL, NULL) ORDER BY 1, 2"));
+    q.execute();
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 9; ++i)
+            cells << q.value(i).toString();
+        out << cells.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// The purchase and the issue row a transfer keeps: tanker, litres, date, number, ISLEM_YERI.
+QStringList keptRowsOf(Transaction& t, int transfer)
+{
+    QStringList out;
+    Query q(t, QStringLiteral("SELECT 'ALIM', DOKULENTANKER, ALINANLITRE, TARIH, BELGENO, "
+                              "ISLEM_YERI FROM AKARYAKIT_ALIM WHERE TA_ID = :T "
+                              "UNION ALL SELECT 'CIKIS', CIKISYAPILANTANKER, ALINANLITRE, TARIH, "
+                              "BELGENO, ISLEM_YERI FROM AKARYAKIT_CIKIS WHERE TA_ID = :T "
+                              "ORDER BY 1"));
+    q.setParam(QStringLiteral("T"), transfer);
+    q.execute();
+    while (q.next())
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(q.value(0).toString(), q.value(1).toString(),
+                        QString::number(q.value(2).toDouble()),
+                        q.value(3).toDate().toString(QStringLiteral("dd.MM.yyyy")),
+                        q.value(4).toString(), q.value(5).toString());
+    return out;
+}
+
 } // namespace
 
 class TstStok : public QObject
@@ -120,6 +163,9 @@ private slots:
     void foldKeepsFiguresAndGivesWay();
     void manyChangesStayFew();
     void twoWritersOneTanker();
+    void transferRowsFollow();
+    void transferRowRefused_data();
+    void transferRowRefused();
 
 private:
     // Runs the statements in one transaction of its own and commits them.
@@ -163,9 +209,17 @@ void TstStok::cleanup()
 
 void TstStok::commit(const QStringList& statements)
 {
+    // A change of the schema on its own, committed, so that the statements after it see it.
     Transaction t(*m_db, Transaction::EndAction::Rollback);
-    for (const QString& sql : statements)
-        Query::exec(t, sql);
+    for (const QString& sql : statements) {
+        if (sql.startsWith(QLatin1String("ALTER TRIGGER"))) {
+            t.commit();
+            m_db->executeImmediate(sql);
+            t.start();
+        } else {
+            Query::exec(t, sql);
+        }
+    }
     t.commit();
 }
 
@@ -227,9 +281,12 @@ void TstStok::keptEqualsRows_data()
         << QStringList{"DELETE FROM TANKER_AKTARIM WHERE ID = 1"} << false << 2849.75 << 760.5;
     QTest::newRow("transfer rolled back")
         << books << QStringList{transfer(1, 1, 2, "700")} << true << 2849.75 << 760.5;
+    // A row lost in a database from before the rows were guarded.
     QTest::newRow("transfer's lost row brought back")
-        << (books +
-            QStringList{transfer(1, 1, 2, "700"), "DELETE FROM AKARYAKIT_CIKIS WHERE TA_ID = 1"})
+        << (books + QStringList{transfer(1, 1, 2, "700"),
+                                "ALTER TRIGGER AKARYAKIT_CIKIS_TRANSFER INACTIVE",
+                                "DELETE FROM AKARYAKIT_CIKIS WHERE TA_ID = 1",
+                                "ALTER TRIGGER AKARYAKIT_CIKIS_TRANSFER ACTIVE"})
         << QStringList{"UPDATE TANKER_AKTARIM SET BELGENO = 'AKT-X' WHERE ID = 1"} << false
         << 2149.75 << 1460.5;
     QTest::newRow("tanker's opening stock changed")
@@ -396,6 +453,112 @@ void TstStok::twoWritersOneTanker()
     t.rollback();
     second.detach();
     first.detach();
+}
+
+void TstStok::transferRowsFollow()
+{
+    commit({purchase(1, 1, "2000"), transfer(1, 1, 2, "700")});
+    Transaction t(*m_db, Transaction::EndAction::Rollback);
+    QCOMPARE(keptRowsOf(t, 1),
+             (QStringList{"ALIM 2 700 15.01.2026 AKT-1 1", "CIKIS 1 700 15.01.2026 AKT-1 1"}));
+    QCOMPARE(stock(t, 1), 2300.0);
+    QCOMPARE(stock(t, 2), 1200.0);
+
+    // Changed: both rows take every changed value at once.
+    Query::exec(t, QStringLiteral("UPDATE TANKER_AKTARIM SET MIKTAR = 50, KAYNAK_TANKER = 2, "
+                                  "HEDEF_TANKER = 1, TARIH = '20.02.2026', BELGENO = 'AKT-Y' "
+                                  "WHERE ID = 1"));
+    QCOMPARE(keptRowsOf(t, 1),
+             (QStringList{"ALIM 1 50 20.02.2026 AKT-Y 1", "CIKIS 2 50 20.02.2026 AKT-Y 1"}));
+    QCOMPARE(stockcheck::mismatches(t), QStringList());
+    QCOMPARE(stock(t, 1), 3050.0);
+    QCOMPARE(stock(t, 2), 450.0);
+    t.commitRetaining();
+
+    // Deleted: both rows go with it, and the stock is as before the transfer.
+    Query::exec(t, QStringLiteral("DELETE FROM TANKER_AKTARIM WHERE ID = 1"));
+    QCOMPARE(keptRowsOf(t, 1), QStringList());
+    t.commit();
+    t.start();
+    QCOMPARE(keptRowsOf(t, 1), QStringList());
+    QCOMPARE(stockcheck::mismatches(t), QStringList());
+    QCOMPARE(stock(t, 1), 3000.0);
+    QCOMPARE(stock(t, 2), 500.0);
+}
+
+void TstStok::transferRowRefused_data()
+{
+    QTest::addColumn<QString>("first"); // run before, in the same transaction
+    QTest::addColumn<QString>("statement");
+
+    const QString none;
+    const QString changed = QStringLiteral("UPDATE TANKER_AKTARIM SET MIKTAR = 600 WHERE ID = 1");
+    QTest::newRow("purchase row's litres")
+        << none << "UPDATE AKARYAKIT_ALIM SET ALINANLITRE = 1 WHERE TA_ID = 1";
+    QTest::newRow("purchase row's note only")
+        << none << "UPDATE AKARYAKIT_ALIM SET ACIKLAMALAR = 'elle' WHERE TA_ID = 1";
+    QTest::newRow("purchase row cut loose")
+        << none << "UPDATE AKARYAKIT_ALIM SET TA_ID = NULL, ISLEM_YERI = 0 WHERE TA_ID = 1";
+    QTest::newRow("purchase row deleted") << none << "DELETE FROM AKARYAKIT_ALIM WHERE TA_ID = 1";
+    QTest::newRow("issue row's tanker")
+        << none << "UPDATE AKARYAKIT_CIKIS SET CIKISYAPILANTANKER = 2 WHERE TA_ID = 1";
+    QTest::newRow("issue row given a plate")
+        << none << "UPDATE AKARYAKIT_CIKIS SET ARACPLAKANO = '34 AB 1' WHERE TA_ID = 1";
+    QTest::newRow("issue row deleted") << none << "DELETE FROM AKARYAKIT_CIKIS WHERE TA_ID = 1";
+    QTest::newRow("every issue deleted") << none << "DELETE FROM AKARYAKIT_CIKIS";
+    QTest::newRow("purchase made a transfer's row")
+        << none << "UPDATE AKARYAKIT_ALIM SET TA_ID = 1 WHERE ID = 1";
+    QTest::newRow("issue made a transfer's row")
+        << none << "UPDATE AKARYAKIT_CIKIS SET TA_ID = 1, ISLEM_YERI = 1 WHERE ID = 1";
+    // The transfer's own change lets nothing else through after it.
+    QTest::newRow("issue row after its transfer changed")
+        << changed << "UPDATE AKARYAKIT_CIKIS SET ALINANLITRE = 1 WHERE TA_ID = 1";
+    QTest::newRow("purchase row deleted after its transfer changed")
+        << changed << "DELETE FROM AKARYAKIT_ALIM WHERE TA_ID = 1";
+}
+
+void TstStok::transferRowRefused()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, statement);
+
+    commit({purchase(1, 1, "2000"), issue(1, "1", "150"), transfer(1, 1, 2, "700")});
+    QStringList before;
+    {
+        Transaction t(*m_db, Transaction::EndAction::Rollback);
+        before = bookRows(t);
+    }
+
+    // Another user, with plain SQL on a connection of his own.
+    Database other;
+    other.attach(testsupport::embeddedParams(m_file));
+    {
+        Transaction t(other, Transaction::EndAction::Rollback);
+        if (!first.isEmpty())
+            Query::exec(t, first);
+        const QStringList beforeStatement = bookRows(t);
+        QString refusal;
+        try {
+            Query::exec(t, statement);
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::Refused);
+            refusal = e.refusal();
+            // The error box shows the database's sentence as it stands.
+            QCOMPARE(describeError(e), refusal);
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("Tanker Transfer İşlemi ! ")),
+                 qPrintable(refusal));
+        QVERIFY(refusal.contains(QStringLiteral("\"Tanker Transfer\" ekranından")));
+        // Nothing of the statement is left in the transaction, which goes on as it was.
+        QCOMPARE(bookRows(t), beforeStatement);
+        QCOMPARE(stockcheck::mismatches(t), QStringList());
+        if (first.isEmpty())
+            t.commit();
+    }
+    other.detach();
+    Transaction t(*m_db, Transaction::EndAction::Rollback);
+    QCOMPARE(bookRows(t), before);
+    QCOMPARE(stockcheck::mismatches(t), QStringList());
 }
 
 QTEST_MAIN(TstStok)

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DemoData.h"
+#include "NameColumns.h"
 #include "StockCheck.h"
 #include "app/NewCompanyDatabase.h"
 #include "app/TFrm_Giris.h"
@@ -129,6 +130,7 @@ private slots:
     void olderDatabaseUpgraded_data();
     void olderDatabaseUpgraded();
     void newDatabaseIsCurrent();
+    void olderDatabaseSortsTurkish();
     void newerDatabaseRefused_data();
     void newerDatabaseRefused();
     void failingStepStopsAtLastVersion();
@@ -228,8 +230,9 @@ void TstUpgrade::olderDatabaseUpgraded()
         Transaction t(d, Transaction::EndAction::Rollback);
         QCOMPARE(stockcheck::mismatches(t), QStringList());
         QVERIFY(Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM TANKER_STOK")).toInt() > 0);
-        Query::exec(t, QStringLiteral("UPDATE AKARYAKIT_CIKIS SET ALINANLITRE = ALINANLITRE + 1 "
-                                      "WHERE CIKISYAPILANTANKER IS NOT NULL ROWS 5"));
+        Query::exec(
+            t, QStringLiteral("UPDATE AKARYAKIT_CIKIS SET ALINANLITRE = ALINANLITRE + 1 "
+                              "WHERE CIKISYAPILANTANKER IS NOT NULL AND TA_ID IS NULL ROWS 5"));
         Query::exec(t, QStringLiteral("DELETE FROM TANKER_AKTARIM ROWS 1"));
         QCOMPARE(stockcheck::mismatches(t), QStringList());
     }
@@ -266,6 +269,56 @@ void TstUpgrade::newDatabaseIsCurrent()
     for (const data::SchemaStep& step : data::companySchemaSteps())
         QCOMPARE(step.version, expected++);
     d.drop();
+}
+
+void TstUpgrade::olderDatabaseSortsTurkish()
+{
+    // Names with the Turkish letters in every name column of the older books, sorted the
+    // binary way there (Ç after Z).
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    QVERIFY(!file.isEmpty());
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    QStringList before;
+    {
+        Transaction t(d, Transaction::EndAction::Rollback);
+        for (const auto& [table, column] : namecolumns::all())
+            namecolumns::insertNames(t, table, column);
+        QVERIFY(
+            namecolumns::serverOrder(t, QStringLiteral("SANTIYE"), QStringLiteral("SANTIYE_ADI")) !=
+            namecolumns::turkishOrder());
+        t.commit();
+        t.start();
+        before = namecolumns::texts(t);
+    }
+    QVERIFY(before.size() > 1000);
+
+    data::upgradeCompanyDatabase(d);
+    Transaction t(d, Transaction::EndAction::Rollback);
+    // Every text as it was, each column now in the Turkish order, and every column of the
+    // tables as a new database has it.
+    QCOMPARE(namecolumns::texts(t), before);
+    for (const auto& [table, column] : namecolumns::all())
+        QCOMPARE(namecolumns::serverOrder(t, table, column), namecolumns::turkishOrder());
+    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME "
+                                     "STARTING WITH 'D_TR_SIRA_'")),
+             0);
+    t.rollback();
+
+    testsupport::TempFolder newFolder;
+    Database fresh;
+    data::createCompanyDatabase(fresh, testsupport::embeddedParams(newFolder.path("YENI.FDB")));
+    Transaction f(fresh, Transaction::EndAction::Rollback);
+    t.start();
+    const QStringList types = namecolumns::columnTypes(t);
+    QCOMPARE(types, namecolumns::columnTypes(f));
+    // The name columns, the tanker stock's tanker name and the maintenance follow-up's plate.
+    QCOMPARE(types.filter(QStringLiteral(" TR_UNICODE")).size(), namecolumns::all().size() + 2);
+    f.rollback();
+    fresh.drop();
+    t.rollback();
+    d.detach();
 }
 
 void TstUpgrade::newerDatabaseRefused_data()

@@ -21,8 +21,20 @@
   - ISLEM_YERI of purchases and issues: 0 = entered on a screen, 1 = stands for
     a tanker transfer (TA_ID names it). Transfer rows move fuel between tankers
     and count in tanker stock; they carry no plate and are never a vehicle's
-    fuel in any figure.
+    fuel in any figure. They change and go only with their transfer: changed
+    or deleted directly, they raise E_TANKER_TRANSFER.
+  - Names sort the Turkish way (c < ç < d, g < ğ < h, ı < i, o < ö < p,
+    s < ş < t, u < ü < v): every name a list or a drop-down orders by, and
+    every text referring to one (plates, fuel types), has the collation
+    TR_UNICODE.
 */
+
+
+/* ---------------------------------------------------------------------------
+   Collation of names: Unicode with the Turkish locale.
+   ------------------------------------------------------------------------- */
+
+CREATE COLLATION TR_UNICODE FOR UTF8 FROM UNICODE 'LOCALE=tr_TR';
 
 
 /* ---------------------------------------------------------------------------
@@ -53,7 +65,7 @@ CREATE SEQUENCE GEN_TANKER_STOK_ID;
 -- Fuel tankers.
 CREATE TABLE AKARYAKIT_TANKERLER (
     ID                INTEGER NOT NULL,
-    TANKERADI         VARCHAR(100),
+    TANKERADI         VARCHAR(100) COLLATE TR_UNICODE,
     KAPASITESI        NUMERIC(18,4),  -- litres
     BASLANGICMIKTARI  NUMERIC(18,4),  -- opening stock, litres
     CONSTRAINT PK_AKARYAKIT_TANKERLER PRIMARY KEY (ID)
@@ -62,9 +74,9 @@ CREATE TABLE AKARYAKIT_TANKERLER (
 -- Vehicles and machines; PLAKANO is their identity everywhere else.
 CREATE TABLE AKARYAKIT_ARACLAR (
     ID                  INTEGER NOT NULL,
-    PLAKANO             VARCHAR(100),
-    ARACSAHIBI          VARCHAR(150),
-    ARACIKULLANAN       VARCHAR(150),
+    PLAKANO             VARCHAR(100) COLLATE TR_UNICODE,
+    ARACSAHIBI          VARCHAR(150) COLLATE TR_UNICODE,
+    ARACIKULLANAN       VARCHAR(150) COLLATE TR_UNICODE,
     KULLANANINTELEFONU  VARCHAR(50),
     ORTALAMA_TUKETIM    NUMERIC(18,6),  -- reference consumption, litres per km
     KAR_ORANI           NUMERIC(18,4),  -- driver's share of a fuel saving, percent
@@ -77,7 +89,7 @@ CREATE TABLE AKARYAKIT_ARACLAR (
 CREATE TABLE AKARYAKIT_CARI (
     ID         INTEGER NOT NULL,
     CARIKODU   VARCHAR(50),
-    ADI        VARCHAR(200),
+    ADI        VARCHAR(200) COLLATE TR_UNICODE,
     ISTEL      VARCHAR(50),
     CEPTEL     VARCHAR(50),
     ADRES      BLOB SUB_TYPE TEXT,
@@ -88,21 +100,21 @@ CREATE TABLE AKARYAKIT_CARI (
 -- Fuel types; purchases and issues store the name itself.
 CREATE TABLE AKARYAKIT_TURU (
     ID              INTEGER NOT NULL,
-    AKARYAKIT_TURU  VARCHAR(100),
+    AKARYAKIT_TURU  VARCHAR(100) COLLATE TR_UNICODE,
     CONSTRAINT PK_AKARYAKIT_TURU PRIMARY KEY (ID)
 );
 
 -- Construction sites.
 CREATE TABLE SANTIYE (
     ID           INTEGER NOT NULL,
-    SANTIYE_ADI  VARCHAR(200),
+    SANTIYE_ADI  VARCHAR(200) COLLATE TR_UNICODE,
     CONSTRAINT PK_SANTIYE PRIMARY KEY (ID)
 );
 
 -- Subcontractors.
 CREATE TABLE TASERON (
     ID           INTEGER NOT NULL,
-    TASERON_ADI  VARCHAR(200),
+    TASERON_ADI  VARCHAR(200) COLLATE TR_UNICODE,
     CONSTRAINT PK_TASERON PRIMARY KEY (ID)
 );
 
@@ -132,7 +144,7 @@ CREATE TABLE AKARYAKIT_ALIM (
     ID             INTEGER NOT NULL,
     TARIH          DATE,
     ALINDIGIYER    INTEGER,        -- station
-    AKARYAKITTURU  VARCHAR(100),   -- fuel type name
+    AKARYAKITTURU  VARCHAR(100) COLLATE TR_UNICODE,   -- fuel type name
     LITREFIYATI    NUMERIC(18,4),
     ALINANLITRE    NUMERIC(18,4),
     TUTARI         NUMERIC(18,4),
@@ -157,7 +169,7 @@ CREATE TABLE AKARYAKIT_CIKIS (
     ID                  INTEGER NOT NULL,
     TARIH               DATE,
     SAAT                TIME,
-    ARACPLAKANO         VARCHAR(100),
+    ARACPLAKANO         VARCHAR(100) COLLATE TR_UNICODE,
     ALINANLITRE         NUMERIC(18,4),
     BELGENO             VARCHAR(100),
     LITREFIYATI         NUMERIC(18,4),
@@ -165,7 +177,7 @@ CREATE TABLE AKARYAKIT_CIKIS (
     CIKISYAPILANTANKER  INTEGER,
     ALINANCARI          INTEGER,
     KAYITTARIHI         TIMESTAMP,
-    AKARYAKITTURU       VARCHAR(100),
+    AKARYAKITTURU       VARCHAR(100) COLLATE TR_UNICODE,
     ACIKLAMALAR         BLOB SUB_TYPE TEXT,
     ONCEKIKM            NUMERIC(18,4),
     ARACKM              NUMERIC(18,4),
@@ -173,8 +185,8 @@ CREATE TABLE AKARYAKIT_CIKIS (
     ISKONTO             NUMERIC(18,4),
     TA_ID               INTEGER,
     ISLEM_YERI          INTEGER,
-    SOFOR               VARCHAR(150),
-    GUZERGAH            VARCHAR(250),
+    SOFOR               VARCHAR(150) COLLATE TR_UNICODE,
+    GUZERGAH            VARCHAR(250) COLLATE TR_UNICODE,
     DEPO_FULL           BOOLEAN,
     ILK_SAAT            INTEGER,
     SON_SAAT            INTEGER,
@@ -227,7 +239,7 @@ CREATE TABLE TANKER_STOK (
 -- Kinds of maintenance and repair work.
 CREATE TABLE SERVIS_TANIM (
     ID            INTEGER NOT NULL,
-    BAKIM_ONARIM  VARCHAR(200),
+    BAKIM_ONARIM  VARCHAR(200) COLLATE TR_UNICODE,
     PERIYODIK     SMALLINT,        -- 1 = periodic, 0 = not
     KM_SAAT       INTEGER,         -- period, km or hours
     ACIKLAMA      BLOB SUB_TYPE TEXT,
@@ -237,7 +249,7 @@ CREATE TABLE SERVIS_TANIM (
 -- Spare parts.
 CREATE TABLE PARCALAR (
     ID         INTEGER NOT NULL,
-    PARCA_ADI  VARCHAR(200),
+    PARCA_ADI  VARCHAR(200) COLLATE TR_UNICODE,
     TUTAR      NUMERIC(18,4),
     CONSTRAINT PK_PARCALAR PRIMARY KEY (ID)
 );
@@ -247,7 +259,7 @@ CREATE TABLE PARCALAR (
 CREATE TABLE SERVIS (
     ID                   INTEGER NOT NULL,
     TARIH                DATE,
-    PLAKA                VARCHAR(100),
+    PLAKA                VARCHAR(100) COLLATE TR_UNICODE,
     SERVIS_TANIM_ID      INTEGER,
     KM_SAAT              INTEGER,   -- reading when the vehicle came in
     PERIYOD_KM_SAAT      INTEGER,   -- due again after so many km or hours
@@ -271,7 +283,7 @@ CREATE TABLE SERVIS_PARCA (
     PARCA_ID   INTEGER,
     MIKTAR     NUMERIC(18,4),
     TUTAR      NUMERIC(18,4),
-    PLAKA      VARCHAR(100),   -- copy of the record's plate
+    PLAKA      VARCHAR(100) COLLATE TR_UNICODE,   -- copy of the record's plate
     CONSTRAINT PK_SERVIS_PARCA PRIMARY KEY (ID),
     CONSTRAINT FK_SERVIS_PARCA_SERVIS FOREIGN KEY (SERVIS_ID)
         REFERENCES SERVIS (ID) ON DELETE CASCADE,
@@ -325,6 +337,15 @@ CREATE INDEX IX_SERVIS_TARIH ON SERVIS (TARIH);
 CREATE INDEX IX_SERVIS_TANIM ON SERVIS (SERVIS_TANIM_ID);
 -- Part changes are counted per vehicle and part.
 CREATE INDEX IX_SERVIS_PARCA_PLAKA ON SERVIS_PARCA (PLAKA, PARCA_ID);
+
+
+/* ---------------------------------------------------------------------------
+   Exceptions: the refusals of the database's own rules, in the words the
+   screens show.
+   ------------------------------------------------------------------------- */
+
+-- A transfer's purchase or issue row changed or deleted directly.
+CREATE EXCEPTION E_TANKER_TRANSFER 'Tanker Transfer İşlemi ! Bu kayıt bir tanker transferinin parçasıdır; tek başına değiştirilemez ya da silinemez. Transferi "Tanker Transfer" ekranından değiştiriniz ya da siliniz.';
 
 
 /* ---------------------------------------------------------------------------
@@ -442,12 +463,17 @@ END^
     - an issue (AKARYAKIT_CIKIS) out of KAYNAK_TANKER, without plate.
   Changing the transfer changes both rows (and brings back one that went
   missing); deleting it removes both through the cascading foreign keys on
-  TA_ID.
+  TA_ID. While it writes them, the transaction's context names the transfer
+  (TANKER_TRANSFER_ID), which is what lets the rows' guards pass these writes;
+  the name is cleared again whatever happens, so no later statement of the
+  transaction passes by it.
 */
 CREATE TRIGGER TANKER_AKTARIM_AIU FOR TANKER_AKTARIM
 ACTIVE AFTER INSERT OR UPDATE POSITION 0
 AS
 BEGIN
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'TANKER_TRANSFER_ID', NEW.ID);
+
     UPDATE AKARYAKIT_ALIM
        SET TARIH = NEW.TARIH,
            DOKULENTANKER = NEW.HEDEF_TANKER,
@@ -475,6 +501,58 @@ BEGIN
         VALUES (NEXT VALUE FOR GEN_AKARYAKIT_CIKIS_ID, NEW.TARIH, NEW.KAYNAK_TANKER,
                 NEW.MIKTAR, NEW.BELGENO, CURRENT_TIMESTAMP, NEW.ID, 1,
                 'Tanker aktarımı');
+
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'TANKER_TRANSFER_ID', NULL);
+    WHEN ANY DO
+    BEGIN
+        RDB$SET_CONTEXT('USER_TRANSACTION', 'TANKER_TRANSFER_ID', NULL);
+        EXCEPTION;
+    END
+END^
+
+/*
+  The guard of a transfer's purchase row. A row with TA_ID is changed only by
+  its own transfer's trigger (the context names that transfer, and TA_ID stays
+  as it is) and deleted only with its transfer (which this transaction no
+  longer sees by then: the cascade runs after the transfer row is gone). A
+  purchase entered on a screen is never made a transfer's row by hand either.
+  Anything else raises E_TANKER_TRANSFER and changes nothing.
+*/
+CREATE TRIGGER AKARYAKIT_ALIM_TRANSFER FOR AKARYAKIT_ALIM
+ACTIVE BEFORE UPDATE OR DELETE POSITION 1
+AS
+BEGIN
+    IF (OLD.TA_ID IS NULL AND (DELETING OR NEW.TA_ID IS NULL)) THEN
+        EXIT;
+    IF (DELETING) THEN
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM TANKER_AKTARIM T WHERE T.ID = OLD.TA_ID)) THEN
+            EXIT;
+    END
+    ELSE IF (NEW.TA_ID IS NOT DISTINCT FROM OLD.TA_ID AND
+             RDB$GET_CONTEXT('USER_TRANSACTION', 'TANKER_TRANSFER_ID') =
+                 CAST(OLD.TA_ID AS VARCHAR(12))) THEN
+        EXIT;
+    EXCEPTION E_TANKER_TRANSFER;
+END^
+
+-- The same guard over a transfer's issue row.
+CREATE TRIGGER AKARYAKIT_CIKIS_TRANSFER FOR AKARYAKIT_CIKIS
+ACTIVE BEFORE UPDATE OR DELETE POSITION 1
+AS
+BEGIN
+    IF (OLD.TA_ID IS NULL AND (DELETING OR NEW.TA_ID IS NULL)) THEN
+        EXIT;
+    IF (DELETING) THEN
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM TANKER_AKTARIM T WHERE T.ID = OLD.TA_ID)) THEN
+            EXIT;
+    END
+    ELSE IF (NEW.TA_ID IS NOT DISTINCT FROM OLD.TA_ID AND
+             RDB$GET_CONTEXT('USER_TRANSACTION', 'TANKER_TRANSFER_ID') =
+                 CAST(OLD.TA_ID AS VARCHAR(12))) THEN
+        EXIT;
+    EXCEPTION E_TANKER_TRANSFER;
 END^
 
 /*
@@ -962,7 +1040,7 @@ END^
 CREATE PROCEDURE SP_RAPOR4 (P1 DATE, P2 DATE, P_TANKER INTEGER = NULL)
 RETURNS (
     OP_ID             INTEGER,
-    TANKERADI         VARCHAR(100),
+    TANKERADI         VARCHAR(100) COLLATE TR_UNICODE,
     KAPASITESI        NUMERIC(18,4),
     BASLANGICMIKTARI  NUMERIC(18,4),
     GIRIS_LT          NUMERIC(18,4),
@@ -1256,7 +1334,7 @@ END^
 */
 CREATE PROCEDURE SP_SERVIS
 RETURNS (
-    PLAKA            VARCHAR(100),
+    PLAKA            VARCHAR(100) COLLATE TR_UNICODE,
     GUNCEL           INTEGER,
     SERVIS_TANIM_ID  INTEGER,
     GELIS            INTEGER,
@@ -1416,4 +1494,4 @@ CREATE TABLE SEMA_SURUM (
     CONSTRAINT CHK_SEMA_SURUM_TEK CHECK (ID = 1)
 );
 
-INSERT INTO SEMA_SURUM (ID, SURUM) VALUES (1, 4);
+INSERT INTO SEMA_SURUM (ID, SURUM) VALUES (1, 6);
