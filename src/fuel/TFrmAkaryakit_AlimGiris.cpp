@@ -131,7 +131,7 @@ void TFrmAkaryakit_AlimGiris::build()
     finish(g, false,
            {m_tarih, m_belgeNo, m_istasyon, m_yakit, m_litre, m_fiyat, m_iskonto, m_tanker,
             m_aciklama},
-           QSize(400, 400));
+           QSize(400, 385));
     for (QPushButton* b : {kaydetButton(), iptalButton()})
         b->setFocusPolicy(Qt::NoFocus);
     // Enter leaves the remarks too, so a clerk can run through the whole window.

@@ -83,7 +83,7 @@ void TFrm_TA_Kart::build()
     iptalButton()->setText(QStringLiteral("İ&ptal"));
     // The amount right after the document number: a clerk types the figures first and
     // picks the tankers after.
-    finish(g, false, {m_tarih, m_belgeNo, m_miktar, m_kaynak, m_hedef}, QSize(360, 230));
+    finish(g, false, {m_tarih, m_belgeNo, m_miktar, m_kaynak, m_hedef}, QSize(360, 205));
     for (QPushButton* b : {kaydetButton(), iptalButton()})
         b->setFocusPolicy(Qt::NoFocus);
 
