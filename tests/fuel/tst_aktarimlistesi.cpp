@@ -18,7 +18,9 @@
 #include "grid/DataGrid.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
+#include "support/XlsxReading.h"
 #include "ui/DateBox.h"
+#include "ui/FileDialog.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberBox.h"
@@ -239,6 +241,15 @@ void TestAktarimListesi::footersAndNames()
              m_ctx->dm.miktar_liste_format.display(200.0));
     g->setFilterText(g->columnIndex("HEDEF"), "tanker 3");
     QCOMPARE(g->footerValue(g->columnIndex("MIKTAR")).toDouble(), 500.0);
+    // "Excel'e Aktar" writes the rows the grid shows, under the captions.
+    const QString file = m_inst->root() + QStringLiteral("/aktarim.xlsx");
+    ui::FileDialog::setAnswer(file);
+    QTest::mouseClick(w->excelButton(), Qt::LeftButton);
+    ui::FileDialog::clearAnswer();
+    const auto sheet = testsupport::readSheet(file);
+    QCOMPARE(sheet.size(), 3);
+    QCOMPARE(sheet.first().value(2).text, QStringLiteral("Kaynak Tanker"));
+    QCOMPARE(sheet.last().value(3).text, QStringLiteral("TANKER 3"));
 }
 
 void TestAktarimListesi::deleteTakesTheTransferRows()
