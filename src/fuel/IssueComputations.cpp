@@ -21,6 +21,13 @@ enum Lookup
     LastCounter,
     TankerStock,
     VehicleCapacity,
+    // The same for an issue not saved yet, in Tr_Edit beside the issues this window
+    // posted before it ("Yeni"), the issue itself left out.
+    PendingLastKm,
+    PendingLastHours,
+    PendingLastCounter,
+    PendingTankerStock,
+    Saved, // whether the issue has a committed version (Tr_List)
     LookupCount
 };
 
@@ -35,7 +42,20 @@ const char* const kLookupSql[LookupCount] = {
     // Of two vehicles with one plate, the first one entered (as the consumption figures take it).
     "SELECT FIRST 1 A.DEPO_KAPASITE FROM AKARYAKIT_ARACLAR A WHERE A.PLAKANO = :PLAKA "
     "ORDER BY A.ID",
+    "SELECT FIRST 1 C.ARACKM FROM AKARYAKIT_CIKIS C WHERE C.ARACPLAKANO = :PLAKA "
+    "AND C.ID <> :ID ORDER BY C.ARACPLAKANO DESC, C.ARACKM DESC",
+    "SELECT FIRST 1 C.SON_SAAT FROM AKARYAKIT_CIKIS C WHERE C.ARACPLAKANO = :PLAKA "
+    "AND C.ID <> :ID ORDER BY C.ARACPLAKANO DESC, C.SON_SAAT DESC",
+    "SELECT FIRST 1 C.SAYAC_SON FROM AKARYAKIT_CIKIS C WHERE C.CIKISYAPILANTANKER = :TANKER "
+    "AND C.ID <> :ID ORDER BY C.CIKISYAPILANTANKER DESC, C.SAYAC_SON DESC",
+    "SELECT S.MEVCUTLT FROM SP_RAPOR4(NULL, NULL, :TANKER) S",
+    "SELECT 1 FROM AKARYAKIT_CIKIS C WHERE C.ID = :ID",
 };
+
+bool inEditTransaction(int which)
+{
+    return which >= PendingLastKm && which <= PendingTankerStock;
+}
 
 const QString kPlate = QStringLiteral("ARACPLAKANO");
 
@@ -71,20 +91,26 @@ QString labelFor(bool found, const QVariant& capacity)
 
 struct IssueComputations::Lookups
 {
-    explicit Lookups(db::Transaction& t)
+    Lookups(db::Transaction& list, db::Transaction& edit)
     {
         for (int i = 0; i < LookupCount; ++i)
-            queries[i] = std::make_unique<db::Query>(t);
+            queries[i] = std::make_unique<db::Query>(inEditTransaction(i) ? edit : list);
     }
     std::unique_ptr<db::Query> queries[LookupCount];
 };
 
 IssueComputations::IssueComputations(data::CompanyModule& dm)
-    : m_dm(dm), m_lookups(std::make_unique<Lookups>(dm.Tr_List))
+    : m_dm(dm), m_lookups(std::make_unique<Lookups>(dm.Tr_List, dm.Tr_Edit))
 {
 }
 
 IssueComputations::~IssueComputations() = default;
+
+bool IssueComputations::saved()
+{
+    QVariant unused;
+    return lookup(Saved, m_dm.Tbl_Cikis.value(QStringLiteral("ID")), unused);
+}
 
 qint64 IssueComputations::wholeNumber(double value)
 {
@@ -121,7 +147,10 @@ bool IssueComputations::lookup(int which, const QVariant& param, QVariant& resul
     db::Query& q = *m_lookups->queries[which];
     if (!q.isPrepared())
         q.prepare(QString::fromUtf8(kLookupSql[which]));
-    q.setParam(q.paramNames().constFirst(), param);
+    const QStringList names = q.paramNames();
+    q.setParam(names.constFirst(), param);
+    if (names.size() > 1)
+        q.setParam(names.at(1), m_dm.Tbl_Cikis.value(QStringLiteral("ID")));
     q.execute();
     const bool found = q.next();
     result = found ? q.value(0) : QVariant();
@@ -204,9 +233,10 @@ PlateChoice IssueComputations::plateChosen()
     const QVariant kmBefore = m_dm.Tbl_Cikis.value(QStringLiteral("KMFARK"));
     const QVariant hoursBefore = m_dm.Tbl_Cikis.value(QStringLiteral("FARK_SAAT"));
     result.mode = workingMode(plate);
+    const bool isSaved = saved();
     QVariant last;
     if (result.mode == 0) {
-        if (lookup(LastKm, plate, last)) {
+        if (lookup(isSaved ? LastKm : PendingLastKm, plate, last)) {
             setNumber(QStringLiteral("ONCEKIKM"), last.isNull() ? 0 : wholeNumber(last.toDouble()));
         } else {
             setNumber(QStringLiteral("ONCEKIKM"), 0);
@@ -215,7 +245,7 @@ PlateChoice IssueComputations::plateChosen()
         }
         result.fields = ReadingFields::Kilometres;
     } else if (result.mode == 1) {
-        if (lookup(LastHours, plate, last)) {
+        if (lookup(isSaved ? LastHours : PendingLastHours, plate, last)) {
             setNumber(QStringLiteral("ILK_SAAT"), last.isNull() ? 0 : wholeNumber(last.toDouble()));
         } else {
             setNumber(QStringLiteral("ILK_SAAT"), 0);
@@ -241,15 +271,26 @@ bool IssueComputations::tankerChosen()
         return false;
     postAndReread();
     const qint64 tanker = wholeNumber(number(QStringLiteral("CIKISYAPILANTANKER")));
+    const bool isSaved = saved();
     QVariant value;
-    if (lookup(LastCounter, tanker, value)) {
+    if (lookup(isSaved ? LastCounter : PendingLastCounter, tanker, value)) {
         setNumber(QStringLiteral("SAYAC_ILK"), value.isNull() ? 0 : wholeNumber(value.toDouble()));
     } else {
         setNumber(QStringLiteral("SAYAC_ILK"), 0);
         setNumber(QStringLiteral("SAYAC_SON"), 0);
     }
-    lookup(TankerStock, tanker, value);
-    setNumber(QStringLiteral("TANKER_MEVCUT"), value.isNull() ? 0.0 : value.toDouble());
+    double stock = 0.0;
+    if (isSaved) {
+        lookup(TankerStock, tanker, value);
+        stock = value.isNull() ? 0.0 : value.toDouble();
+    } else {
+        // Tr_Edit's stock holds this issue's own litres as posted: added back, so the
+        // stock is what the tanker holds before it.
+        lookup(PendingTankerStock, tanker, value);
+        if (!value.isNull())
+            stock = value.toDouble() + number(QStringLiteral("ALINANLITRE"));
+    }
+    setNumber(QStringLiteral("TANKER_MEVCUT"), stock);
     tanker_kalan();
     return true;
 }

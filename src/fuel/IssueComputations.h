@@ -35,9 +35,12 @@ struct PlateChoice
 // the window's error box (the step stops there).
 //
 // Look-ups (a vehicle's last reading, a tanker's last counter and stock, the tank
-// capacity) run in Tr_List on statements of this object's own, prepared once: they see
-// committed issues only, so the issue being entered never counts, while an issue being
-// edited counts with its saved values. They read the highest reading or counter off the
+// capacity) run on statements of this object's own, prepared once. For an issue that
+// has been saved before (edited) they run in Tr_List and see committed issues only, so
+// the issue counts with its saved values. For an issue not saved yet they run in Tr_Edit
+// with the issue itself left out: the issues this window posted before it with "Yeni"
+// count, so a run of issues from one tanker follows on from each other's counters and
+// stock before they are committed together. They read the highest reading or counter off the
 // descending indexes of AKARYAKIT_CIKIS, so their cost does not grow with the years of
 // issues. The vehicle's working mode comes from tblAraclar.
 //
@@ -116,6 +119,8 @@ private:
     // The first row's first column of a look-up for the given parameter; false when none.
     bool lookup(int which, const QVariant& param, QVariant& result);
     int workingMode(const QString& plate);
+    // Whether the current issue has a committed version.
+    bool saved();
     QVariant capacity(const QString& plate, bool& found);
 
     data::CompanyModule& m_dm;

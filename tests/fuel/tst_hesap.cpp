@@ -59,6 +59,7 @@ private slots:
     void plateChosen_data();
     void plateChosen();
     void enteredIssueNotSeen();
+    void earlierIssuesOfTheWindowCount();
     void editedIssueCountsAsSaved();
     void committedIssueSeenAtOnce();
     void openVehicleListStaysWhereItWas();
@@ -360,6 +361,33 @@ void TestHesap::enteredIssueNotSeen()
     // The stock does not hold this issue's 40 litres yet: 1000 - 40 - 50 - 0.
     COMPARE_FIELD("TANKER_MEVCUT", 910);
     COMPARE_FIELD("TANKER_KALAN", 870);
+}
+
+void TestHesap::earlierIssuesOfTheWindowCount()
+{
+    // "Yeni" posts an issue and starts the next one in the same uncommitted transaction:
+    // the next one follows on from it (reading, counter, stock), not from the saved books.
+    startIssue({{"ARACPLAKANO", KmPlate},
+                {"ARACKM", 15400},
+                {"CIKISYAPILANTANKER", CounterTanker},
+                {"SAYAC_ILK", 5000},
+                {"SAYAC_SON", 5040},
+                {"ALINANLITRE", 40}});
+    m_calc->postAndReread();
+    startIssue({{"ARACPLAKANO", KmPlate}, {"CIKISYAPILANTANKER", CounterTanker}});
+    m_calc->plateChosen();
+    COMPARE_FIELD("ONCEKIKM", 15400);
+    QVERIFY(m_calc->tankerChosen());
+    COMPARE_FIELD("SAYAC_ILK", 5040);
+    COMPARE_FIELD("TANKER_MEVCUT", 870); // 910 saved less the first issue's 40
+    set({{"ALINANLITRE", 30}});
+    m_calc->litresLeft();
+    COMPARE_FIELD("SAYAC_SON", 5070);
+    COMPARE_FIELD("TANKER_KALAN", 840);
+    // Choosing the tanker again after the litres: the issue's own 30 litres do not count.
+    QVERIFY(m_calc->tankerChosen());
+    COMPARE_FIELD("SAYAC_ILK", 5040);
+    COMPARE_FIELD("TANKER_MEVCUT", 870);
 }
 
 void TestHesap::editedIssueCountsAsSaved()
