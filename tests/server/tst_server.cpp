@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void twoClientsShareACompanyDatabase();
     void editingTheSameRowIsRefused();
+    void transferRowsGoOnlyWithTheirTransfer();
     void wrongPasswordIsReported();
 
 private:
@@ -107,6 +108,49 @@ void TstServer::editingTheSameRowIsRefused()
     } catch (const DbError& e) {
         QCOMPARE(e.kind(), DbError::Kind::LockConflict);
     }
+}
+
+void TstServer::transferRowsGoOnlyWithTheirTransfer()
+{
+    // One office makes a transfer; the other cannot delete its issue row directly and reads the
+    // refusal in Turkish; deleting the transfer takes both rows. Tankers come in the Turkish
+    // order.
+    Database office1, office2;
+    office1.attach(remote(m_file));
+    office2.attach(remote(m_file));
+    Transaction t1(office1), t2(office2);
+    for (const QString& tanker : {QStringLiteral("81, 'ŞAHİN'"), QStringLiteral("82, 'SU'")})
+        Query::exec(t1,
+                    QStringLiteral("insert into AKARYAKIT_TANKERLER (ID, TANKERADI) values (%1)")
+                        .arg(tanker));
+    Query::exec(t1, QStringLiteral("insert into TANKER_AKTARIM (ID, KAYNAK_TANKER, HEDEF_TANKER, "
+                                   "MIKTAR, TARIH) values (81, 81, 82, 100, '02.12.2026')"));
+    t1.commitRetaining();
+    const QString rows = QStringLiteral("select (select count(*) from AKARYAKIT_ALIM where TA_ID "
+                                        "= 81) + (select count(*) from AKARYAKIT_CIKIS where "
+                                        "TA_ID = 81) from RDB$DATABASE");
+    t2.commitRetaining();
+    QCOMPARE(Query::scalar(t2, rows).toInt(), 2);
+    try {
+        Query::exec(t2, QStringLiteral("delete from AKARYAKIT_CIKIS where TA_ID = 81"));
+        QFAIL("a transfer's row must not be deleted on its own");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Refused);
+        QVERIFY2(e.refusal().startsWith(QStringLiteral("Tanker Transfer İşlemi ! ")),
+                 qPrintable(e.refusal()));
+    }
+    t2.commitRetaining();
+    QCOMPARE(Query::scalar(t2, rows).toInt(), 2);
+    QCOMPARE(Query::scalar(t2, QStringLiteral("select list(TANKERADI, ',') from (select "
+                                              "TANKERADI from AKARYAKIT_TANKERLER where ID in "
+                                              "(81, 82) order by tankeradi)"))
+                 .toString(),
+             QStringLiteral("SU,ŞAHİN"));
+
+    Query::exec(t1, QStringLiteral("delete from TANKER_AKTARIM where ID = 81"));
+    t1.commitRetaining();
+    t2.commitRetaining();
+    QCOMPARE(Query::scalar(t2, rows).toInt(), 0);
 }
 
 void TstServer::wrongPasswordIsReported()
