@@ -75,6 +75,7 @@ private slots:
     void esc();
     void stationListBesideTheStation();
     void twoUsersSaveOnePurchase();
+    void transferPurchaseIsRefused();
     void stockFollowsThePurchase();
     void openPurchaseEntryReturnsIds();
     void grab();
@@ -658,6 +659,31 @@ void TestAlimGiris::twoUsersSaveOnePurchase()
     QCOMPARE(stored(id, QStringLiteral("ALINANLITRE")).toDouble(), 200.0);
     dm2.Tbl_Giris.close();
     other.reset();
+}
+
+// The purchase a transfer made changes only with its transfer: saved from the entry, the
+// database refuses it and the window shows its sentence; nothing changes.
+void TestAlimGiris::transferPurchaseIsRefused()
+{
+    data::CompanyModule& dm = m_ctx->dm;
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO TANKER_AKTARIM (ID, KAYNAK_TANKER, HEDEF_TANKER, "
+                                   "MIKTAR, TARIH, BELGENO) VALUES (GEN_ID(GEN_TANKER_AKTARIM_ID, "
+                                   "1), :t, :t, 10, CURRENT_DATE, 'T-5')"),
+                    {{QStringLiteral("t"), m_tankerId}});
+    dm.Tr_Edit1.commitRetaining();
+    const QVariant id = db::Query::scalar(
+        dm.Tr_Edit1, QStringLiteral("SELECT ID FROM AKARYAKIT_ALIM WHERE BELGENO = 'T-5'"));
+    auto w = open(Mode::Edit, id);
+    fill(w.get(), 99);
+    w->kaydetButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("Tanker Transfer İşlemi !")),
+             qPrintable(shown[0].text));
+    QVERIFY(w->isVisible());
+    w->iptalButton()->click();
+    QCOMPARE(stored(id, QStringLiteral("ALINANLITRE")).toDouble(), 10.0);
 }
 
 // A saved purchase raises its tanker's stock; one dropped with İptal does not.

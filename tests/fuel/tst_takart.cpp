@@ -62,6 +62,7 @@ private slots:
     void requiredFieldsInOrder();
     void sameTankerAndMoreThanTheStock();
     void stockOfBothTankers();
+    void twoUsersSaveOneTransfer();
     void iptal_data();
     void iptal();
     void esc_data();
@@ -430,6 +431,45 @@ void TestTaKart::stockOfBothTankers()
     m_ctx->dm.Tr_Edit.commitRetaining();
     QCOMPARE(stock(m_main), 1250.0);
     QCOMPARE(stock(m_site), -250.0);
+}
+
+// Two users open the same transfer; the second to save is refused with the conflict
+// message and shown the first one's amount; the stock follows the first save alone.
+void TestTaKart::twoUsersSaveOneTransfer()
+{
+    const QVariant id = storeTransfer(100);
+    std::unique_ptr<data::AppContext> other = m_inst->openCompany();
+    data::CompanyModule& dm2 = other->dm;
+    for (db::Transaction* t : {&dm2.Tr_Edit, &dm2.Tr_Edit1, &dm2.Tr_List, &dm2.tr_Alim})
+        t->start();
+    dm2.Tbl_Tanimlar.open();
+    dm2.applyFormats();
+    dm2.Tbl_Tanker_Aktar.open();
+    QVERIFY(dm2.Tbl_Tanker_Aktar.locate(QStringLiteral("ID"), id));
+    dm2.Tbl_Tanker_Aktar.edit();
+    TFrm_TA_Kart second(*other);
+    second.show();
+
+    auto first = open(Mode::Edit, id);
+    first->miktar()->binding()->write(200);
+    first->kaydetButton()->click();
+    QVERIFY(!first->isVisible());
+    first.reset();
+
+    second.miktar()->binding()->write(300);
+    second.kaydetButton()->click();
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("başka bir kullanıcı")),
+             qPrintable(shown[0].text));
+    QVERIFY(second.isVisible());
+    QCOMPARE(dm2.Tbl_Tanker_Aktar.value(QStringLiteral("MIKTAR")).toDouble(), 200.0);
+    second.iptalButton()->click();
+    QCOMPARE(stored(id, QStringLiteral("MIKTAR")).toDouble(), 200.0);
+    QCOMPARE(stock(m_main), 800.0);
+    QCOMPARE(stock(m_site), 200.0);
+    dm2.Tbl_Tanker_Aktar.close();
+    other.reset();
 }
 
 void TestTaKart::iptal_data()
