@@ -25,10 +25,17 @@ QString foldTurkish(const QString& text)
 
 namespace {
 
-// Weights that put the Turkish letters right after (ı: right before) their Latin base.
+// Weights that put the Turkish letters right after (ı: right before) their Latin base; the
+// circumflexed vowels of loanwords (kâr, hâlâ, millî, Ûmit) count as their plain vowel.
 inline unsigned weight(ushort c)
 {
     switch (c) {
+    case 0x00E2:
+        return 'a' * 4u; // â
+    case 0x00EE:
+        return 'i' * 4u; // î
+    case 0x00FB:
+        return 'u' * 4u; // û
     case 0x00E7:
         return 'c' * 4u + 1; // ç
     case 0x011F:

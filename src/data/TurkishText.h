@@ -8,7 +8,7 @@ namespace data {
 // letter as Unicode has it. Folded texts compare without regard to case.
 QString foldTurkish(const QString& text);
 // Orders folded texts in the Turkish alphabet (c < ç < d, g < ğ < h, ı < i,
-// o < ö < p, s < ş < t, u < ü < v); negative, zero or positive.
+// o < ö < p, s < ş < t, u < ü < v; â, î, û as a, i, u); negative, zero or positive.
 int compareTurkish(const QString& a, const QString& b);
 bool equalsIgnoringCase(const QString& a, const QString& b);
 bool startsWithIgnoringCase(const QString& text, const QString& prefix);

@@ -6,6 +6,7 @@
 
 #include "NameColumns.h"
 #include "data/Schema.h"
+#include "data/TurkishText.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -28,6 +29,8 @@ private slots:
     void procedureOrder();
     void gridOrder_data();
     void gridOrder();
+    void textOrder_data();
+    void textOrder();
 
 private:
     testsupport::TempFolder m_dir;
@@ -131,6 +134,49 @@ void TstSira::gridOrder()
     if (order == Qt::DescendingOrder)
         std::reverse(expected.begin(), expected.end());
     QCOMPARE(shown, expected);
+}
+
+void TstSira::textOrder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("c before ç") << "cam"
+                                << "çelik";
+    QTest::newRow("ç before d") << "çelik"
+                                << "dağ";
+    QTest::newRow("ı before i") << "ılgaz"
+                                << "inci";
+    QTest::newRow("o before ö") << "oya"
+                                << "ömer";
+    QTest::newRow("s before ş") << "su"
+                                << "şahin";
+    QTest::newRow("u before ü") << "uğur"
+                                << "ünal";
+    QTest::newRow("ü before z") << "ünal"
+                                << "zafer";
+    QTest::newRow("â as a") << "kâmil"
+                            << "kaya";
+    QTest::newRow("î as i") << "millî"
+                            << "milyon";
+    QTest::newRow("û as u") << "ûmit"
+                            << "uzun";
+}
+
+void TstSira::textOrder()
+{
+    // The grid's own comparison of folded texts, as the server orders the same names.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(data::compareTurkish(first, second) < 0);
+    QVERIFY(data::compareTurkish(second, first) > 0);
+    Transaction t(m_db, Transaction::EndAction::Rollback);
+    QCOMPARE(Query::scalar(t,
+                           QStringLiteral("SELECT IIF(CAST(:A AS VARCHAR(20)) COLLATE TR_UNICODE < "
+                                          "CAST(:B AS VARCHAR(20)) COLLATE TR_UNICODE, 1, 0) "
+                                          "FROM RDB$DATABASE"),
+                           {{QStringLiteral("A"), first}, {QStringLiteral("B"), second}})
+                 .toInt(),
+             1);
 }
 
 QTEST_MAIN(TstSira)
