@@ -124,6 +124,7 @@ private slots:
     void demoLooksLikeAnOffice_data();
     void demoLooksLikeAnOffice();
     void demoBusyBooksGrowTheFleet();
+    void demoLowTankerFollowsTheThreshold();
     void demoIsDeterministic();
     void demoSpreadOverYears_data();
     void demoSpreadOverYears();
@@ -866,6 +867,12 @@ const OfficeCheck kOfficeChecks[] = {
      "SELECT COUNT(*) FROM SP_RAPOR4(NULL, NULL) R WHERE R.MEVCUTLT <= "
      "(SELECT FIRST 1 TANKER_UYARI FROM TANIMLAR ORDER BY ID)",
      1, 1},
+    {"issues leaving another tanker at or under the threshold",
+     "SELECT COUNT(*) FROM AKARYAKIT_CIKIS WHERE ISLEM_YERI = 0 AND TANKER_KALAN <= "
+     "(SELECT FIRST 1 TANKER_UYARI FROM TANIMLAR ORDER BY ID) AND CIKISYAPILANTANKER NOT IN "
+     "(SELECT OP_ID FROM SP_RAPOR4(NULL, NULL) WHERE MEVCUTLT <= "
+     "(SELECT FIRST 1 TANKER_UYARI FROM TANIMLAR ORDER BY ID))",
+     0, 0},
     {"tankers below empty", "SELECT COUNT(*) FROM SP_RAPOR4(NULL, NULL) R WHERE R.MEVCUTLT < 0", 0,
      0},
     {"periodic maintenance overdue", "SELECT COUNT(*) FROM SP_SERVIS WHERE KALAN < 0", 1, 3},
@@ -921,6 +928,30 @@ void TstKurulum::demoBusyBooksGrowTheFleet()
         QVERIFY2(value >= c.lo && value <= c.hi,
                  qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(c.name)).arg(value)));
     }
+}
+
+void TstKurulum::demoLowTankerFollowsTheThreshold()
+{
+    // The books are made for the company's own low-stock threshold: one tanker ends at or
+    // under it, the others above it.
+    testsupport::TempFolder tmp;
+    db::Database company;
+    data::createCompanyDatabase(company, embedded(tmp.path(QStringLiteral("esik.fdb"))));
+    company.executeImmediate(QStringLiteral("UPDATE TANIMLAR SET TANKER_UYARI = 4000"));
+    setup::DemoOptions o;
+    o.issueCount = 400;
+    o.endDate = QDate(2025, 6, 30);
+    setup::DemoData::fill(company, o);
+    const Rows r = select(company, QStringLiteral("SELECT SUM(IIF(MEVCUTLT <= 4000, 1, 0)), "
+                                                  "MIN(MEVCUTLT) FROM SP_RAPOR4(NULL, NULL)"));
+    QCOMPARE(r[0][0].toInt(), 1);
+    QVERIFY(r[0][1].toDouble() >= 0);
+    // Nor did the others ever come down to it after an issue.
+    const QVariant others =
+        scalar(company, QStringLiteral("SELECT MIN(TANKER_KALAN) FROM AKARYAKIT_CIKIS WHERE "
+                                       "ISLEM_YERI = 0 AND CIKISYAPILANTANKER NOT IN (SELECT OP_ID "
+                                       "FROM SP_RAPOR4(NULL, NULL) WHERE MEVCUTLT <= 4000)"));
+    QVERIFY2(others.toDouble() > 4000, qPrintable(others.toString()));
 }
 
 void TstKurulum::demoIsDeterministic()

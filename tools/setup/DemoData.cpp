@@ -512,7 +512,7 @@ private:
     // this low.
     double reserve(const Tanker& t) const
     {
-        return std::max(0.15 * t.capacity, m_threshold + 200.0);
+        return std::min(std::max(0.15 * t.capacity, m_threshold + 200.0), 0.5 * t.capacity);
     }
 
     // The tanker left to run down gets no full loads once a full load would outlast
@@ -984,8 +984,12 @@ void Generator::supply(int tankerIndex, double litres, int day, const QDate& dat
 {
     Tanker& t = m_tankers[tankerIndex];
     if (!runningDown(tankerIndex, day)) {
-        while (t.stock - litres < reserve(t))
+        while (t.stock - litres < reserve(t)) {
+            const double before = t.stock;
             refill(tankerIndex, date, time);
+            if (t.stock <= before)
+                break;
+        }
         return;
     }
     if (t.stock - litres >= 0)
@@ -1018,7 +1022,9 @@ void Generator::refill(int tankerIndex, const QDate& day, const QTime& time)
             return;
         }
     }
-    purchase(tankerIndex, std::floor((0.95 * t.capacity - t.stock) / 100) * 100, day, time);
+    const double litres = std::floor((0.95 * t.capacity - t.stock) / 100) * 100;
+    if (litres >= 100)
+        purchase(tankerIndex, litres, day, time);
 }
 
 void Generator::purchase(int tankerIndex, double litres, const QDate& day, const QTime& time)
