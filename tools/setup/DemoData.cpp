@@ -376,7 +376,6 @@ struct Due
 {
     int kind = -1;
     double next = 0;
-    bool inBooks = false;  // a maintenance of this kind is in the books
     bool deferred = false; // falls due and is left undone
 };
 
@@ -389,7 +388,7 @@ struct Vehicle
     QString driver;
     double reading = 0;  // at the start of the day
     double today = 0;    // what it does today, spread over the working hours 07:00 to 19:00
-    qint64 lastFill = 0; // reading at its last fill; the tank was full when the books began
+    qint64 lastFill = 0; // reading at its last fill
     int lastFillDay = -1;
     double thirst = 1.0; // consumption over its type's rate
     QVector<Due> dues;
@@ -529,6 +528,7 @@ private:
     void insertMovements();
     void startDay(int day);
     int nextToFill(int day, double dayPart) const;
+    void insertHistory();
     bool leftUndone(Vehicle& v, Due& due, int day);
     void supply(int tankerIndex, double litres, int day, const QDate& date, const QTime& time);
     void refill(int tankerIndex, const QDate& day, const QTime& time);
@@ -683,15 +683,14 @@ void Generator::insertMasters()
         v.site = m_rng.between(0, count(kSites) - 1);
         v.driver = QString::fromUtf8(kDrivers[driver++ % count(kDrivers)]);
         v.reading = m_rng.between(v.type->startMin, v.type->startMax);
-        v.lastFill = static_cast<qint64>(v.reading);
+        // Its tank is part way down when the books begin.
+        v.lastFill = static_cast<qint64>(v.reading -
+                                         m_rng.between(0.0, kFillAt) * v.type->tank / v.type->rate);
         if (d.subcontractor >= 0)
             v.subcontractorId = m_subcontractorIds[d.subcontractor];
-        for (int k : v.type->periodic) {
-            if (k < 0)
-                continue;
-            const int period = kinds()[k].period;
-            v.dues << Due{k, (std::floor(v.reading / period) + 1) * period};
-        }
+        for (int k : v.type->periodic)
+            if (k >= 0)
+                v.dues << Due{k};
         const QString phone = QStringLiteral("05%1 %2 %3 %4")
                                   .arg(m_rng.between(30, 55))
                                   .arg(m_rng.between(100, 999))
@@ -757,13 +756,30 @@ int Generator::nextToFill(int day, double dayPart) const
     return best >= 0 ? best : any;
 }
 
+// The last periodic maintenance of each kind before the books began, some way back
+// in the vehicle's work, so that every vehicle has its maintenance history.
+void Generator::insertHistory()
+{
+    for (Vehicle& v : m_vehicles) {
+        const double perDay = std::max(1e-3, v.type->perDay * m_scale * 0.8);
+        for (Due& due : v.dues) {
+            const int period = kinds()[due.kind].period;
+            const double since = m_rng.between(0.0, 1.0) * period;
+            const qint64 reading = static_cast<qint64>(v.reading - since);
+            const int daysBack = 1 + static_cast<int>(std::min(365.0, since / perDay));
+            insertService(v, due.kind, m_start.addDays(-daysBack), true, reading);
+            due.next = reading + period;
+        }
+    }
+}
+
 // Periodic maintenance falling due near the end of the books is left undone on a few
 // vehicles (at most two of the road vehicles and two of the machines): due so near the
-// end that it would not come round again, and done before in the books, so that the
-// warnings show it overdue by a little.
+// end that it would not come round again, so that the warnings show it overdue by a
+// little.
 bool Generator::leftUndone(Vehicle& v, Due& due, int day)
 {
-    if (!due.inBooks || m_overdue.contains(v.plate) || m_overdue.size() >= kOverdueVehicles)
+    if (m_overdue.contains(v.plate) || m_overdue.size() >= kOverdueVehicles)
         return false;
     int sameKind = 0;
     for (const bool machine : qAsConst(m_overdue))
@@ -810,6 +826,8 @@ void Generator::insertMovements()
     m_servicePart = std::make_unique<Inserter>(
         m_t, QStringLiteral("SERVIS_PARCA"),
         cols({"SERVIS_ID", "PARCA_ID", "MIKTAR", "TUTAR", "PLAKA"}), false);
+
+    insertHistory();
 
     // Fills spread over the days as the work is.
     const int days = m_days;
@@ -960,7 +978,6 @@ void Generator::insertMovements()
                     continue;
                 insertService(v, due.kind, day, true, now);
                 due.next = now + kinds()[due.kind].period;
-                due.inBooks = true;
             }
             if (m_rng.chance(0.004)) {
                 const int kind =
