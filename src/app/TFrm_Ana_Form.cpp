@@ -245,7 +245,10 @@ void TFrm_Ana_Form::buildPanel()
     auto* panel = new QFrame(central);
     panel->setObjectName(QStringLiteral("AnaPanel"));
     panel->setStyleSheet(
-        QStringLiteral("QFrame#AnaPanel { background: white; border: 1px solid #c9d3dd; }"));
+        QStringLiteral("QFrame#AnaPanel { background: white; border: 1px solid #c9d3dd; }"
+                       // The tile Tab reaches shows it; Space opens it.
+                       "QFrame#AnaPanel QToolButton:focus { border: 2px solid #3d8ee8; "
+                       "border-radius: 3px; background: #eaf3fd; }"));
     centralLayout->addWidget(panel);
 
     auto* grid = new QGridLayout(panel);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -252,6 +253,24 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
         connect(m_kolon, &QPushButton::clicked, this, &MovementListScreen::kolonlar);
     connect(m_kapat, &QPushButton::clicked, this, &MovementListScreen::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, &MovementListScreen::duzenle);
+
+    // Keys for what a clerk does all day, from anywhere in the window: a button that is
+    // disabled (no right) ignores its key as it ignores a click.
+    const struct
+    {
+        QPushButton* button;
+        QKeySequence key;
+    } keys[] = {
+        {m_ekle, QKeySequence(Qt::Key_Insert)},
+        {m_duzenle, QKeySequence(Qt::Key_F2)},
+        {m_ara, QKeySequence(Qt::CTRL + Qt::Key_F)},
+    };
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(k.key, this);
+        connect(shortcut, &QShortcut::activated, k.button, &QPushButton::click);
+        k.button->setToolTip(k.button->text() + QStringLiteral(" (") +
+                             k.key.toString(QKeySequence::NativeText) + QStringLiteral(")"));
+    }
 }
 
 MovementListScreen::~MovementListScreen()

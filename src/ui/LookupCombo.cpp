@@ -1,8 +1,11 @@
 #include "ui/LookupCombo.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "data/TurkishText.h"
 #include "ui/TypingList.h"
@@ -116,6 +119,11 @@ void LookupCombo::choose(int index)
 void LookupCombo::showPopup()
 {
     emit droppingDown();
+    // Long names (a station's full title) are read whole in the list, wider than the box.
+    QAbstractItemView* list = view();
+    const int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    list->setMinimumWidth(std::max(width(), wanted));
     QComboBox::showPopup();
 }
 

@@ -350,21 +350,25 @@ void TestAlimListesi::gridKeysChangeNothing()
         opened = true;
         return QVector<QVariant>();
     });
-    // On the transfer's purchase and on an ordinary one, Delete and Insert in the grid
-    // neither delete nor add a row, nor ask anything.
+    // On the transfer's purchase and on an ordinary one, Delete in the grid neither
+    // deletes a row nor asks anything; Insert adds no grid row: it is "Kayıt Ekle",
+    // which opens the entry.
     for (const QString& belge : {QStringLiteral("T-1"), QStringLiteral("A-1")}) {
         g->setFilterText(g->columnIndex("BELGENO"), belge);
         g->setFocus();
         QWidget* view = QApplication::focusWidget();
         QVERIFY(view && g->isAncestorOf(view));
-        for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert})
-            QTest::keyClick(view, key);
+        QTest::keyClick(view, Qt::Key_Delete);
         QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(w->isVisible());
         QCOMPARE(shownIds(*w).size(), 1);
+        QVERIFY(!opened);
+        QTest::keyClick(view, Qt::Key_Insert);
+        QVERIFY(opened);
+        opened = false;
+        QVERIFY(w->isVisible());
     }
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
-    QVERIFY(!opened);
     g->clearFilter();
     QCOMPARE(w->grid()->dataset()->rowCount(), 4);
     QCOMPARE(db::Query::scalar(m_ctx->dm.Tr_Edit1, "select count(*) from AKARYAKIT_ALIM").toInt(),

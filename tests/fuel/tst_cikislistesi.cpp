@@ -370,8 +370,10 @@ void TestCikisListesi::actionsTakeTheVisibleRow()
     QCOMPARE(shownIds(*w), (Ids{3}));
     QTest::mouseClick(w->duzenleButton(), Qt::LeftButton);
     QCOMPARE(seen.toInt(), 3);
-    // "Kayıt Ara" clears the filter and waits in the filter row under the plate.
-    QTest::mouseClick(w->araButton(), Qt::LeftButton);
+    // "Kayıt Ara" (Ctrl+F from anywhere in the window) clears the filter and waits in
+    // the filter row under the plate.
+    w->startBox()->setFocus();
+    QTest::keyClick(w->startBox(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
     auto* typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(typing && w->grid()->isAncestorOf(typing));
@@ -690,9 +692,19 @@ void TestCikisListesi::userRights()
         ctx.dm.Tbl_Cikis.cancel();
         return QVector<QVariant>();
     });
-    // A double click on a row opens it only for a user who may change it.
+    // A double click on a row, and F2, open it only for a user who may change it;
+    // Insert (Kayıt Ekle) only for one who may add. The keys work from the grid too.
     emit w->grid()->doubleClicked(0);
     QCOMPARE(opened, degistir ? 1 : 0);
+    w->grid()->setFocus();
+    QWidget* view = QApplication::focusWidget();
+    QVERIFY(view && w->grid()->isAncestorOf(view));
+    opened = 0;
+    QTest::keyClick(view, Qt::Key_F2);
+    QCOMPARE(opened, degistir ? 1 : 0);
+    opened = 0;
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(opened, ekle ? 1 : 0);
     ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     QMetaObject::invokeMethod(w->silButton(), "click");
     QCOMPARE(w->grid()->dataset()->rowCount(), sil ? 2 : 3);

@@ -9,6 +9,7 @@
 
 #include "EditorTesting.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "db/ScriptRunner.h"
 #include "db/Transaction.h"
 #include "support/TempDb.h"
@@ -34,6 +35,7 @@ private slots:
     void keys_data();
     void keys();
     void followsTheListWhenReRead();
+    void longNamesReadWholeInTheList();
 
 private:
     void showWindow();
@@ -233,6 +235,25 @@ void TstLookupCombo::followsTheListWhenReRead()
     check.execute();
     QVERIFY(check.next());
     QCOMPARE(check.value(0).toInt(), 7);
+}
+
+void TstLookupCombo::longNamesReadWholeInTheList()
+{
+    const QString longName =
+        QStringLiteral("KUZEY PETROL ÜRÜNLERİ AKARYAKIT NAKLİYE İNŞAAT TİCARET LTD. ŞTİ.");
+    db::Query::exec(*m_tr, QStringLiteral("INSERT INTO AKARYAKIT_CARI VALUES (70, :ADI)"),
+                    {{QStringLiteral("ADI"), longName}});
+    m_list->close();
+    m_list->open();
+    m_combo->setFixedWidth(120);
+    showWindow();
+    m_combo->showPopup();
+    QAbstractItemView* list = m_combo->view();
+    const int row = m_combo->findText(longName);
+    QVERIFY(row >= 0);
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(list->width() >= list->fontMetrics().horizontalAdvance(longName));
+    m_combo->hidePopup();
 }
 
 QTEST_MAIN(TstLookupCombo)
