@@ -25,7 +25,7 @@ struct DemoOptions
 struct DemoSummary
 {
     int tankers = 0;
-    int vehicles = 0;
+    int vehicles = 0; // 35, or more for busier books
     int stations = 0;
     int issues = 0;        // entered issues, from tankers and at stations
     int stationIssues = 0; // of which bought at a station
@@ -41,6 +41,14 @@ struct DemoSummary
 // and at stations, transfers between tankers, maintenance records with parts.
 // Everything goes in through plain inserts, so the database's own rules derive
 // what they derive (consumption figures, a transfer's rows, the next due reading).
+//
+// The books follow the calendar: each vehicle works a day's kilometres or engine hours
+// as its kind does (less at weekends and on holidays) and is filled up, at most once a
+// day, when its tank is about three quarters down; more fills than its fleet would take
+// come from more vehicles of each kind. Receipts are numbered in order, per kind. At the
+// end one tanker stands under the company's low-stock threshold, a few periodic
+// maintenances are overdue and others near, one tanker's pump counter has jumped once
+// and one truck has lately burnt far more than its reference.
 class DemoData
 {
 public:
