@@ -301,6 +301,9 @@ void TFrm_Ana_Form::buildPanel()
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(3, 1);
     setCentralWidget(central);
+    // The keyboard starts on the first tile: Tab walks the tiles, Space opens one.
+    if (!m_tiles.isEmpty())
+        m_tiles.first()->setFocus();
 }
 
 QToolButton* TFrm_Ana_Form::toolButton(const QString& caption) const

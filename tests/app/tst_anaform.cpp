@@ -439,6 +439,13 @@ void TstAnaForm::tiles()
     }
     QCOMPARE(tiles[5]->menu(), window.menu(Menu::Raporlar));
     QCOMPARE(tiles[6]->menu(), window.menu(Menu::Tanimlar));
+
+    // The keyboard starts on the first tile and Tab goes on to the next.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), tiles[0]);
+    QTest::keyClick(tiles[0], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tiles[1]);
 }
 
 void TstAnaForm::splitButtons_data()
