@@ -38,6 +38,11 @@ const OptionDef kOptions[] = {
      "Veritabanı kullanıcısının şifresi; Db_Ayar.ini'ye yazılır. "
      "Sunucu kullanılırken gerekir. Varsayılan: programın öteden beri "
      "kullandığı şifre."},
+    {"sysdba-sifre", "ŞİFRE",
+     "Sunucudaki SYSDBA'nın şifresi. Verilirse --db-kullanici adlı kullanıcı sunucuda "
+     "oluşturulur (varsa şifresi --db-sifre olur); bu kullanıcı yalnızca veritabanı "
+     "oluşturabilir ve kendi oluşturduğu veritabanlarının sahibidir, yönetici değildir. "
+     "SYSDBA şifresi yalnızca bunun için kullanılır, hiçbir yere yazılmaz."},
     {"demo", nullptr,
      "Firmayı bir inşaat şirketinin son 12 ayına (--yil-sayisi ile daha fazla yılına) ait "
      "örnek verilerle doldurur: tankerler, "
@@ -140,6 +145,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
     value("sifre", &o.password);
     value("db-kullanici", &o.dbUser);
     value("db-sifre", &o.dbPassword);
+    value("sysdba-sifre", &o.sysdbaPassword);
     o.demo = parser.isSet(QStringLiteral("demo"));
     if (parser.isSet(QStringLiteral("cikis-sayisi"))) {
         bool ok = false;

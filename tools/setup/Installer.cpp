@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -93,6 +94,26 @@ bool makeFolderLikeParent(const QString& folder)
     return true;
 }
 
+bool isSysdba(const QString& user)
+{
+    return user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0;
+}
+
+// A user's name goes into the statements that create it, where names cannot be parameters:
+// it is held to a plain identifier.
+bool isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,30}$"));
+    return re.match(name).hasMatch();
+}
+
+// A text as an SQL string literal, for the statements that take no parameters.
+QString sqlLiteral(QString text)
+{
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
 } // namespace
 
 static QString flag(bool on)
@@ -121,6 +142,9 @@ Installer::Installer(const InstallOptions& options)
     data::DbSettings defaults(m_paths.dbSettingsFile());
     m_dbUser = m_options.dbUser.isEmpty() ? defaults.dbUser() : m_options.dbUser;
     m_dbPassword = m_options.dbPassword.isEmpty() ? defaults.dbPassword() : m_options.dbPassword;
+    // The server keeps unquoted names in capitals; Db_Ayar.ini names the user as it is kept.
+    if (!m_options.sysdbaPassword.isEmpty())
+        m_dbUser = m_dbUser.toUpper();
 }
 
 void Installer::validate() const
@@ -137,6 +161,89 @@ void Installer::validate() const
         throw SetupError(QStringLiteral("Kullanıcı adı boş olamaz (--kullanici)."));
     if (m_options.password.isEmpty())
         throw SetupError(QStringLiteral("Kullanıcı şifresi boş olamaz (--sifre)."));
+    if (m_options.sysdbaPassword.isEmpty())
+        return;
+    if (!m_paths.isRemote())
+        throw SetupError(QStringLiteral(
+            "--sysdba-sifre yalnızca veri klasörü bir Firebird sunucusundayken kullanılır; "
+            "yerel veritabanları şifre sorulmadan açılır."));
+    if (m_options.dbUser.isEmpty() || isSysdba(m_options.dbUser))
+        throw SetupError(QStringLiteral(
+            "Oluşturulacak veritabanı kullanıcısının adını --db-kullanici ile veriniz "
+            "(SYSDBA olamaz)."));
+    if (!isPlainIdentifier(m_options.dbUser))
+        throw SetupError(
+            QStringLiteral("Veritabanı kullanıcısının adı bir harfle başlamalı; yalnızca İngiliz "
+                           "alfabesinin harflerini, rakam ve _ içerebilir (en çok 31 "
+                           "karakter): %1")
+                .arg(m_options.dbUser));
+    if (m_options.dbPassword.isEmpty())
+        throw SetupError(QStringLiteral(
+            "Oluşturulacak veritabanı kullanıcısının şifresini --db-sifre ile veriniz."));
+}
+
+QString Installer::userScratchDatabase() const
+{
+    return data::InstallPaths::join(m_paths.dataDir(), QStringLiteral("Kurulum_kullanici.fdb"));
+}
+
+void Installer::prepareProgramUser(const Progress& say)
+{
+    if (m_options.sysdbaPassword.isEmpty())
+        return;
+    // SYSDBA needs a database to run the statements in: a scratch one in the database
+    // folder, dropped again at once (or by the next run, if this one is cut off).
+    db::ConnectionParams admin = params(userScratchDatabase());
+    admin.user = QStringLiteral("SYSDBA");
+    admin.password = m_options.sysdbaPassword;
+    db::Database scratch;
+    try {
+        try {
+            scratch.attach(admin);
+        } catch (const db::DbError& e) {
+            if (e.kind() != db::DbError::Kind::DatabaseNotFound || e.hasCode(isc_bad_db_format))
+                throw;
+            scratch.create(admin);
+        }
+        // The name is a plain identifier (validate) and the password a quoted literal: these
+        // statements take no parameters.
+        scratch.executeImmediate(
+            QStringLiteral("CREATE OR ALTER USER %1 PASSWORD %2 REVOKE ADMIN ROLE")
+                .arg(m_dbUser, sqlLiteral(m_dbPassword)));
+        // Owning what it creates, it needs no other right in its databases.
+        scratch.executeImmediate(QStringLiteral("GRANT CREATE DATABASE TO USER %1").arg(m_dbUser));
+        scratch.drop();
+    } catch (const db::DbError& e) {
+        if (scratch.isAttached()) {
+            try {
+                scratch.drop();
+            } catch (const db::DbError&) {
+                scratch.abandon();
+            }
+        }
+        if (e.kind() == db::DbError::Kind::LoginFailed)
+            throw SetupError(QStringLiteral("Sunucu SYSDBA şifresini kabul etmedi; veritabanı "
+                                            "kullanıcısı oluşturulamadı."));
+        throw SetupError(QStringLiteral("Veritabanı kullanıcısı %1 oluşturulamadı:\n%2")
+                             .arg(m_dbUser, db::describeError(e)));
+    }
+    say(QStringLiteral("Veritabanı kullanıcısı hazır: %1 (kendi veritabanlarını oluşturur ve "
+                       "açar, başka yetkisi yoktur)")
+            .arg(m_dbUser));
+}
+
+void Installer::checkProgramUser(db::Database& database) const
+{
+    db::Transaction t(database);
+    const int admins =
+        db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE "
+                                            "SEC$USER_NAME = CURRENT_USER AND SEC$ADMIN"))
+            .toInt();
+    if (admins > 0)
+        throw SetupError(QStringLiteral("Veritabanı kullanıcısı %1 sunucunun yönetici yetkisine "
+                                        "(RDB$ADMIN) sahip. Program için bu yetkisi olmayan bir "
+                                        "kullanıcı veriniz.")
+                             .arg(m_dbUser));
 }
 
 db::ConnectionParams Installer::params(const QString& databaseName) const
@@ -278,6 +385,7 @@ InstallResult Installer::run(const Progress& progress)
 {
     const Progress say = progress ? progress : [](const QString&) {};
     validate();
+    prepareProgramUser(say);
     resumeInterruptedRun(say);
     const QStringList existing = existingTargets();
     if (!existing.isEmpty()) {
@@ -388,6 +496,9 @@ void Installer::createTemplate(const Progress& say)
             createServerDatabase(templ, file);
         else
             templ.create(params(file));
+        // A user of its own (not SYSDBA) must not be the server's administrator either.
+        if (m_paths.isRemote() && !isSysdba(m_dbUser))
+            checkProgramUser(templ);
         data::runSchema(templ, data::companySchemaScript(), [](int done, int total) {
             if (done == total / 2)
                 step("sablon-yarim");

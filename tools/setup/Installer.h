@@ -24,6 +24,9 @@ struct InstallOptions
     QString password;
     QString dbUser;     // empty: the default of Db_Ayar.ini
     QString dbPassword; // empty: the default of Db_Ayar.ini
+    // On a server: SYSDBA's password, given once so that the tool creates dbUser (or sets
+    // its password) and lets it create databases. Used for that alone, never written.
+    QString sysdbaPassword;
     bool demo = false;
     int issueCount = -1; // fuel issues of the demo data; -1 for a year's worth
     QDateTime now;       // names the company database; invalid for the current time
@@ -89,6 +92,12 @@ public:
 
 private:
     void validate() const;
+    // Creates the program's own database user on the server (SYSDBA's password given).
+    void prepareProgramUser(const Progress& progress);
+    // Refuses a database user with the server's administrator rights.
+    void checkProgramUser(db::Database& database) const;
+    // Where SYSDBA runs the statements that create the program's user.
+    QString userScratchDatabase() const;
     db::ConnectionParams params(const QString& databaseName) const;
     bool databaseExists(const QString& databaseName) const;
     // Where a database is built: a temporary name beside a local target, the target itself
