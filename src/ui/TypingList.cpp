@@ -1,5 +1,7 @@
 #include "ui/TypingList.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QStyle>
 
 #include "data/TurkishText.h"
 
@@ -64,6 +67,14 @@ void TypingList::offer(const QString& typed)
         texts << m_combo->itemText(i);
     m_model->setStringList(texts);
     m_completer->setMaxVisibleItems(m_combo->maxVisibleItems());
+    // Wide enough to read the longest name whole, never narrower than the box.
+    QAbstractItemView* list = m_completer->popup();
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(text));
+    list->setMinimumWidth(std::max(
+        m_combo->width(), widest + 2 * list->frameWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12));
     m_completer->complete();
     m_completer->popup()->setCurrentIndex(m_model->index(0, 0));
 }

@@ -247,10 +247,15 @@ void TstLookupCombo::longNamesReadWholeInTheList()
     m_list->open();
     m_combo->setFixedWidth(120);
     showWindow();
+    // The list that drops down while the user types, and the combo's own drop-down.
+    m_combo->lineEdit()->selectAll();
+    type(QStringLiteral("KUZ"));
+    QWidget* typing = m_combo->typingList()->popup();
+    QVERIFY(m_combo->typingList()->isShown());
+    QVERIFY(typing->width() >= typing->fontMetrics().horizontalAdvance(longName));
+    QTest::keyClick(typing, Qt::Key_Escape);
     m_combo->showPopup();
     QAbstractItemView* list = m_combo->view();
-    const int row = m_combo->findText(longName);
-    QVERIFY(row >= 0);
     QTRY_VERIFY(list->isVisible());
     QVERIFY(list->width() >= list->fontMetrics().horizontalAdvance(longName));
     m_combo->hidePopup();
