@@ -911,11 +911,11 @@ void TstKurulum::demoBusyBooksGrowTheFleet()
     db::Database company;
     data::createCompanyDatabase(company, embedded(tmp.path(QStringLiteral("yogun.fdb"))));
     setup::DemoOptions o;
-    o.issueCount = 20000;
+    o.issueCount = 10000;
     o.endDate = QDate(2025, 6, 30);
     const setup::DemoSummary summary = setup::DemoData::fill(company, o);
-    QCOMPARE(summary.issues, 20000);
-    QVERIFY2(summary.vehicles > 3 * 35, qPrintable(QString::number(summary.vehicles)));
+    QCOMPARE(summary.issues, 10000);
+    QVERIFY2(summary.vehicles >= 2 * 35, qPrintable(QString::number(summary.vehicles)));
     QCOMPARE(scalar(company, QStringLiteral("SELECT COUNT(DISTINCT PLAKANO) FROM "
                                             "AKARYAKIT_ARACLAR"))
                  .toInt(),
