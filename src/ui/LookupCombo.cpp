@@ -1,6 +1,7 @@
 #include "ui/LookupCombo.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -58,9 +59,26 @@ void LookupCombo::fillItems()
     if (m_list && m_list->isOpen()) {
         const int shown = m_list->fieldIndex(m_listField);
         const int key = m_list->fieldIndex(m_keyField);
-        if (shown >= 0 && key >= 0)
-            for (int row = 0; row < m_list->rowCount(); ++row)
-                addItem(m_list->value(row, shown).toString(), m_list->value(row, key));
+        if (shown >= 0 && key >= 0) {
+            // Names in the Turkish alphabet, whatever order the list was read in.
+            struct Item
+            {
+                QString text;
+                QString folded;
+                QVariant key;
+            };
+            std::vector<Item> items;
+            items.reserve(static_cast<size_t>(m_list->rowCount()));
+            for (int row = 0; row < m_list->rowCount(); ++row) {
+                const QString text = m_list->value(row, shown).toString();
+                items.push_back({text, data::foldTurkish(text), m_list->value(row, key)});
+            }
+            std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                return data::compareTurkish(a.folded, b.folded) < 0;
+            });
+            for (const Item& item : items)
+                addItem(item.text, item.key);
+        }
     }
     binding()->reload();
 }

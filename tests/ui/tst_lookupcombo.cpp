@@ -115,6 +115,12 @@ void TstLookupCombo::showWindow()
 void TstLookupCombo::showsTheListTextOfTheStoredKey()
 {
     QCOMPARE(m_combo->count(), 6);
+    // Read in key order, offered in the Turkish alphabet (ı before i, İ and i alike).
+    QStringList texts;
+    for (int i = 0; i < m_combo->count(); ++i)
+        texts << m_combo->itemText(i);
+    QCOMPARE(texts, (QStringList{"Işık Akaryakıt", "İpek Petrol", "ipsala Petrol", "Opet Kuzey",
+                                 "Petrol Ofisi", "Shell Merkez"}));
     QCOMPARE(m_combo->maxVisibleItems(), 15);
     QCOMPARE(m_combo->currentText(), QStringLiteral("Opet Kuzey"));
     m_issue->next();
@@ -167,7 +173,7 @@ void TstLookupCombo::keys_data()
     QTest::newRow("Enter takes it and moves on")
         << QStringList{"type:ip", "enter"} << QVariant(4) << 1 << true << true;
     QTest::newRow("Tab in the drop-down")
-        << QStringList{"drop:2", "tab"} << QVariant(3) << 1 << true << true;
+        << QStringList{"drop:4", "tab"} << QVariant(3) << 1 << true << true;
     QTest::newRow("whole text typed and left")
         << QStringList{"type:shell merkez", "leave"} << QVariant(1) << 1 << true << true;
     QTest::newRow("text of no row brings the choice back")
