@@ -98,6 +98,13 @@ QString MaskedBox::refusal() const
 
 // --- DateBox ------------------------------------------------------------------------
 
+namespace {
+// The books hold the dates of working life: a year such as 0001 or 9999 is a typing
+// slip that would otherwise be kept and sort the row to either end of every list.
+const QDate kFirstDate(1900, 1, 1);
+const QDate kLastDate(2099, 12, 31);
+} // namespace
+
 DateBox::DateBox(QWidget* parent) : MaskedBox(QStringLiteral("99.99.9999;_"), parent)
 {
 }
@@ -107,7 +114,10 @@ QDate DateBox::date() const
     const QVector<int> p = numbers(text(), QLatin1Char('.'));
     if (p.size() != 3 || p[0] < 0 || p[1] < 0 || p[2] < 0)
         return QDate();
-    const int year = p[2] < 100 ? 2000 + p[2] : p[2];
+    // Two digits typed are a year of this century; four are the year as written (0001 is
+    // the year 1, not 2001).
+    const int yearDigits = text().section(QLatin1Char('.'), 2).trimmed().size();
+    const int year = yearDigits <= 2 ? 2000 + p[2] : p[2];
     return QDate(year, p[1], p[0]);
 }
 
@@ -119,7 +129,7 @@ QString DateBox::format(const QVariant& value) const
 bool DateBox::parse(QVariant* value) const
 {
     const QDate d = date();
-    if (!d.isValid())
+    if (!d.isValid() || d < kFirstDate || d > kLastDate)
         return false;
     const db::FieldType type = binding()->fieldType();
     if (type == db::FieldType::Timestamp)
@@ -133,6 +143,11 @@ bool DateBox::parse(QVariant* value) const
 
 QString DateBox::invalidMessage() const
 {
+    if (date().isValid())
+        return QStringLiteral("\"%1\" kabul edilen tarihlerin dışında.\n\n"
+                              "Tarih %2 ile %3 arasında olmalıdır.")
+            .arg(text(), kFirstDate.toString(QStringLiteral("dd.MM.yyyy")),
+                 kLastDate.toString(QStringLiteral("dd.MM.yyyy")));
     return QStringLiteral("\"%1\" geçerli bir tarih değil.\n\n"
                           "Tarihi gün.ay.yıl olarak yazınız (örnek: 05.03.2024).")
         .arg(text());

@@ -38,8 +38,8 @@ protected:
 };
 
 // A date typed as day.month.year through an input mask ("__.__.____"). A year of two
-// digits is taken as 20yy. Delete empties the box and stores NULL at once. The field
-// may be a DATE, a TIMESTAMP (stored at midnight) or a text (dd.MM.yyyy).
+// digits is taken as 20yy; dates outside 1900-2099 are refused. Delete empties the box and stores
+// NULL at once. The field may be a DATE, a TIMESTAMP (stored at midnight) or a text (dd.MM.yyyy).
 class DateBox : public MaskedBox
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "ui/TextBox.h"
 #include "ui/TypingList.h"
 
 namespace ui {
@@ -74,10 +75,6 @@ void MruCombo::choose(int index)
 
 void MruCombo::showValue(const QVariant& value)
 {
-    const int c = binding()->column();
-    const int length = c >= 0 ? binding()->dataset()->fields().at(c).length : 0;
-    lineEdit()->setMaxLength(length > 0 && binding()->fieldType() == db::FieldType::Text ? length
-                                                                                         : 32767);
     const QSignalBlocker block(this);
     setCurrentIndex(-1);
     setEditText(value.toString());
@@ -91,8 +88,16 @@ bool MruCombo::editedValue(QVariant* value) const
         return true;
     }
     const QString text = currentText().trimmed();
+    if (!tooLongRefusal(*binding(), text).isEmpty())
+        return false;
     *value = text.isEmpty() ? QVariant() : QVariant(text);
     return true;
+}
+
+QString MruCombo::refusal() const
+{
+    return lineEdit()->isModified() ? tooLongRefusal(*binding(), currentText().trimmed())
+                                    : QString();
 }
 
 } // namespace ui

@@ -13,7 +13,7 @@ class TypingList;
 // drop down, newest first, and are offered while typing. A text accepted in the box
 // (typed anew or taken from the list) goes to the top of the list; the file is read
 // with loadFile() when the window shows and written with saveFile() on a successful
-// save. An empty box stores NULL.
+// save. An empty box stores NULL; a text longer than the field is refused with its length.
 class MruCombo : public QComboBox, public BoundEditor
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ signals:
 protected:
     void showValue(const QVariant& value) override;
     bool editedValue(QVariant* value) const override;
+    QString refusal() const override;
 
 private:
     void fillItems();

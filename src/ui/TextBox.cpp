@@ -6,6 +6,24 @@
 
 namespace ui {
 
+QString tooLongRefusal(const FieldBinding& binding, const QString& text)
+{
+    const int c = binding.column();
+    if (c < 0 || binding.fieldType() != db::FieldType::Text)
+        return QString();
+    const int length = binding.dataset()->fields().at(c).length;
+    if (length <= 0 || text.size() <= length)
+        return QString();
+    // The text itself, its start only when long, as the user will recognise it.
+    const QString shown = text.size() > 40 ? text.left(40) + QChar(0x2026) : text;
+    // Joined, not put in with arg(): the user's text may hold "%1" itself.
+    return QLatin1Char('"') + shown +
+           QStringLiteral("\" bu alana sığmıyor.\n\nBu alana en fazla %1 karakter yazılabilir; "
+                          "yazılan metin %2 karakter. Lütfen kısaltınız.")
+               .arg(length)
+               .arg(text.size());
+}
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
     new FieldBinding(this, this);
@@ -15,10 +33,6 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 
 void TextBox::showValue(const QVariant& value)
 {
-    // No more characters than the field holds.
-    const int c = binding()->column();
-    const int length = c >= 0 ? binding()->dataset()->fields().at(c).length : 0;
-    setMaxLength(length > 0 && binding()->fieldType() == db::FieldType::Text ? length : 32767);
     setText(value.toString());
     setCursorPosition(0);
 }
@@ -29,8 +43,15 @@ bool TextBox::editedValue(QVariant* value) const
         *value = binding()->value();
         return true;
     }
+    if (!tooLongRefusal(*binding(), text()).isEmpty())
+        return false;
     *value = text().isEmpty() ? QVariant() : QVariant(text());
     return true;
+}
+
+QString TextBox::refusal() const
+{
+    return tooLongRefusal(*binding(), text());
 }
 
 MemoBox::MemoBox(QWidget* parent) : QPlainTextEdit(parent)

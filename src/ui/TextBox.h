@@ -7,7 +7,13 @@
 
 namespace ui {
 
-// A line of free text. Its length is limited to the field's; an empty box stores NULL.
+// The sentence refusing a text longer than the bound text field holds; empty when it fits
+// (or the field is no text of fixed length). A text is never cut short unseen: a pasted
+// text too long stays in the box, refused with this sentence.
+QString tooLongRefusal(const FieldBinding& binding, const QString& text);
+
+// A line of free text; one longer than the field is refused with its length. An empty box
+// stores NULL.
 class TextBox : public QLineEdit, public BoundEditor
 {
     Q_OBJECT
@@ -23,6 +29,7 @@ signals:
 protected:
     void showValue(const QVariant& value) override;
     bool editedValue(QVariant* value) const override;
+    QString refusal() const override;
 };
 
 // Text of several lines. Enter starts a new line and Tab is typed as a character;

@@ -212,11 +212,11 @@ void TstEditors::binding_data()
                                            << "BELGENO"
                                            << "A-1" << QVariant("B-2") << "B-2"
                                            << "Çığ-Ünlü" << QVariant("Çığ-Ünlü") << true << false;
-    QTest::newRow("text cut to the field's length")
+    QTest::newRow("text longer than the field: refused, never cut")
         << "text"
         << "BELGENO"
         << "A-1" << QVariant("B-2") << "B-2"
-        << "0123456789ABC" << QVariant("0123456789") << true << false;
+        << "0123456789ABC" << QVariant("B-2") << false << true;
     QTest::newRow("text emptied") << "text"
                                   << "BELGENO"
                                   << "A-1" << QVariant("B-2") << "B-2"
