@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QProcess>
 #include <QtTest>
 
 #include "Installer.h"
@@ -27,6 +28,13 @@ namespace {
 const auto kOpen = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                    QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::WriteGroup |
                    QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+// Every line the program logs while a test runs.
+QStringList g_logged;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_logged << message;
+}
 
 QString scalarText(const db::ConnectionParams& p, const QString& sql)
 {
@@ -50,6 +58,8 @@ private slots:
     void refusedBeforeAnything_data();
     void refusedBeforeAnything();
     void administratorIsRefused();
+    void wrongPasswordsLeaveNoTrace_data();
+    void wrongPasswordsLeaveNoTrace();
 
 private:
     db::ConnectionParams sysdba(const QString& database) const;
@@ -421,6 +431,81 @@ void TstServerErisim::administratorIsRefused()
         QDir(data + QStringLiteral("/Bos_Data")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList());
     QVERIFY(!QFileInfo::exists(tmp.path(QStringLiteral("bin/Ayarlar/Db_Ayar.ini"))));
+}
+
+void TstServerErisim::wrongPasswordsLeaveNoTrace_data()
+{
+    QTest::addColumn<QString>("where");    // login, database or setup
+    QTest::addColumn<QString>("password"); // the wrong one typed or written
+    QTest::addColumn<QString>("shows");    // what is said instead
+    QTest::newRow("the user's password at the login") << "login"
+                                                      << "Yanl1ş-kullanıcı"
+                                                      << "Yanlış Şifre";
+    QTest::newRow("the database password of Db_Ayar.ini")
+        << "database"
+        << "Yanl1ş-veritabanı"
+        << "Ayarlar/Db_Ayar.ini dosyasındaki değerleri";
+    QTest::newRow("SYSDBA's password given to the set-up tool") << "setup"
+                                                                << "Yanl1ş-sysdba"
+                                                                << "SYSDBA şifresini kabul etmedi";
+}
+
+void TstServerErisim::wrongPasswordsLeaveNoTrace()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, password);
+    QFETCH(QString, shows);
+    testsupport::TempFolder tmp;
+    QString output;
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    if (where == QLatin1String("setup")) {
+        QProcess tool;
+        tool.start(QStringLiteral(VEK_KURULUM_EXE),
+                   {QStringLiteral("--program-klasoru"), tmp.path(QStringLiteral("bin")),
+                    QStringLiteral("--veri-klasoru"), m_dataDir + QStringLiteral("/yeni"),
+                    QStringLiteral("--sifre"), QStringLiteral("yonetici1"),
+                    QStringLiteral("--db-kullanici"), QStringLiteral("VEK_YOK"),
+                    QStringLiteral("--db-sifre"), m_userPassword, QStringLiteral("--sysdba-sifre"),
+                    password});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    } else {
+        // A copy of the installation's program folder, its settings as the program wrote them.
+        const QString bin = tmp.path(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin + QStringLiteral("/Ayarlar")));
+        data::DbSettings settings(bin + QStringLiteral("/Ayarlar/Db_Ayar.ini"));
+        settings.setValue(data::DbSetting::DatabaseFolder, m_dataDir);
+        settings.setValue(data::DbSetting::DbUser, m_user);
+        settings.setValue(data::DbSetting::DbPassword,
+                          where == QLatin1String("database") ? password : m_userPassword);
+        QVERIFY(settings.save());
+        data::AppContext ctx(bin);
+        app::TFrm_Giris login(ctx);
+        login.setShowMainWindow([] {});
+        login.show();
+        login.firmaKodu()->setEditText(QStringLiteral("OFIS"));
+        login.kullaniciAdi()->setText(QStringLiteral("YONETICI"));
+        login.sifre()->setText(where == QLatin1String("login") ? password
+                                                               : QStringLiteral("yonetici1"));
+        QVERIFY(!login.tamam());
+    }
+    qInstallMessageHandler(previous);
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    if (where != QLatin1String("setup"))
+        QVERIFY(!shown.isEmpty());
+    for (const ui::MessageBox::Shown& box : shown)
+        output += QLatin1Char('\n') + box.caption + QLatin1Char('\n') + box.text;
+    output += QLatin1Char('\n') + g_logged.join(QLatin1Char('\n'));
+    QVERIFY2(output.contains(shows), qPrintable(output));
+    // Neither the wrong password nor any right one, nor the stored hash of the user's.
+    const QString hash = scalarText(sysdba(m_result.directoryDatabase),
+                                    QStringLiteral("SELECT SIFRE FROM KULLANICI"));
+    QVERIFY(!hash.isEmpty());
+    for (const QString& secret :
+         {password, m_userPassword, m_sysdbaPassword, QStringLiteral("yonetici1"), hash})
+        QVERIFY2(!output.contains(secret), qPrintable(output));
 }
 
 QTEST_MAIN(TstServerErisim)
