@@ -99,6 +99,8 @@ void LookupCombo::showValue(const QVariant& value)
     if (index < 0)
         // A stored text that no row has still shows when the text is what is stored.
         setEditText(value.isValid() && m_keyField == m_listField ? value.toString() : QString());
+    // A name longer than the box shows its beginning, not its end.
+    lineEdit()->setCursorPosition(0);
     lineEdit()->setModified(false);
 }
 

@@ -259,7 +259,10 @@ void TstLookupCombo::longNamesReadWholeInTheList()
     QWidget* typing = m_combo->typingList()->popup();
     QVERIFY(m_combo->typingList()->isShown());
     QVERIFY(typing->width() >= typing->fontMetrics().horizontalAdvance(longName));
-    QTest::keyClick(typing, Qt::Key_Escape);
+    // Taken, the name shows from its beginning in the narrow box.
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCOMPARE(m_issue->value("ALINANCARI"), QVariant(70));
+    QCOMPARE(m_combo->lineEdit()->cursorPosition(), 0);
     m_combo->showPopup();
     QAbstractItemView* list = m_combo->view();
     QTRY_VERIFY(list->isVisible());
