@@ -167,6 +167,12 @@ void TstKurulum::writesSettingsAndFolders()
     QCOMPARE(s.databaseFolder(), o.dataDir);
     QCOMPARE(s.dbUser(), QStringLiteral("SYSDBA"));
     QCOMPARE(s.dbPassword(), QStringLiteral("plovdunix"));
+    // It holds the database password: its owner alone reads and writes it.
+    QCOMPARE(QFile::permissions(m_result.settingsFile) &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                  QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner),
+             QFile::Permissions());
+    QVERIFY(QFile::permissions(m_result.settingsFile) & QFile::ReadOwner);
 
     QCOMPARE(m_result.directoryDatabase, o.dataDir + QStringLiteral("/FIRMA.FDB"));
     QCOMPARE(m_result.templateDatabase, o.dataDir + QStringLiteral("/Bos_Data/DATA.FDB"));
