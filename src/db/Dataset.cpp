@@ -381,6 +381,19 @@ void Dataset::append()
     setState(State::Insert);
 }
 
+void Dataset::appendCopy()
+{
+    QVector<QVariant> values;
+    for (int c = 0; c < fieldCount(); ++c)
+        values.append(value(c));
+    const int keyColumn = fieldIndex(m_keyField);
+    append();
+    for (int c = 0; c < values.size(); ++c)
+        if (c != keyColumn)
+            setValue(c, values[c]);
+    clearModified();
+}
+
 void Dataset::edit()
 {
     requireOpen("edit");

@@ -141,6 +141,9 @@ public:
 
     // Starts a new row at the end, its key drawn from the generator at once.
     void append();
+    // Starts a new row holding every value of the current one but the key (drawn
+    // afresh), not posted, and counting as untouched until someone changes it.
+    void appendCopy();
     void edit();
     // Writes the row (insert or update), then re-reads it through the refresh statement.
     // Columns an insert statement returns ("... RETURNING ID") are taken into the row first.

@@ -641,19 +641,6 @@ void MovementListScreen::sil()
         listactions::removeFocused(this, m_grid, *m_rows, m_transaction);
 }
 
-void MovementListScreen::appendCopy(db::Dataset& rows)
-{
-    QVector<QVariant> values;
-    for (int c = 0; c < rows.fieldCount(); ++c)
-        values.append(rows.value(c));
-    const int keyColumn = rows.fieldIndex(rows.keyField());
-    rows.append();
-    for (int c = 0; c < values.size(); ++c)
-        if (c != keyColumn)
-            rows.setValue(c, values[c]);
-    rows.clearModified();
-}
-
 bool MovementListScreen::readEntry(const QVariant& key)
 {
     db::Dataset& rows = *m_setup.entryRows;
@@ -697,7 +684,7 @@ QVector<QVariant> MovementListScreen::copyRow(const QVariant& key)
     try {
         if (!readEntry(key))
             return {};
-        appendCopy(*m_setup.entryRows);
+        m_setup.entryRows->appendCopy();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return {};

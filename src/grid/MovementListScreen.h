@@ -218,9 +218,6 @@ protected:
     virtual QVector<QVariant> copyRow(const QVariant& key);
     // The entry window over the row prepared in the entry dataset.
     virtual QVector<QVariant> openEntry() { return {}; }
-    // A new row with every value of the current one but the key (drawn afresh), not
-    // posted, and counting as untouched until the user changes it.
-    static void appendCopy(db::Dataset& rows);
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

@@ -222,14 +222,8 @@ std::unique_ptr<TFrmAkaryakit_AlimGiris> TestAlimGiris::open(Mode mode, const QV
         break;
     case Mode::Copy: {
         fuel::readPurchaseRow(purchase, id);
-        QVector<QVariant> values;
-        for (int c = 0; c < purchase.fieldCount(); ++c)
-            values << purchase.value(c);
-        purchase.append();
-        for (int c = 0; c < purchase.fieldCount(); ++c)
-            if (purchase.fields()[c].name != QLatin1String("ID"))
-                purchase.setValue(c, values[c]);
-        purchase.clearModified();
+        // As the list leaves it: untouched until the user changes it.
+        purchase.appendCopy();
         break;
     }
     }

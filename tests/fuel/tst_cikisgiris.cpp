@@ -223,15 +223,8 @@ std::unique_ptr<TFrmAkaryakit_CikisGiris> TestCikisGiris::open(Mode mode, const 
     case Mode::Copy: {
         issue.reopen();
         issue.locate(QStringLiteral("ID"), id);
-        QVector<QVariant> values;
-        for (int c = 0; c < issue.fieldCount(); ++c)
-            values << issue.value(c);
-        issue.append();
-        for (int c = 0; c < issue.fieldCount(); ++c)
-            if (issue.fields()[c].name != QLatin1String("ID"))
-                issue.setValue(c, values[c]);
         // As the list leaves it: untouched until the user changes it.
-        issue.clearModified();
+        issue.appendCopy();
         break;
     }
     }

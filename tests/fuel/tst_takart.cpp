@@ -208,14 +208,8 @@ std::unique_ptr<TFrm_TA_Kart> TestTaKart::open(Mode mode, const QVariant& id)
         break;
     case Mode::Copy: {
         transfer.locate(QStringLiteral("ID"), id);
-        QVector<QVariant> values;
-        for (int c = 0; c < transfer.fieldCount(); ++c)
-            values << transfer.value(c);
-        transfer.append();
-        for (int c = 0; c < transfer.fieldCount(); ++c)
-            if (transfer.fields()[c].name != QLatin1String("ID"))
-                transfer.setValue(c, values[c]);
-        transfer.clearModified();
+        // As the list leaves it: untouched until the user changes it.
+        transfer.appendCopy();
         break;
     }
     }
