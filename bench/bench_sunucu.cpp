@@ -1,15 +1,19 @@
 // Fuel issues per second on a Firebird server, for one office and for two at the same time:
-//   bench-sunucu [--adet N]
+//   bench-sunucu [--adet N] [--tekrar K] [--async]
 // Each office is a process of its own entering N issues (2000 by default) against one
 // tanker through the steps of the issue entry (see tests/server/IssueLoad.h), on a company
 // database made fresh for each run. The server is the one the server tests use:
 // 127.0.0.1 on VEK_FB_PORT (3050) with the SYSDBA password VEK_FB_PASSWORD (vektest2026);
 // when nothing listens there, scripts/fb-test-server.sh starts it for the run and stops it
-// afterwards.
-// Runs: one office; two offices on one tanker (the judged one); two offices on two
-// tankers (no shared stock rows: what the machine gives two clients at most). Beside each,
-// the processor time the offices and the server used, since this machine's cores are shared
-// between them.
+// afterwards (so no server test may run meanwhile: its fixture would stop the server).
+// Kinds of run, K rounds of each (1 by default), the medians counting:
+//   one office; two offices on one tanker (the judged one);
+//   two offices on two tankers (no stock rows shared);
+//   one and two offices with the issues' stock bookkeeping switched off (what the machine
+//   gives two clients without it).
+// Beside each run, the processor time the offices and the server used: the machine's cores
+// are shared between them. --async turns the database's forced writes off (gfix -write
+// async), to show what waiting for the disk at each commit costs.
 // The judged line ("oran: X.XX", goal: at least 1.6) is the two-office rate over the
 // one-office rate.
 
@@ -95,10 +99,17 @@ struct Run
     bool ok = false;
 };
 
-// A fresh company with two tankers and the offices' vehicles; offices enter count issues each,
-// office i into tankers[i].
-Run run(int count, const QVector<int>& tankers)
+struct Options
 {
+    int count = 2000;
+    bool async = false;
+};
+
+// A fresh company with two tankers and the offices' vehicles; offices enter count issues each,
+// office i into tankers[i]. Without bookkeeping, the issues' stock trigger is switched off.
+Run run(const Options& o, const QVector<int>& tankers, bool bookkeeping = true)
+{
+    const int count = o.count;
     Run result;
     QTemporaryDir dir;
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -129,7 +140,16 @@ Run run(int count, const QVector<int>& tankers)
                                                "KM_SAAT, DEPO_KAPASITE) values (:ID, :P, 0, 500)"),
                                 {{QStringLiteral("ID"), ++vehicle},
                                  {QStringLiteral("P"), issueload::plateOf(office, i)}});
+        if (!bookkeeping)
+            db::Query::exec(t, QStringLiteral("ALTER TRIGGER AKARYAKIT_CIKIS_STOK INACTIVE"));
         t.commit();
+    }
+    if (o.async) {
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"),
+                   {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
+                    QStringLiteral("SYSDBA"), QStringLiteral("-password"), password(), name});
+        gfix.waitForFinished(60000);
     }
 
     const qint64 serverBefore = serverCpuMs();
@@ -148,8 +168,8 @@ Run run(int count, const QVector<int>& tankers)
             issueload::readReport(dir.filePath(QStringLiteral("ofis%1.txt").arg(i)));
         if (!r.read || r.failures || r.conflicts) {
             result.ok = false;
-            std::fprintf(stderr, "ofis %d: %d çakışma, %d hata\n%s\n", i, r.conflicts, r.failures,
-                         r.messages.join(QLatin1Char('\n')).toUtf8().constData());
+            std::fprintf(stderr, "ofis %d: %d çakışma, %d hata; ilki: %s\n", i, r.conflicts,
+                         r.failures, r.messages.value(0).toUtf8().constData());
         }
         first = std::min(first, r.startMs);
         last = std::max(last, r.endMs);
@@ -164,10 +184,16 @@ Run run(int count, const QVector<int>& tankers)
 
 void print(const char* what, const Run& r)
 {
-    std::printf("%-30s %8.1f fiş/sn  (%.1f sn; işlemci: istemciler %.1f sn, sunucu %.1f sn)%s\n",
+    std::printf("  %-34s %7.1f fiş/sn  (%5.1f sn; işlemci: ofisler %5.1f sn, sunucu %5.1f sn)%s\n",
                 what, r.rate, r.wallMs / 1000.0, r.clientCpu / 1000.0, r.serverCpu / 1000.0,
                 r.ok ? "" : "  HATALI");
     std::fflush(stdout);
+}
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -179,13 +205,19 @@ int main(int argc, char** argv)
     if (client >= 0)
         return client;
 
-    int count = 2000;
+    Options o;
+    int repeats = 1;
     const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--adet"));
-    if (at > 0 && at + 1 < args.size())
-        count = args[at + 1].toInt();
-    if (count <= 0) {
-        std::fprintf(stderr, "Kullanım: bench-sunucu [--adet N]\n");
+    o.async = args.contains(QStringLiteral("--async"));
+    auto number = [&](const char* name, int& value) {
+        const int at = args.indexOf(QString::fromLatin1(name));
+        if (at > 0 && at + 1 < args.size())
+            value = args[at + 1].toInt();
+    };
+    number("--adet", o.count);
+    number("--tekrar", repeats);
+    if (o.count <= 0 || repeats <= 0) {
+        std::fprintf(stderr, "Kullanım: bench-sunucu [--adet N] [--tekrar K] [--async]\n");
         return 2;
     }
 
@@ -194,24 +226,47 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Firebird sunucusu başlatılamadı (scripts/fb-test-server.sh).\n");
         return 1;
     }
-    std::printf("sunucu: 127.0.0.1/%s, ofis başına %d fiş, %ld işlemci çekirdeği\n",
-                qPrintable(port()), count, sysconf(_SC_NPROCESSORS_ONLN));
-    int rc = 0;
+    std::printf("sunucu: 127.0.0.1/%s, ofis başına %d fiş, %ld işlemci çekirdeği%s\n",
+                qPrintable(port()), o.count, sysconf(_SC_NPROCESSORS_ONLN),
+                o.async ? ", zorunlu yazma kapalı" : "");
+    // The runs of each kind follow each other round by round, so that what else the machine
+    // does at a time weighs on every kind alike; the medians count.
+    struct Kind
+    {
+        const char* name;
+        QVector<int> tankers;
+        bool bookkeeping;
+        QVector<double> rates;
+    };
+    QVector<Kind> kinds{{"bir ofis", {1}, true, {}},
+                        {"iki ofis, bir tanker", {1, 1}, true, {}},
+                        {"iki ofis, iki tanker", {1, 2}, true, {}},
+                        {"bir ofis, stok defteri kapalı", {1}, false, {}},
+                        {"iki ofis, stok defteri kapalı", {1, 1}, false, {}}};
+    bool ok = true;
     try {
-        const Run one = run(count, {1});
-        print("bir ofis", one);
-        const Run two = run(count, {1, 1});
-        print("iki ofis, bir tanker", two);
-        const Run apart = run(count, {1, 2});
-        print("iki ofis, iki tanker", apart);
-        std::printf("iki tankerin oranı (karşılaştırma için): %.2f\n",
-                    one.rate > 0 ? apart.rate / one.rate : 0);
-        std::printf("oran: %.2f\n", one.rate > 0 ? two.rate / one.rate : 0);
-        rc = one.ok && two.ok && apart.ok ? 0 : 1;
+        for (int round = 1; round <= repeats; ++round) {
+            std::printf("tur %d:\n", round);
+            for (Kind& k : kinds) {
+                const Run r = run(o, k.tankers, k.bookkeeping);
+                print(k.name, r);
+                ok = ok && r.ok;
+                k.rates << r.rate;
+            }
+        }
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", db::describeError(e).toUtf8().constData());
-        rc = 1;
+        ok = false;
     }
+    auto rate = [&](int i) { return median(kinds[i].rates); };
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    std::printf("ortancalar: bir ofis %.1f, iki ofis %.1f, iki tanker %.1f, stok defteri "
+                "kapalı %.1f / %.1f fiş/sn\n",
+                rate(0), rate(1), rate(2), rate(3), rate(4));
+    std::printf("karşılaştırma: iki tanker %.2f, stok defteri kapalı %.2f\n",
+                ratio(rate(2), rate(0)), ratio(rate(4), rate(3)));
+    std::printf("oran: %.2f\n", ratio(rate(1), rate(0)));
+    const int rc = ok ? 0 : 1;
     if (started)
         runScript("stop");
     return rc;

@@ -226,6 +226,8 @@ inline Report issueMany(const QString& database, const data::DbSettings& setting
                                QStringLiteral("Y%1-%2").arg(client).arg(i));
         } catch (const db::DbError& e) {
             noteFailure(r, e);
+            if (e.connectionLost())
+                break;
             discard(dm, dm.Tbl_Cikis);
         }
     }
@@ -312,12 +314,12 @@ inline Report changeWhileOthersIssue(const QString& database, const data::DbSett
 
     int round = 0;
     while (round < 12 || !QFile::exists(stopFile)) {
-        const qlonglong id = pick();
-        if (id == 0) {
-            QThread::msleep(20);
-            continue;
-        }
         try {
+            const qlonglong id = pick();
+            if (id == 0) {
+                QThread::msleep(20);
+                continue;
+            }
             switch (round % 4) {
             case 0: // Düzenle, Kaydet.
                 if (openForEdit(entry, id)) {
@@ -355,6 +357,8 @@ inline Report changeWhileOthersIssue(const QString& database, const data::DbSett
         } catch (const db::DbError& e) {
             ++r.failures;
             r.messages << QStringLiteral("tur %1: ").arg(round) + db::describeError(e);
+            if (e.connectionLost())
+                break;
             discard(entry, entry.Tbl_Cikis);
             discard(entry2, entry2.Tbl_Cikis);
         }

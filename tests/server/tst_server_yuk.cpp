@@ -94,13 +94,13 @@ void TstServerYuk::twoOfficesIssueWhileAThirdChanges()
         issuers[i - 1] = issueload::startClient({QStringLiteral("kes"), m_company.name, settings,
                                                  out(i), QString::number(count), QString::number(i),
                                                  QString::number(kTanker)});
-    for (auto& p : issuers) {
+    for (auto& p : issuers)
         QVERIFY(p->waitForFinished(-1));
-        QCOMPARE(p->exitCode(), 0);
-    }
     QFile(stop).open(QIODevice::WriteOnly);
     QVERIFY(changer->waitForFinished(-1));
-    QCOMPARE(changer->exitCode(), 0);
+    for (int i : {1, 2, 3})
+        QVERIFY2((i == 3 ? changer : issuers[i - 1])->exitCode() == 0,
+                 qPrintable(issueload::readReport(out(i)).messages.join('\n')));
 
     // The issuing offices: every issue saved, none met a conflict.
     QSet<qlonglong> saved;
