@@ -33,6 +33,7 @@
 #include "app/NewCompanyDatabase.h"
 #include "app/TFrm_Giris.h"
 #include "data/AppContext.h"
+#include "data/IniFile.h"
 #include "data/Schema.h"
 #include "data/StockCheck.h"
 #include "db/DbError.h"
@@ -102,6 +103,9 @@ const Table kTables[] = {
     {"AKARYAKIT_CARI", "1 = 1", false},
     {"FIRMA_TANIM", "1 = 1", true},
 };
+
+const char* const kYeniKeys[] = {"GUZERGAH", "YAKIT",   "ISTASYON", "TANKER",
+                                 "SANTIYE",  "TASERON", "FIYAT",    "SEFER"};
 
 using Row = QMap<QString, QString>;    // column -> canon value
 using Rows = std::map<qint64, Row>;    // by ID
@@ -317,7 +321,9 @@ private:
                        document() + QLatin1Char('-') + QString::number(i));
             c.setValue(QStringLiteral("SOFOR"), QStringLiteral("ŞOFÖR İĞNECİ"));
         }
-        // Kaydet: the last one posted and re-read, then the commit of all of them.
+        // Kaydet: a new issue's values remembered in Yeni.ini for the next one, the last
+        // issue posted and re-read, then the commit of all of them.
+        rememberDefaults();
         if (!c.isEditing())
             c.edit();
         c.post();
@@ -328,6 +334,19 @@ private:
             rows << rowEntry("AKARYAKIT_CIKIS", c);
         }
         commit(m_dm.Tr_Edit, rows);
+    }
+
+    // As the entry remembers them; every key carries this operation's number, so a file
+    // written half would show.
+    void rememberDefaults()
+    {
+        data::IniFile ini(
+            data::InstallPaths::join(m_ctx.paths.settingsDir(), QStringLiteral("Yeni.ini")));
+        ini.load();
+        for (const char* key : kYeniKeys)
+            ini.setValue("YENI", key, QByteArray::number(m_op));
+        if (!ini.save())
+            qFatal("Yeni.ini could not be written");
     }
 
     void editIssue()
@@ -843,6 +862,15 @@ void TestCrash::killedWhileWritingLosesNothing()
                 unnamed << name;
         leftBehind = QSet<QString>(unnamed.begin(), unnamed.end());
 
+        // The remembered defaults are those of one issue, whole.
+        data::IniFile yeni(inst.programDir() + QStringLiteral("/Ayarlar/Yeni.ini"));
+        if (yeni.load()) {
+            const QByteArray first = yeni.value("YENI", kYeniKeys[0]);
+            for (const char* key : kYeniKeys)
+                QVERIFY2(!first.isEmpty() && yeni.value("YENI", key) == first,
+                         qPrintable(where + QStringLiteral("Yeni.ini ") + QLatin1String(key)));
+        }
+
         const QString login = logIn(inst.programDir(), inst.companyCode());
         QVERIFY2(login.isEmpty(), qPrintable(where + login));
     }
@@ -990,6 +1018,10 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         return runDriver(app.arguments());
     }
+    // A long run by hand outlasts Qt Test's five minutes per test function; CTest keeps its
+    // own time limit.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "36000000");
     QApplication app(argc, argv);
     TestCrash test;
     return QTest::qExec(&test, argc, argv);
