@@ -14,6 +14,7 @@
 #include "app/TFrm_Giris.h"
 #include "data/AppContext.h"
 #include "data/CompanyModule.h"
+#include "db/Backup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -139,9 +140,15 @@ void TstServerErisim::initTestCase()
     m_dataDir = m_server + QLatin1Char(':') + data;
 
     QStringList said;
-    m_result = setup::Installer(options(m_tmp.path(QStringLiteral("bin"))))
-                   .run([&said](const QString& line) { said << line; });
     m_usersMade << m_user;
+    try {
+        m_result = setup::Installer(options(m_tmp.path(QStringLiteral("bin"))))
+                       .run([&said](const QString& line) { said << line; });
+    } catch (const setup::SetupError& e) {
+        QFAIL(qPrintable(e.message()));
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(db::describeError(e)));
+    }
     const QString all = said.join(QLatin1Char('\n'));
     QVERIFY2(all.contains(m_user), qPrintable(all));
     QVERIFY2(!all.contains(m_sysdbaPassword) && !all.contains(m_userPassword), qPrintable(all));
@@ -275,6 +282,11 @@ void TstServerErisim::programLogsInAndWorks()
     QCOMPARE(stock.value(0).value(1).toDouble(), 120.0);
     dm.disconnect();
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
+
+    // Its backup, as Yedek Al takes it: the owner may.
+    const QString backup = m_tmp.path(QStringLiteral("veri/yedek.fbk"));
+    db::backupDatabase(ctx.dm.IBDatabase.params(), backup);
+    QVERIFY(QFileInfo(backup).size() > 0);
 }
 
 void TstServerErisim::userCannot_data()

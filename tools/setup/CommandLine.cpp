@@ -42,7 +42,8 @@ const OptionDef kOptions[] = {
      "Sunucudaki SYSDBA'nın şifresi. Verilirse --db-kullanici adlı kullanıcı sunucuda "
      "oluşturulur (varsa şifresi --db-sifre olur); bu kullanıcı yalnızca veritabanı "
      "oluşturabilir ve kendi oluşturduğu veritabanlarının sahibidir, yönetici değildir. "
-     "SYSDBA şifresi yalnızca bunun için kullanılır, hiçbir yere yazılmaz."},
+     "SYSDBA şifresi yalnızca bunun için kullanılır, hiçbir yere yazılmaz. \"-\" verilirse "
+     "şifre standart girdiden okunur (süreç listesinde görünmez)."},
     {"demo", nullptr,
      "Firmayı bir inşaat şirketinin son 12 ayına (--yil-sayisi ile daha fazla yılına) ait "
      "örnek verilerle doldurur: tankerler, "

@@ -26,8 +26,20 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    setup::InstallOptions options = cl.options;
+    // "-": SYSDBA's password is read from the standard input, out of the list of processes.
+    if (options.sysdbaPassword == QLatin1String("-")) {
+        QTextStream in(stdin);
+        in.setCodec("UTF-8");
+        options.sysdbaPassword = in.readLine();
+        if (options.sysdbaPassword.isEmpty()) {
+            err << QStringLiteral("SYSDBA şifresi standart girdiden okunamadı.") << '\n';
+            return 2;
+        }
+    }
+
     try {
-        setup::Installer installer(cl.options);
+        setup::Installer installer(options);
         const setup::InstallResult r = installer.run([&out](const QString& line) {
             out << line << '\n';
             out.flush();
