@@ -34,6 +34,7 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "fuel/TFrmAkaryakit_Cikis.h"
 #include "grid/DataGrid.h"
 
 using namespace grid;
@@ -71,29 +72,18 @@ double ms(const QElapsedTimer& t)
 
 // The issue list's own statement: the owner from one vehicle row, transfers left out,
 // the newest first; " first :p1 skip 0" for a record count, the period when dated.
+// The issue list's own statement (its select list and fixed conditions), with its
+// record count and period as the screen adds them.
 QString screenStatement(bool counted, bool dated = false)
 {
+    using fuel::TFrmAkaryakit_Cikis;
     const QString period = dated ? QStringLiteral(" and akaryakit_cikis.tarih >= :F_BASLANGIC and "
                                                   "akaryakit_cikis.tarih <= :F_BITIS\n")
                                  : QString();
     return QStringLiteral("select ") + (counted ? QStringLiteral(" first :p1 skip 0") : QString()) +
-           QStringLiteral(
-               "\n    akaryakit_cikis.*, akaryakit_tankerler.tankeradi, santiye.santiye_adi, "
-               "taseron.taseron_adi,\n"
-               "    (select first 1 a.aracsahibi from akaryakit_araclar a\n"
-               "      where a.plakano = akaryakit_cikis.aracplakano order by a.id) as "
-               "aracsahibi,\n"
-               "    akaryakit_cari.adi\n"
-               "from akaryakit_cikis\n"
-               "   left join akaryakit_tankerler on (akaryakit_cikis.cikisyapilantanker = "
-               "akaryakit_tankerler.id)\n"
-               "   left join akaryakit_cari on (akaryakit_cikis.alinancari = "
-               "akaryakit_cari.id)\n"
-               "   left join santiye on (akaryakit_cikis.santiye_id = santiye.id)\n"
-               "   left join taseron on (akaryakit_cikis.taseron_id = taseron.id)\n"
-               "where 1=1  and coalesce(akaryakit_cikis.islem_yeri, 0) = 0 and "
-               "akaryakit_cikis.ta_id is null\n") +
-           period + QStringLiteral("order by akaryakit_cikis.tarih desc");
+           QStringLiteral("\n") + TFrmAkaryakit_Cikis::selectList() +
+           QStringLiteral("\nwhere 1=1 ") + TFrmAkaryakit_Cikis::fixedConditions() +
+           QStringLiteral("\n") + period + QStringLiteral("order by akaryakit_cikis.tarih desc");
 }
 
 struct Measured

@@ -35,6 +35,16 @@ const char* const kWhere = " and coalesce(akaryakit_cikis.islem_yeri, 0) = 0"
 
 } // namespace
 
+QString TFrmAkaryakit_Cikis::selectList()
+{
+    return QString::fromUtf8(kSelectList);
+}
+
+QString TFrmAkaryakit_Cikis::fixedConditions()
+{
+    return QString::fromUtf8(kWhere);
+}
+
 TFrmAkaryakit_Cikis::TFrmAkaryakit_Cikis(data::AppContext& ctx, QWidget* parent)
     : TFrmAkaryakit_Cikis(ctx, makeLists(ctx), parent)
 {
@@ -122,8 +132,8 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
         C::number("TUTARI", "Tutarı", paraListe).in(Band::Right).summed(),
     };
 
-    s.selectList = QString::fromUtf8(kSelectList);
-    s.where = QString::fromUtf8(kWhere);
+    s.selectList = selectList();
+    s.where = fixedConditions();
     s.dateColumn = QStringLiteral("akaryakit_cikis.tarih");
     s.dateField = QStringLiteral("TARIH");
     s.keyColumn = QStringLiteral("akaryakit_cikis.id");

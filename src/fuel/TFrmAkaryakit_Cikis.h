@@ -22,6 +22,11 @@ class TFrmAkaryakit_Cikis : public grid::MovementListScreen
 {
     Q_OBJECT
 public:
+    // The list's statement without its period, filters and order: the select list with
+    // its joins, and the fixed conditions after "where 1=1" (each starting " and").
+    static QString selectList();
+    static QString fixedConditions();
+
     TFrmAkaryakit_Cikis(data::AppContext& ctx, QWidget* parent = nullptr);
     ~TFrmAkaryakit_Cikis() override;
 
