@@ -139,6 +139,26 @@ void TstServerErisim::initTestCase()
         QVERIFY(QFile::setPermissions(d, kOpen));
     m_dataDir = m_server + QLatin1Char(':') + data;
 
+    // Users an earlier run left when it was stopped dead go first.
+    {
+        db::Database scratch;
+        const QString name = m_dataDir + QStringLiteral("/kalanlar.fdb");
+        scratch.create(sysdba(name));
+        QStringList left;
+        {
+            db::Transaction t(scratch);
+            db::Query q(t);
+            q.prepare(QStringLiteral("SELECT SEC$USER_NAME FROM SEC$USERS "
+                                     "WHERE SEC$USER_NAME STARTING WITH 'VEK_T'"));
+            q.execute();
+            while (q.next())
+                left << q.value(0).toString().trimmed();
+        }
+        scratch.drop();
+        for (const QString& user : qAsConst(left))
+            dropUser(user);
+    }
+
     QStringList said;
     m_usersMade << m_user;
     try {
