@@ -542,6 +542,21 @@ int runDriver(const QStringList& args)
 // ---------------------------------------------------------------------------
 // The checks after a kill.
 
+// The embedded engine keeps its locks in shared files (FIREBIRD_LOCK, else /tmp/firebird)
+// common to every process on the machine, and some of their mutexes do not survive their
+// holder: a process killed while it holds one (as it may be while it attaches or creates a
+// database) leaves every later process using that folder waiting for ever. So each process
+// this test kills gets a lock folder of its own, used by nobody after it. The test's own
+// process and the tools it runs after the kill (gfix, the login) share another one; no
+// two of them have a database open at the same time.
+QProcessEnvironment killableEnvironment(const QString& lockDir)
+{
+    QDir().mkpath(lockDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir);
+    return env;
+}
+
 db::ConnectionParams embedded(const QString& file)
 {
     return testsupport::embeddedParams(file);
@@ -776,6 +791,8 @@ void TestCrash::killedWhileWritingLosesNothing()
     for (int round = 0; round < rounds; ++round) {
         const QString journal = inst.root() + QStringLiteral("/gunluk-%1.txt").arg(round);
         QProcess child;
+        child.setProcessEnvironment(
+            killableEnvironment(inst.root() + QStringLiteral("/kilit-%1").arg(round)));
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--surucu"), inst.programDir(), company, journal,
@@ -899,6 +916,9 @@ qint64 runSetUp(const testsupport::TempFolder& tmp, int killAfterMs, int* exitCo
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
+    static int runs = 0;
+    tool.setProcessEnvironment(
+        killableEnvironment(tmp.path(QStringLiteral("kilit-%1").arg(++runs))));
     QElapsedTimer clock;
     clock.start();
     tool.start(QStringLiteral(VEK_KURULUM_EXE),
@@ -909,10 +929,16 @@ qint64 runSetUp(const testsupport::TempFolder& tmp, int killAfterMs, int* exitCo
     tool.waitForStarted();
     if (killAfterMs >= 0 && !tool.waitForFinished(killAfterMs))
         tool.kill();
-    tool.waitForFinished(180000);
-    *exitCode = tool.exitCode();
+    const bool ended = tool.waitForFinished(180000);
     *output = QString::fromUtf8(tool.readAll());
+    *exitCode = tool.exitCode();
     *status = tool.exitStatus();
+    if (!ended) {
+        tool.kill();
+        tool.waitForFinished();
+        *output += QStringLiteral("\n(still running after three minutes)");
+        *status = QProcess::CrashExit;
+    }
     return clock.elapsed();
 }
 
@@ -983,7 +1009,7 @@ void TestCrash::killedSetUpLeavesNoInstallation()
 
         // A second run finishes the installation, or says that it is there.
         runSetUp(tmp, -1, &code, &output, &status);
-        QCOMPARE(status, QProcess::NormalExit);
+        QVERIFY2(status == QProcess::NormalExit, qPrintable(where + output));
         if (installed) {
             QVERIFY2(code == 1 && output.contains(QStringLiteral("zaten var")),
                      qPrintable(where + output));
@@ -1018,6 +1044,10 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         return runDriver(app.arguments());
     }
+    // Our own lock folder, before the engine is first used (see killableEnvironment).
+    QTemporaryDir locks(QDir::tempPath() + QStringLiteral("/vek-crash-kilit-XXXXXX"));
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") && locks.isValid())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(locks.path()));
     // A long run by hand outlasts Qt Test's five minutes per test function; CTest keeps its
     // own time limit.
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
