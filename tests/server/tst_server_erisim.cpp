@@ -59,6 +59,7 @@ private slots:
     void refusedBeforeAnything_data();
     void refusedBeforeAnything();
     void administratorIsRefused();
+    void cutOffAfterTheUserRunsAgain();
     void wrongPasswordsLeaveNoTrace_data();
     void wrongPasswordsLeaveNoTrace();
 
@@ -184,7 +185,7 @@ void TstServerErisim::cleanupTestCase()
 {
     if (m_server.isEmpty())
         return;
-    QDirIterator it(m_tmp.path(QStringLiteral("veri")), {QStringLiteral("*.FDB")}, QDir::Files,
+    QDirIterator it(m_tmp.root(), {QStringLiteral("*.FDB")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         db::Database d;
@@ -463,6 +464,48 @@ void TstServerErisim::administratorIsRefused()
         QDir(data + QStringLiteral("/Bos_Data")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList());
     QVERIFY(!QFileInfo::exists(tmp.path(QStringLiteral("bin/Ayarlar/Db_Ayar.ini"))));
+}
+
+void TstServerErisim::cutOffAfterTheUserRunsAgain()
+{
+    // The tool stopped dead right after making the user: the same command completes.
+    const QString user = m_user + QStringLiteral("K");
+    m_usersMade << user;
+    const QString data = m_tmp.path(QStringLiteral("kesik/veri"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/Bos_Data")));
+    for (const QString& d :
+         {m_tmp.path(QStringLiteral("kesik")), data, data + QStringLiteral("/Bos_Data")})
+        QVERIFY(QFile::setPermissions(d, kOpen));
+    const QString bin = m_tmp.path(QStringLiteral("kesik/bin"));
+    const auto runTool = [&](const QByteArray& stopAt) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VEK_KURULUM_DUR"), QString::fromLatin1(stopAt));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(VEK_KURULUM_EXE),
+                   {QStringLiteral("--program-klasoru"), bin, QStringLiteral("--veri-klasoru"),
+                    m_server + QLatin1Char(':') + data, QStringLiteral("--sifre"),
+                    QStringLiteral("yonetici1"), QStringLiteral("--db-kullanici"), user,
+                    QStringLiteral("--db-sifre"), m_userPassword, QStringLiteral("--sysdba-sifre"),
+                    QStringLiteral("-")});
+        tool.waitForStarted();
+        tool.write(m_sysdbaPassword.toUtf8() + '\n');
+        tool.closeWriteChannel();
+        tool.waitForFinished(120000);
+        return tool.exitStatus() == QProcess::CrashExit ? -1 : tool.exitCode();
+    };
+    QCOMPARE(runTool("kullanici"), -1);
+    QVERIFY(QFileInfo::exists(data + QStringLiteral("/Kurulum_kullanici.fdb")));
+    QVERIFY(!QFileInfo::exists(bin + QStringLiteral("/Ayarlar/Db_Ayar.ini")));
+
+    QCOMPARE(runTool(""), 0);
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("/Kurulum_kullanici.fdb")));
+    data::DbSettings s(bin + QStringLiteral("/Ayarlar/Db_Ayar.ini"));
+    QVERIFY(s.load());
+    QCOMPARE(s.dbUser(), user);
+    QCOMPARE(scalarText(sysdba(m_server + QLatin1Char(':') + data + QStringLiteral("/FIRMA.FDB")),
+                        QStringLiteral("SELECT MON$OWNER FROM MON$DATABASE")),
+             user);
 }
 
 void TstServerErisim::wrongPasswordsLeaveNoTrace_data()

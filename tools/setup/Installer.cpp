@@ -212,6 +212,7 @@ void Installer::prepareProgramUser(const Progress& say)
                 .arg(m_dbUser, sqlLiteral(m_dbPassword)));
         // Owning what it creates, it needs no other right in its databases.
         scratch.executeImmediate(QStringLiteral("GRANT CREATE DATABASE TO USER %1").arg(m_dbUser));
+        step("kullanici");
         scratch.drop();
     } catch (const db::DbError& e) {
         if (scratch.isAttached()) {
