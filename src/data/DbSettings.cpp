@@ -1,6 +1,7 @@
 #include "data/DbSettings.h"
 
 #include "data/IniFile.h"
+#include "data/TurkishText.h"
 
 namespace data {
 
@@ -37,7 +38,7 @@ bool DbSettings::load()
     for (const DbSettingInfo& i : table()) {
         const QByteArray v = ini.value(i.section, i.key);
         if (!v.isNull())
-            m_values.insert(i.setting, QString::fromUtf8(v));
+            m_values.insert(i.setting, textOfFile(v));
     }
     return true;
 }

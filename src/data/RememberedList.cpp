@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <algorithm>
+
 #include "data/TurkishText.h"
 
 namespace data {
@@ -58,12 +60,16 @@ bool RememberedList::load(const QString& filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = codePage()->toUnicode(file.readAll());
+    // Written in the Windows code page; a file saved as UTF-8 by hand reads as well.
+    const QString text = textOfFile(file.readAll());
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         line = line.trimmed();
-        if (!line.isEmpty() && indexOf(line) < 0)
+        // A line holding control characters is damage, not a name anyone typed.
+        const bool printable =
+            std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isPrint(); });
+        if (!line.isEmpty() && printable && indexOf(line) < 0)
             m_entries.append(line);
     }
     trim();

@@ -9,7 +9,8 @@ namespace data {
 // Ayarlar/MruGuzergah.ini): a plain text file in the Windows Turkish code page
 // (windows-1254, no byte-order mark), one entry per line, every line ending in CR LF,
 // the most recently used entry first. Entries are unique without regard to letter
-// case (Turkish I/ı, İ/i); using one again moves it to the top.
+// case (Turkish I/ı, İ/i); using one again moves it to the top. A file saved as UTF-8
+// reads as well; lines holding control characters (a damaged file) are skipped.
 class RememberedList
 {
 public:

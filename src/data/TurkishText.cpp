@@ -1,5 +1,7 @@
 #include "data/TurkishText.h"
 
+#include <QTextCodec>
+
 namespace data {
 
 // Fast path for ASCII: the filter row folds every shown cell of a long list.
@@ -79,6 +81,18 @@ bool equalsIgnoringCase(const QString& a, const QString& b)
 bool startsWithIgnoringCase(const QString& text, const QString& prefix)
 {
     return foldTurkish(text).startsWith(foldTurkish(prefix));
+}
+
+QString textOfFile(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state;
+    const QString s =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0)
+        return s;
+    if (QTextCodec* cp1254 = QTextCodec::codecForName("windows-1254"))
+        return cp1254->toUnicode(bytes);
+    return QString::fromLatin1(bytes);
 }
 
 } // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace data {
@@ -12,5 +13,10 @@ QString foldTurkish(const QString& text);
 int compareTurkish(const QString& a, const QString& b);
 bool equalsIgnoringCase(const QString& a, const QString& b);
 bool startsWithIgnoringCase(const QString& text, const QString& prefix);
+
+// The text of a settings file's bytes: UTF-8 when they are UTF-8, otherwise the Windows
+// Turkish code page (windows-1254) that files written by hand or by older installations
+// use.
+QString textOfFile(const QByteArray& bytes);
 
 } // namespace data

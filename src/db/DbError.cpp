@@ -187,9 +187,16 @@ QString turkishSentence(DbError::Kind kind)
 
 QString describeError(const DbError& error, const QString& settingsFile)
 {
-    if (settingsFile.isEmpty() || QFileInfo::exists(settingsFile) ||
-        error.kind() != DbError::Kind::DatabaseNotFound)
+    if (settingsFile.isEmpty() || error.kind() != DbError::Kind::DatabaseNotFound)
         return describeError(error);
+    // The file is there but names no folder holding the databases (left empty, cut short,
+    // overwritten): the user is sent to the value to correct.
+    if (QFileInfo::exists(settingsFile))
+        return QStringLiteral("%1\n\nVeri tabanı klasörü %2 dosyasının [DB_YOL] bölümündeki "
+                              "\"Veri Tabani Yol\" anahtarında yazılıdır. Lütfen bu değeri "
+                              "kontrol ediniz.\n\n%3")
+            .arg(turkishSentence(error.kind()), QDir::toNativeSeparators(settingsFile),
+                 error.engineText());
     return QStringLiteral("Ayar dosyası bulunamadı: %1\nVeri tabanı klasörü bu dosyanın [DB_YOL] "
                           "bölümündeki \"Veri Tabani Yol\" anahtarında yazılı olmalıdır. Lütfen "
                           "bu dosyayı kontrol ediniz.\n\n%2")

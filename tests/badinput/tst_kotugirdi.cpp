@@ -9,23 +9,37 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
+#include "app/TFrm_Giris.h"
+#include "data/AcilisSettings.h"
 #include "data/AppContext.h"
+#include "data/IniFile.h"
+#include "data/InstallPaths.h"
+#include "data/TurkishText.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "fuel/IssueEntry.h"
 #include "fuel/PurchaseEntry.h"
+#include "fuel/TFrmAkaryakit_Alim.h"
 #include "fuel/TFrmAkaryakit_AlimGiris.h"
+#include "fuel/TFrmAkaryakit_Cikis.h"
 #include "fuel/TFrmAkaryakit_CikisGiris.h"
 #include "fuel/TFrm_TA_Kart.h"
+#include "fuel/TFrm_Tanker_Aktar.h"
+#include "grid/DataGrid.h"
+#include "grid/LayoutStore.h"
+#include "grid/MovementListScreen.h"
+#include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
+#include "masterdata/TFrmAkaryakit_Tanker.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -52,8 +66,42 @@ enum class Kind
     LongMemo, // the input pasted into the screen's remarks, saved whole
     LongLine, // the input pasted into every one-line text field: refused with the limit
     Number,   // the input typed into every number field: refused with the field's limits
-    Date      // the input typed into every date field: the expected message, or stored
+    Date,     // the input typed into every date field: the expected message, or stored
+    Filter,   // the input in every filter box of a list: rows matched as text, no error
+    Settings  // a file of Ayarlar holding the input (a kind of damage): the screen still opens
 };
+
+// The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
+// middle of a line), "ikili" (binary bytes), or "kodlama" (the good text in the Windows
+// Turkish code page instead of UTF-8).
+QByteArray damaged(const QByteArray& good, const QString& damage)
+{
+    if (damage == QLatin1String("bos"))
+        return QByteArray();
+    if (damage == QLatin1String("yarim"))
+        return good.left(good.size() / 2 + 3);
+    if (damage == QLatin1String("ikili")) {
+        QByteArray b;
+        for (int i = 0; i < 600; ++i)
+            b.append(char((i * 73 + 11) % 256));
+        b.insert(40, "\r\n[DB_YOL]\r\n=\0\xff\xfe[ACILIS]\r\nGUZERGAH=\x01\x02\x7f", 40);
+        return b;
+    }
+    return QTextCodec::codecForName("windows-1254")->fromUnicode(QString::fromUtf8(good));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
 
 // The sentence the program refuses a too long text with, for a field of `length` characters.
 QString tooLong(int length)
@@ -166,6 +214,9 @@ private:
     void typedText(const QString& screen, Kind kind, const QString& input);
     void typedNumber(const QString& screen, const QString& input);
     void typedDate(const QString& screen, const QString& input, const QString& expected);
+    void filtered(const QString& screen, const QString& input);
+    void damagedFile(const QString& file, const QString& damage, const QString& expected);
+    QString settingsFile(const QString& name) const;
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -423,6 +474,184 @@ void TestKotuGirdi::typedDate(const QString& screen, const QString& input, const
     });
 }
 
+QString TestKotuGirdi::settingsFile(const QString& name) const
+{
+    return data::InstallPaths::join(m_ctx->paths.settingsDir(), name);
+}
+
+void TestKotuGirdi::filtered(const QString& screen, const QString& input)
+{
+    std::unique_ptr<QWidget> w;
+    if (screen == QLatin1String("cikis"))
+        w = std::make_unique<fuel::TFrmAkaryakit_Cikis>(*m_ctx);
+    else if (screen == QLatin1String("alim"))
+        w = std::make_unique<fuel::TFrmAkaryakit_Alim>(*m_ctx);
+    else if (screen == QLatin1String("aktarim"))
+        w = std::make_unique<fuel::TFrm_Tanker_Aktar>(*m_ctx);
+    else if (screen == QLatin1String("araclar"))
+        w = std::make_unique<masterdata::TFrmAkaryakit_Araclar>(*m_ctx);
+    else if (screen == QLatin1String("tankerler"))
+        w = std::make_unique<masterdata::TFrmAkaryakit_Tanker>(*m_ctx);
+    else
+        w = std::make_unique<masterdata::TFrmAkaryakit_Cari>(*m_ctx);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto* g = w->findChild<grid::DataGrid*>();
+    QVERIFY(g);
+    if (auto* list = qobject_cast<grid::MovementListScreen*>(w.get())) {
+        // The boxes of the list's own filters (outside the grid, free text) take it too.
+        int boxes = 0;
+        for (QLineEdit* e : list->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() ||
+                !e->inputMask().isEmpty() || g->isAncestorOf(e) || qobject_cast<ui::NumberBox*>(e))
+                continue;
+            testsupport::retype(e, input);
+            ++boxes;
+        }
+        list->setPeriod(QDate(2000, 1, 1), QDate(2099, 12, 31));
+        list->query();
+        QString shown = messages(ui::MessageBox::takeShown());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        for (QLineEdit* e : list->findChildren<QLineEdit*>())
+            if (e->text() == input)
+                testsupport::retype(e, QString());
+        QVERIFY(list->query());
+        shown = messages(ui::MessageBox::takeShown());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        Q_UNUSED(boxes);
+    }
+    const int before = g->rowsInViewOrder().size();
+    int matched = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (!g->isColumnVisible(c))
+            continue;
+        g->setFilterText(c, input);
+        const QString shown = messages(ui::MessageBox::takeShown());
+        QVERIFY2(shown.isEmpty(), qPrintable(g->columnField(c) + ": " + shown));
+        for (int row : g->rowsInViewOrder()) {
+            const QString cell = g->cellValue(row, c).toString();
+            QVERIFY2(data::foldTurkish(cell).contains(data::foldTurkish(input)),
+                     qPrintable(g->columnField(c) + ": " + cell));
+            ++matched;
+        }
+        g->setFilterText(c, QString());
+    }
+    QCOMPARE(g->rowsInViewOrder().size(), before);
+    // Rows typed with the same text by the entries above are found by it.
+    QFETCH(QString, expected);
+    if (expected == QLatin1String("bulunur"))
+        QVERIFY2(matched > 0, "the rows holding the text were not found");
+    if (auto* d = qobject_cast<QDialog*>(w.get()))
+        d->reject();
+    ui::MessageBox::takeShown();
+}
+
+void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, const QString& expected)
+{
+    const bool login = file == QLatin1String("Db_Ayar.ini") || file == QLatin1String("Acilis.ini");
+    const QString path =
+        file == QLatin1String("CikisListe")
+            ? grid::LayoutStore::filePath(m_ctx->paths, grid::LayoutScreen::CikisListe)
+            : settingsFile(file);
+    const QByteArray saved = readAll(path);
+    const bool existed = QFile::exists(path);
+    auto restore = qScopeGuard([&] {
+        if (existed)
+            writeAll(path, saved);
+        else
+            QFile::remove(path);
+    });
+
+    // The file as the program writes it, with Turkish letters where they may stand.
+    QByteArray good;
+    if (file == QLatin1String("Db_Ayar.ini")) {
+        // A database folder whose name has Turkish letters.
+        const QString folder = QDir(m_inst->root()).filePath(QStringLiteral("veri_ŞĞÜİ"));
+        if (!QFileInfo::exists(folder))
+            QVERIFY(QFile::link(m_inst->dataDir(), folder));
+        good = saved;
+        good.replace(m_inst->dataDir().toUtf8(), folder.toUtf8());
+        QVERIFY(good != saved);
+    } else if (file == QLatin1String("Acilis.ini")) {
+        data::AcilisSettings a(path);
+        a.setLogin(true, TempInstallation::companyCode(), QStringLiteral("ŞÜKRÜ IŞIK"),
+                   QStringLiteral("şifre"));
+        QVERIFY(a.save());
+        good = readAll(path);
+    } else if (file == QLatin1String("Yeni.ini")) {
+        good = QStringLiteral("[YENI]\r\nGUZERGAH=ŞANTİYE YOLU\r\nTANKER=%1\r\nISTASYON=%2\r\n"
+                              "FIYAT=42,50\r\nSEFER=3\r\n")
+                   .arg(MainTanker, Station)
+                   .toUtf8();
+    } else if (file == QLatin1String("MruSofor.ini")) {
+        // Its own code page is the Windows one; the "other" encoding is UTF-8.
+        good = QTextCodec::codecForName("windows-1254")
+                   ->fromUnicode(QStringLiteral("ŞÜKRÜ IŞIK\r\nALİ ÖZ\r\n"));
+    } else {
+        good = "[Duzen]\r\nSurum=1\r\n[Liste.SOFOR]\r\nGorunur=0\r\nSira=3\r\n";
+    }
+    QByteArray bytes = damaged(good, damage);
+    if (damage == QLatin1String("kodlama") && file == QLatin1String("MruSofor.ini"))
+        bytes = QStringLiteral("ŞÜKRÜ IŞIK\r\nALİ ÖZ\r\n").toUtf8();
+    writeAll(path, bytes);
+
+    if (login) {
+        data::AppContext ctx(m_inst->programDir());
+        app::TFrm_Giris w(ctx);
+        w.setShowMainWindow([] {});
+        w.show();
+        const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+        if (expected.isEmpty()) {
+            QVERIFY2(shown.isEmpty(), qPrintable(messages(shown)));
+            QCOMPARE(w.firmaKodu()->count(), 1);
+        } else {
+            // One clear message, naming the file to look at; the window stays to be used.
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].text.contains(expected), qPrintable(shown[0].text));
+            QVERIFY(w.isVisible());
+        }
+        if (file == QLatin1String("Acilis.ini") && damage == QLatin1String("kodlama"))
+            QCOMPARE(w.kullaniciAdi()->text(), QStringLiteral("ŞÜKRÜ IŞIK"));
+        w.reject();
+        return;
+    }
+    if (file == QLatin1String("CikisListe")) {
+        fuel::TFrmAkaryakit_Cikis w(*m_ctx);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString shown = messages(ui::MessageBox::takeShown());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        if (!expected.isEmpty())
+            QVERIFY(w.grid()->isColumnVisible(w.grid()->columnIndex(QStringLiteral("SOFOR"))));
+        grid::LayoutStore::setModifiersQuery([] { return Qt::ShiftModifier; });
+        w.reject();
+        grid::LayoutStore::setModifiersQuery({});
+        return;
+    }
+    // The issue entry opens over it and saves.
+    QString opened;
+    QStringList drivers;
+    const QVariant id = withEntry(QStringLiteral("cikis"), [&](ui::EntryWindow* w) {
+        opened = messages(ui::MessageBox::takeShown());
+        auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w);
+        drivers = issue->sofor()->entries().entries();
+        w->kaydetButton()->click();
+    });
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    QVERIFY2(id.isValid(), "the issue was not saved");
+    for (const QString& d : drivers)
+        for (const QChar c : d)
+            QVERIFY2(c.isPrint(), qPrintable(d));
+    if (damage == QLatin1String("kodlama") && file == QLatin1String("MruSofor.ini"))
+        QCOMPARE(drivers, (QStringList{QStringLiteral("ŞÜKRÜ IŞIK"), QStringLiteral("ALİ ÖZ")}));
+    if (damage == QLatin1String("kodlama") && file == QLatin1String("Yeni.ini"))
+        QCOMPARE(
+            committed(QStringLiteral("AKARYAKIT_CIKIS"), QStringLiteral("GUZERGAH"), id).toString(),
+            QStringLiteral("ŞANTİYE YOLU"));
+}
+
 void TestKotuGirdi::cases_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -461,6 +690,38 @@ void TestKotuGirdi::cases_data()
          {QStringLiteral("cikis"), QStringLiteral("alim"), QStringLiteral("cari")})
         QTest::newRow(s.toUtf8() + ": 10.000 characters of remarks: saved whole")
             << Kind::LongMemo << s << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
+    // The lists after the entries above saved rows holding these texts.
+    for (const QString& s :
+         {QStringLiteral("cikis"), QStringLiteral("alim"), QStringLiteral("aktarim"),
+          QStringLiteral("cari"), QStringLiteral("araclar"), QStringLiteral("tankerler")}) {
+        const bool typedThere = s == QLatin1String("cikis") || s == QLatin1String("alim") ||
+                                s == QLatin1String("aktarim") || s == QLatin1String("cari");
+        for (const QString& text : {sql, turkish})
+            QTest::newRow(s.toUtf8() + " list: \"" + text.toUtf8() + "\" in every filter box")
+                << Kind::Filter << s << text << (typedThere ? "bulunur" : "");
+    }
+    struct Damage
+    {
+        const char* file;
+        const char* expected; // for the login window: a part of its one message
+    };
+    for (const Damage& d :
+         {Damage{"Db_Ayar.ini", "Db_Ayar.ini"}, Damage{"Acilis.ini", ""}, Damage{"Yeni.ini", ""},
+          Damage{"MruSofor.ini", ""}, Damage{"CikisListe", "tasarım"}}) {
+        for (const char* damage : {"bos", "yarim", "ikili", "kodlama"}) {
+            const QString file = QString::fromLatin1(d.file);
+            const QString how = QString::fromUtf8(damage);
+            QString expected = QString::fromUtf8(d.expected);
+            // In its other encoding the file still reads.
+            if (how == QLatin1String("kodlama"))
+                expected.clear();
+            // Cut short, the layout may keep what it had read in full.
+            if (file == QLatin1String("CikisListe") && how == QLatin1String("yarim"))
+                expected.clear();
+            QTest::newRow(QStringLiteral("%1 %2").arg(file, how).toUtf8())
+                << Kind::Settings << file << how << expected;
+        }
+    }
 }
 
 void TestKotuGirdi::cases()
@@ -480,6 +741,12 @@ void TestKotuGirdi::cases()
         break;
     case Kind::Date:
         typedDate(screen, input, expected);
+        break;
+    case Kind::Filter:
+        filtered(screen, input);
+        break;
+    case Kind::Settings:
+        damagedFile(screen, input, expected);
         break;
     }
 }
