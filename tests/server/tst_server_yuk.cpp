@@ -39,6 +39,11 @@ void TstServerYuk::initTestCase()
         QFAIL(qPrintable(failed));
     QString error;
     QVERIFY2(m_company.settings->save(&error), qPrintable(error));
+    // The folds kept the tanker's rows few while both offices posted.
+    const auto kept = testsupport::committedRows(
+        m_company.params(),
+        QStringLiteral("select count(*) from TANKER_STOK where TANKER_ID = %1").arg(kTanker));
+    QVERIFY2(kept[0][0].toInt() <= 3 * 128, qPrintable(kept[0][0].toString()));
     db::Database db;
     db.attach(m_company.params());
     db::Transaction t(db);
@@ -156,6 +161,11 @@ void TstServerYuk::twoOfficesIssueWhileAThirdChanges()
     const double stock = kOpening + kPurchase + kIn - kOut - issued;
     QCOMPARE(sums[0][0].toDouble(), stock);
     QCOMPARE(sums[0][1].toDouble(), stock);
+    // The folds kept the tanker's rows few while both offices posted.
+    const auto kept = testsupport::committedRows(
+        m_company.params(),
+        QStringLiteral("select count(*) from TANKER_STOK where TANKER_ID = %1").arg(kTanker));
+    QVERIFY2(kept[0][0].toInt() <= 3 * 128, qPrintable(kept[0][0].toString()));
     db::Database db;
     db.attach(m_company.params());
     db::Transaction t(db);
