@@ -94,6 +94,10 @@ DbError::Kind DbError::kind() const
         return Kind::DiskFull;
     if (io && (m_osError == EACCES || m_osError == EPERM || m_osError == EROFS))
         return Kind::DatabaseNoAccess;
+    // A database file the program may read but not write (read-only file, foreign owner):
+    // the engine refuses to open it "for read-write access to database".
+    if (hasCode(isc_no_priv) && m_text.contains(QLatin1String("access to database")))
+        return Kind::DatabaseNoAccess;
     if (io && (m_osError == ENOENT || m_osError == ENOTDIR))
         return Kind::DatabaseNotFound;
     if (hasCode(isc_bad_db_format) || hasCode(isc_db_corrupt) || hasCode(isc_wrong_ods) ||

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextCodec>
@@ -15,13 +16,16 @@
 
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 #include "app/TFrm_Giris.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
 #include "data/IniFile.h"
 #include "data/InstallPaths.h"
+#include "data/Schema.h"
 #include "data/TurkishText.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -68,7 +72,8 @@ enum class Kind
     Number,   // the input typed into every number field: refused with the field's limits
     Date,     // the input typed into every date field: the expected message, or stored
     Filter,   // the input in every filter box of a list: rows matched as text, no error
-    Settings  // a file of Ayarlar holding the input (a kind of damage): the screen still opens
+    Settings, // a file of Ayarlar holding the input (a kind of damage): the screen still opens
+    Database  // the databases on disk in the state the input names: login gives the message
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -217,6 +222,7 @@ private:
     void filtered(const QString& screen, const QString& input);
     void damagedFile(const QString& file, const QString& damage, const QString& expected);
     QString settingsFile(const QString& name) const;
+    void login(const QString& state, const QString& expected);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -652,6 +658,78 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
             QStringLiteral("ŞANTİYE YOLU"));
 }
 
+void TestKotuGirdi::login(const QString& state, const QString& expected)
+{
+    // Each on an installation of its own: the databases are what is damaged.
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    const QString dbAyar = QDir(inst.programDir()).filePath(QStringLiteral("Ayarlar/Db_Ayar.ini"));
+    auto pointTo = [&](const QString& folder) {
+        QByteArray text = readAll(dbAyar);
+        text.replace(inst.dataDir().toUtf8(), folder.toUtf8());
+        writeAll(dbAyar, text);
+    };
+    const QString company = inst.companyDatabase();
+    if (state == QLatin1String("klasor-yok")) {
+        pointTo(QDir(inst.root()).filePath(QStringLiteral("silinmis")));
+    } else if (state == QLatin1String("klasor-dosya")) {
+        const QString file = QDir(inst.root()).filePath(QStringLiteral("dosya"));
+        writeAll(file, "bir klasör değil");
+        pointTo(file);
+    } else if (state == QLatin1String("klasor-izinsiz")) {
+        if (::geteuid() == 0)
+            QSKIP("run as root: every folder can be read, so none can be made unreadable");
+        QVERIFY(QFile::setPermissions(inst.dataDir(), QFileDevice::Permissions()));
+    } else if (state == QLatin1String("yeni-surum")) {
+        db::Database d;
+        d.attach(testsupport::embeddedParams(company));
+        d.executeImmediate(QStringLiteral("UPDATE OR INSERT INTO SEMA_SURUM (ID, SURUM) VALUES "
+                                          "(1, 999) MATCHING (ID)"));
+        d.detach();
+    } else if (state == QLatin1String("salt-okunur")) {
+        QVERIFY(QFile::setPermissions(company, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                   QFileDevice::ReadOther));
+        if (::geteuid() == 0 &&
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), company}) != 0)
+            QSKIP("run as root without chattr: a file cannot be made read-only for root");
+    }
+    auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(inst.dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        if (state == QLatin1String("salt-okunur") && ::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), company});
+    });
+
+    int mainWindows = 0;
+    QString shown;
+    {
+        data::AppContext ctx(inst.programDir());
+        app::TFrm_Giris w(ctx);
+        w.setShowMainWindow([&] { ++mainWindows; });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        shown = messages(ui::MessageBox::takeShown());
+        if (shown.isEmpty()) {
+            w.firmaKodu()->setEditText(TempInstallation::companyCode());
+            w.kullaniciAdi()->setText(TempInstallation::user());
+            w.sifre()->setText(TempInstallation::password());
+            w.tamamButton()->click();
+            shown = messages(ui::MessageBox::takeShown());
+        }
+        if (w.isVisible())
+            w.reject();
+    }
+    QVERIFY2(shown.contains(expected), qPrintable(shown));
+    QCOMPARE(mainWindows, 0);
+    if (state == QLatin1String("yeni-surum")) {
+        // Left as the newer program wrote it.
+        db::Database d;
+        d.attach(testsupport::embeddedParams(company));
+        QCOMPARE(data::readCompanySchemaVersion(d), 999);
+        d.detach();
+    }
+}
+
 void TestKotuGirdi::cases_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -700,6 +778,20 @@ void TestKotuGirdi::cases_data()
             QTest::newRow(s.toUtf8() + " list: \"" + text.toUtf8() + "\" in every filter box")
                 << Kind::Filter << s << text << (typedThere ? "bulunur" : "");
     }
+    struct Place
+    {
+        const char* state;
+        const char* name;
+        const char* expected;
+    };
+    for (const Place& p :
+         {Place{"klasor-yok", "database folder missing", "Db_Ayar.ini"},
+          Place{"klasor-dosya", "database folder is a file", "Db_Ayar.ini"},
+          Place{"klasor-izinsiz", "database folder unreadable", "erişim izni yok"},
+          Place{"yeni-surum", "company database of a newer program", "daha yeni bir sürümüyle"},
+          Place{"salt-okunur", "company database file read-only", "erişim izni yok"}})
+        QTest::newRow(p.name) << Kind::Database << QString::fromLatin1(p.state) << QString()
+                              << QString::fromUtf8(p.expected);
     struct Damage
     {
         const char* file;
@@ -747,6 +839,9 @@ void TestKotuGirdi::cases()
         break;
     case Kind::Settings:
         damagedFile(screen, input, expected);
+        break;
+    case Kind::Database:
+        login(screen, expected);
         break;
     }
 }
