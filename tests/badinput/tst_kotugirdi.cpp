@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -21,12 +23,14 @@
 #include "app/TFrm_Giris.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
+#include "data/DbSettings.h"
 #include "data/IniFile.h"
 #include "data/InstallPaths.h"
 #include "data/Schema.h"
 #include "data/TurkishText.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "fuel/IssueEntry.h"
@@ -73,7 +77,8 @@ enum class Kind
     Date,     // the input typed into every date field: the expected message, or stored
     Filter,   // the input in every filter box of a list: rows matched as text, no error
     Settings, // a file of Ayarlar holding the input (a kind of damage): the screen still opens
-    Database  // the databases on disk in the state the input names: login gives the message
+    Database, // the databases on disk in the state the input names: login gives the message
+    DiskFull  // a disk that fills while the program writes: refused clearly, nothing lost
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -208,6 +213,8 @@ private slots:
 
     void cases_data();
     void cases();
+    // The disk-full case's own process, on a small file system of its own.
+    void diskFullChild();
 
 private:
     // Opens the screen's entry over a new row with its required fields given, runs `step`
@@ -223,6 +230,7 @@ private:
     void damagedFile(const QString& file, const QString& damage, const QString& expected);
     QString settingsFile(const QString& name) const;
     void login(const QString& state, const QString& expected);
+    void diskFull();
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -230,6 +238,9 @@ private:
 
 void TestKotuGirdi::initTestCase()
 {
+    // The disk-full process needs no installation.
+    if (qEnvironmentVariableIsSet("VEK_DOLU_DISK"))
+        return;
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
     m_ctx = m_inst->openCompany();
@@ -260,6 +271,8 @@ void TestKotuGirdi::init()
 {
     ui::MessageBox::setTestMode(true);
     ui::MessageBox::takeShown();
+    if (!m_ctx)
+        return;
     data::CompanyModule& dm = m_ctx->dm;
     for (db::Dataset* d : {&dm.Tbl_Cikis, &dm.Tbl_Giris, &dm.Tbl_Tanker_Aktar})
         d->close();
@@ -730,6 +743,118 @@ void TestKotuGirdi::login(const QString& state, const QString& expected)
     }
 }
 
+// Runs diskFullChild() in a process of its own, in a mount namespace with a 4 MB tmpfs
+// over a temporary folder: no root needed where user namespaces are allowed.
+void TestKotuGirdi::diskFull()
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed: no small file system can be made to fill");
+    QTemporaryDir dir;
+    QTemporaryDir locks;
+    QVERIFY(dir.isValid() && locks.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEK_DOLU_DISK"), dir.path());
+    // In a user namespace the engine's shared lock folder may belong to nobody it knows.
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Root may mount in a namespace of its own; anyone else maps themselves to root first.
+    QStringList args = {QStringLiteral("-m")};
+    if (::geteuid() != 0)
+        args.prepend(QStringLiteral("-r"));
+    child.start(unshare,
+                args +
+                    QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("mount -t tmpfs -o size=4m tmpfs \"$0\" || exit 77; "
+                                               "exec \"$1\" diskFullChild"),
+                                dir.path(), QCoreApplication::applicationFilePath()});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the disk-full process did not end");
+    }
+    const QString out = QString::fromUtf8(child.readAll());
+    if (child.exitCode() == 77 || out.contains(QLatin1String("unshare: ")))
+        QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: ") + out.left(200)));
+    QVERIFY2(child.exitCode() == 0 && out.contains(QLatin1String("Totals: 3 passed")),
+             qPrintable(out));
+}
+
+void TestKotuGirdi::diskFullChild()
+{
+    const QString dir = qEnvironmentVariable("VEK_DOLU_DISK");
+    if (dir.isEmpty())
+        QSKIP("runs inside the disk-full case, on its own small file system");
+
+    // A settings file written while there was room.
+    const QString ini = QDir(dir).filePath(QStringLiteral("Db_Ayar.ini"));
+    data::DbSettings settings(ini);
+    settings.setValue(data::DbSetting::DatabaseFolder, QStringLiteral("/eski/klasör"));
+    QVERIFY(settings.save());
+    const QByteArray before = readAll(ini);
+
+    // A database with committed rows.
+    const QString file = QDir(dir).filePath(QStringLiteral("DOLU.FDB"));
+    const db::ConnectionParams params = testsupport::embeddedParams(file);
+    {
+        db::Database d;
+        d.create(params);
+        d.executeImmediate(QStringLiteral("CREATE TABLE SATIR (ID INTEGER NOT NULL PRIMARY KEY, "
+                                          "METIN VARCHAR(4000))"));
+        d.detach();
+    }
+    int committed = 0;
+    QString refusal;
+    {
+        db::Database d;
+        d.attach(params);
+        // Filled in commits of 50 rows until the disk refuses one.
+        try {
+            for (int batch = 0; batch < 1000; ++batch) {
+                db::Transaction t(d);
+                for (int i = 0; i < 50; ++i)
+                    db::Query::exec(
+                        t, QStringLiteral("INSERT INTO SATIR (ID, METIN) VALUES (:id, :m)"),
+                        {{QStringLiteral("id"), committed + i},
+                         {QStringLiteral("m"), repeat(QStringLiteral("ŞĞÜ "), 4000)}});
+                t.commit();
+                committed += 50;
+            }
+        } catch (const db::DbError& e) {
+            refusal = db::describeError(e);
+        }
+        try {
+            d.detach();
+        } catch (const db::DbError&) {
+        }
+    }
+    QVERIFY2(committed > 0, "no row could be written at all");
+    QVERIFY2(refusal.contains(QStringLiteral("Diskte yer kalmadı")), qPrintable(refusal));
+
+    // The settings file cannot be written anew: refused with a reason, the old one kept.
+    QFile filler(QDir(dir).filePath(QStringLiteral("dolgu")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    settings.setValue(data::DbSetting::DatabaseFolder,
+                      QStringLiteral("/yeni/klasör/") + repeat(QStringLiteral("ş"), 100000));
+    QString error;
+    QVERIFY(!settings.save(&error));
+    QVERIFY2(!error.isEmpty(), "no reason given");
+    QCOMPARE(readAll(ini), before);
+    filler.close();
+    QVERIFY(filler.remove());
+
+    // Every committed row is there, readable, after the disk filled.
+    const auto rows =
+        testsupport::committedRows(params, QStringLiteral("SELECT COUNT(*) FROM SATIR"));
+    QCOMPARE(rows.value(0).value(0).toInt(), committed);
+}
+
 void TestKotuGirdi::cases_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -792,6 +917,8 @@ void TestKotuGirdi::cases_data()
           Place{"salt-okunur", "company database file read-only", "erişim izni yok"}})
         QTest::newRow(p.name) << Kind::Database << QString::fromLatin1(p.state) << QString()
                               << QString::fromUtf8(p.expected);
+    QTest::newRow("the disk fills while the program writes")
+        << Kind::DiskFull << QString() << QString() << QStringLiteral("Diskte yer kalmadı");
     struct Damage
     {
         const char* file;
@@ -842,6 +969,9 @@ void TestKotuGirdi::cases()
         break;
     case Kind::Database:
         login(screen, expected);
+        break;
+    case Kind::DiskFull:
+        diskFull();
         break;
     }
 }
