@@ -680,9 +680,10 @@ JournalRead readJournal(const QString& path)
     return j;
 }
 
-// Pages the validation found warnings on: after a process dies mid-write, pages it had
-// allocated but not linked yet ("Page N is an orphan", in firebird.log) are the only
-// kind, harmless, and the validation releases them.
+// Warnings of the validation: after a process dies mid-write, pages it had allocated but
+// not yet linked ("Page N is an orphan", "Index N has orphan child page ...", in
+// firebird.log) are the only kind, harmless; the validation releases the former. Counted;
+// any error fails.
 int g_pageWarnings = 0;
 
 // The engine's full validation of a database file; its errors, empty when there are none.
@@ -700,7 +701,7 @@ QString validation(const QString& file)
     const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
     QStringList errors;
     static const QRegularExpression warnings(
-        QStringLiteral("^Number of database page warnings\\s*:\\s*(\\d+)$"));
+        QStringLiteral("^Number of [a-z ]+ warnings\\s*:\\s*(\\d+)$"));
     for (const QString& raw : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString line = raw.trimmed();
         const QRegularExpressionMatch m = warnings.match(line);
@@ -892,7 +893,8 @@ void TestCrash::killedWhileWritingLosesNothing()
         QVERIFY2(login.isEmpty(), qPrintable(where + login));
     }
     qInfo("%d kill points: %d rows begun, %d commits returned, %d rolled back, %d commits "
-          "under way found whole, %d files left without a company row, %d orphan pages",
+          "under way found whole, %d files left without a company row, %d orphan pages (validation "
+          "warnings)",
           rounds, began, commits, rolledBack, inFlight, int(leftBehind.size()), g_pageWarnings);
     QVERIFY(rounds == 0 || commits > 0);
 }
