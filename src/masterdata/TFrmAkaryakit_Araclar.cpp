@@ -56,6 +56,20 @@ TFrmAkaryakit_Araclar::TFrmAkaryakit_Araclar(data::AppContext& ctx, QWidget* par
     setTabOrder(silButton(), m_sec);
     setTabOrder(m_sec, kaydetButton());
     connect(m_sec, &QPushButton::clicked, this, &TFrmAkaryakit_Araclar::kayitSec);
+
+    // A plate is the vehicle's identity everywhere else: spaces typed before or after it
+    // would make "06 AB 01 " a second vehicle beside "06 AB 01". They go as it is entered.
+    db::Dataset* vehicles = dataset();
+    connect(vehicles, &db::Dataset::fieldChanged, this, [vehicles](int column) {
+        const int plate = vehicles->fieldIndex(QStringLiteral("PLAKANO"));
+        if (column != plate || plate < 0)
+            return;
+        const QVariant typed = vehicles->value(plate);
+        const QString trimmed = typed.toString().trimmed();
+        if (typed.isNull() || trimmed == typed.toString())
+            return;
+        vehicles->setValue(plate, trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
+    });
 }
 
 void TFrmAkaryakit_Araclar::showEvent(QShowEvent* event)

@@ -42,6 +42,7 @@
 #include "fuel/TFrm_TA_Kart.h"
 #include "fuel/TFrm_Tanker_Aktar.h"
 #include "grid/DataGrid.h"
+#include "grid/DatasetModel.h"
 #include "grid/LayoutStore.h"
 #include "grid/MovementListScreen.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
@@ -78,7 +79,8 @@ enum class Kind
     Filter,   // the input in every filter box of a list: rows matched as text, no error
     Settings, // a file of Ayarlar holding the input (a kind of damage): the screen still opens
     Database, // the databases on disk in the state the input names: login gives the message
-    DiskFull  // a disk that fills while the program writes: refused clearly, nothing lost
+    DiskFull, // a disk that fills while the program writes: refused clearly, nothing lost
+    NewPlate  // a plate typed into a new vehicle's cell: stored as expected, one vehicle
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -231,6 +233,7 @@ private:
     QString settingsFile(const QString& name) const;
     void login(const QString& state, const QString& expected);
     void diskFull();
+    void plate(const QString& typed, const QString& expected);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -855,6 +858,31 @@ void TestKotuGirdi::diskFullChild()
     QCOMPARE(rows.value(0).value(0).toInt(), committed);
 }
 
+void TestKotuGirdi::plate(const QString& typed, const QString& expected)
+{
+    masterdata::TFrmAkaryakit_Araclar w(*m_ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.ekleButton()->click();
+    grid::DataGrid* g = w.grid();
+    db::Dataset* vehicles = w.dataset();
+    const int viewRow = g->rowsInViewOrder().indexOf(vehicles->currentRow());
+    QVERIFY(viewRow >= 0);
+    const QModelIndex cell = g->model()->index(viewRow, g->columnIndex(QStringLiteral("PLAKANO")));
+    QVERIFY(g->model()->setData(cell, typed, Qt::EditRole));
+    QCOMPARE(g->model()->data(cell, Qt::DisplayRole).toString(), expected);
+    QVERIFY(w.kaydet());
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    // One vehicle under the plate, written without the spaces.
+    const auto rows = testsupport::committedRows(
+        testsupport::embeddedParams(m_inst->companyDatabase()),
+        QStringLiteral("SELECT PLAKANO FROM AKARYAKIT_ARACLAR WHERE TRIM(PLAKANO) = '%1'")
+            .arg(expected));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value(0).toString(), expected);
+}
+
 void TestKotuGirdi::cases_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -917,6 +945,15 @@ void TestKotuGirdi::cases_data()
           Place{"salt-okunur", "company database file read-only", "erişim izni yok"}})
         QTest::newRow(p.name) << Kind::Database << QString::fromLatin1(p.state) << QString()
                               << QString::fromUtf8(p.expected);
+    QTest::newRow("plate with spaces before and after: trimmed")
+        << Kind::NewPlate << QString() << QStringLiteral("  34 ABC 99  ")
+        << QStringLiteral("34 ABC 99");
+    QTest::newRow("plate with a space after: trimmed")
+        << Kind::NewPlate << QString() << QStringLiteral("34 ABC 98 ")
+        << QStringLiteral("34 ABC 98");
+    QTest::newRow("plate with a tab before: trimmed")
+        << Kind::NewPlate << QString() << QStringLiteral("\t34 ÇĞ 97")
+        << QStringLiteral("34 ÇĞ 97");
     QTest::newRow("the disk fills while the program writes")
         << Kind::DiskFull << QString() << QString() << QStringLiteral("Diskte yer kalmadı");
     struct Damage
@@ -972,6 +1009,9 @@ void TestKotuGirdi::cases()
         break;
     case Kind::DiskFull:
         diskFull();
+        break;
+    case Kind::NewPlate:
+        plate(input, expected);
         break;
     }
 }
