@@ -41,7 +41,10 @@
 #include <functional>
 #include <memory>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+
+#include <csignal>
 
 #include "data/CompanyModule.h"
 #include "data/DbSettings.h"
@@ -376,6 +379,8 @@ inline int runIfClient(const QStringList& args)
 {
     if (args.size() < 2 || args[1] != QLatin1String("--istemci"))
         return -1;
+    // An office outlives no program that started it (a test that failed half way).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     const QString kind = args.value(2);
     data::DbSettings settings(args.value(4));
     settings.load();

@@ -5,7 +5,8 @@
 // issuing offices met no conflict at all, and each conflict the third office met is the
 // Turkish sentence telling the user someone else changed or deleted the issue.
 //
-// VEK_YUK_ADET sets the issues per office (default 1000; by hand: 10000).
+// VEK_YUK_ADET sets the issues per office (default 1000, about a minute; by hand: 10000, about
+// ten minutes on a two-core machine).
 
 #include <QtTest>
 
@@ -179,6 +180,9 @@ int main(int argc, char** argv)
     const int client = issueload::runIfClient(app.arguments());
     if (client >= 0)
         return client;
+    // The full run by hand takes longer than Qt Test's five minutes for one function.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     TstServerYuk test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
