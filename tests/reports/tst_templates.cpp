@@ -275,14 +275,15 @@ void TstTemplates::shippedTemplate_data()
         << "Fis.fr3"
         << "every receipt" << 3 << (receiptCells(0) + receiptCells(2)) << QStringList();
 
-    // The vehicle analysis: the busiest plate of the demo's last 30 days.
+    // The vehicle analysis: the busiest plate of the demo's last 30 days (the issues of
+    // tanker transfers have none).
     {
         const QDate to = QDate::currentDate();
         const QDate from = to.addDays(-30);
         db::Dataset busiest(&m_ctx->dm.tr);
         busiest.setSelectSql(QStringLiteral(
             "select first 1 aracplakano from akaryakit_cikis where tarih between :p1 and :p2 "
-            "group by aracplakano order by count(*) desc"));
+            "and aracplakano is not null group by aracplakano order by count(*) desc"));
         busiest.setParam(QStringLiteral("p1"), from);
         busiest.setParam(QStringLiteral("p2"), to);
         busiest.open();
@@ -290,7 +291,7 @@ void TstTemplates::shippedTemplate_data()
         const QString plate = busiest.value(0, 0).toString();
         QStringList expected;
         const TableSource::Row row = analysisRow(plate, from, to, &expected);
-        QVERIFY(row[1].toDouble() > 0);
+        QVERIFY2(row[1].toDouble() > 0, qPrintable(plate));
         expected << QStringLiteral("ARAÇ ANALİZ RAPORU") << QStringLiteral("Sayfa 1 / 1")
                  << QStringLiteral("Yazdırma Tarihi :\t") + today;
         const QStringList names{"PLAKA",      "MIKTAR", "ORT_MIKTAR", "TUTAR",   "ORT_TUTAR",
