@@ -1,6 +1,7 @@
 #include "data/AcilisSettings.h"
 
-#include <QTextCodec>
+#include "data/TurkishText.h"
+
 
 #include "data/IniFile.h"
 #include "data/InstallPaths.h"
@@ -19,15 +20,7 @@ const char* const kSifre = "SIFRE";
 // UTF-8 when the bytes are UTF-8; otherwise the Windows Turkish code page.
 QString textOf(const QByteArray& b)
 {
-    if (b.isNull())
-        return QString();
-    QTextCodec::ConverterState state;
-    const QString s = QTextCodec::codecForName("UTF-8")->toUnicode(b.constData(), b.size(), &state);
-    if (state.invalidChars == 0)
-        return s;
-    if (QTextCodec* cp1254 = QTextCodec::codecForName("windows-1254"))
-        return cp1254->toUnicode(b);
-    return QString::fromLatin1(b);
+    return b.isNull() ? QString() : textOfFile(b);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "data/IniFile.h"
 #include "data/InstallPaths.h"
 #include "data/NumberFormat.h"
+#include "data/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -62,20 +63,8 @@ QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = QCo
     return l;
 }
 
-// Ayarlar/Yeni.ini holds the texts in the Windows code page; a file written in UTF-8
-// by hand reads as well.
-QString decode(const QByteArray& bytes)
-{
-    QTextCodec::ConverterState state;
-    const QString s =
-        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0)
-        return s;
-    if (QTextCodec* cp = QTextCodec::codecForName("windows-1254"))
-        return cp->toUnicode(bytes);
-    return s;
-}
-
+// Ayarlar/Yeni.ini holds the texts in the Windows code page; reading it takes UTF-8 written
+// by hand as well (data::textOfFile).
 QByteArray encode(const QString& text)
 {
     if (QTextCodec* cp = QTextCodec::codecForName("windows-1254"))
@@ -564,7 +553,9 @@ void TFrmAkaryakit_CikisGiris::applyDefaults()
     data::IniFile ini(
         data::InstallPaths::join(m_ctx.paths.settingsDir(), QStringLiteral("Yeni.ini")));
     ini.load();
-    auto text = [&](const char* key) { return decode(ini.value(kSection, key)).trimmed(); };
+    auto text = [&](const char* key) {
+        return data::textOfFile(ini.value(kSection, key)).trimmed();
+    };
     const QString guzergah = text("GUZERGAH");
     const QString yakit = text("YAKIT");
     const QString istasyon = text("ISTASYON");
