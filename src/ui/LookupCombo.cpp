@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyle>
 
 #include "data/TurkishText.h"
 #include "ui/TypingList.h"
@@ -140,10 +139,7 @@ void LookupCombo::showPopup()
 {
     emit droppingDown();
     // Long names (a station's full title) are read whole in the list, wider than the box.
-    QAbstractItemView* list = view();
-    const int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
-                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    list->setMinimumWidth(std::max(width(), wanted));
+    widenList(view(), view()->sizeHintForColumn(0), this);
     QComboBox::showPopup();
 }
 

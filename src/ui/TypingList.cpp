@@ -15,6 +15,13 @@
 
 namespace ui {
 
+void widenList(QAbstractItemView* list, int contentWidth, const QWidget* box)
+{
+    const int wanted = contentWidth + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    list->setMinimumWidth(std::max(box->width(), wanted));
+}
+
 TypingList::TypingList(QComboBox* combo)
     : QObject(combo), m_combo(combo), m_completer(new QCompleter(this)),
       m_model(new QStringListModel(this))
@@ -67,14 +74,11 @@ void TypingList::offer(const QString& typed)
         texts << m_combo->itemText(i);
     m_model->setStringList(texts);
     m_completer->setMaxVisibleItems(m_combo->maxVisibleItems());
-    // Wide enough to read the longest name whole, never narrower than the box.
     QAbstractItemView* list = m_completer->popup();
     int widest = 0;
     for (const QString& text : texts)
         widest = std::max(widest, list->fontMetrics().horizontalAdvance(text));
-    list->setMinimumWidth(std::max(
-        m_combo->width(), widest + 2 * list->frameWidth() +
-                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12));
+    widenList(list, widest + 4, m_combo); // the item's own padding besides the text
     m_completer->complete();
     m_completer->popup()->setCurrentIndex(m_model->index(0, 0));
 }

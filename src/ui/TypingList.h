@@ -3,11 +3,16 @@
 #include <QObject>
 #include <QVector>
 
+class QAbstractItemView;
 class QComboBox;
 class QCompleter;
 class QStringListModel;
 
 namespace ui {
+
+// Makes a drop-down list wide enough for content `contentWidth` wide (besides its frame
+// and scroll bar), so long names read whole; never narrower than the box it drops from.
+void widenList(QAbstractItemView* list, int contentWidth, const QWidget* box);
 
 // The list that drops down under an editable combo box while the user types: the
 // items whose text begins with what is typed, compared the Turkish way (I/ı, İ/i),
