@@ -244,6 +244,15 @@ void Dataset::close()
     emit currentRowChanged(m_current);
 }
 
+void Dataset::openWith(const QString& selectSql, const QVariantMap& params)
+{
+    close();
+    setSelectSql(selectSql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        setParam(it.key(), it.value());
+    open();
+}
+
 void Dataset::reopen()
 {
     cancelRead();

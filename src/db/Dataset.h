@@ -90,6 +90,8 @@ public:
     void close();
     // Re-reads all rows and keeps the current row by its key.
     void reopen();
+    // Closes, takes this select and these parameter values, and opens again.
+    void openWith(const QString& selectSql, const QVariantMap& params);
     // Opens reading only the first rows and keeps the statement open, so a long list
     // shows its first screen at once; fetchMore() reads on in steps. Anything that
     // changes the rows (adding, re-reading a key, reading again) reads the rest first;

@@ -18,11 +18,8 @@ QVector<QVariant> openIssueEntry(data::AppContext& ctx, QWidget* parent)
 
 void readIssueRow(db::Dataset& issues, const QVariant& key)
 {
-    issues.close();
-    issues.setSelectSql(
-        QStringLiteral("select akaryakit_cikis.* from akaryakit_cikis where ID = :P1"));
-    issues.setParam(QStringLiteral("P1"), key);
-    issues.open();
+    issues.openWith(QStringLiteral("select akaryakit_cikis.* from akaryakit_cikis where ID = :P1"),
+                    {{QStringLiteral("P1"), key}});
 }
 
 void startNewIssue(db::Dataset& issues)

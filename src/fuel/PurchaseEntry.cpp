@@ -17,11 +17,8 @@ QVector<QVariant> openPurchaseEntry(data::AppContext& ctx, QWidget* parent)
 
 void readPurchaseRow(db::Dataset& purchases, const QVariant& key)
 {
-    purchases.close();
-    purchases.setSelectSql(
-        QStringLiteral("select akaryakit_alim.* from akaryakit_alim where ID = :P1"));
-    purchases.setParam(QStringLiteral("P1"), key);
-    purchases.open();
+    purchases.openWith(QStringLiteral("select akaryakit_alim.* from akaryakit_alim where ID = :P1"),
+                       {{QStringLiteral("P1"), key}});
 }
 
 void startNewPurchase(db::Dataset& purchases)

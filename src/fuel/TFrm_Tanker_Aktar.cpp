@@ -22,11 +22,9 @@ const char* const kSelectList =
 
 void readTransferRow(db::Dataset& transfers, const QVariant& key)
 {
-    transfers.close();
-    transfers.setSelectSql(QStringLiteral("select\n") + QString::fromUtf8(kSelectList) +
-                           QStringLiteral("\nwhere tanker_aktarim.id = :P1"));
-    transfers.setParam(QStringLiteral("P1"), key);
-    transfers.open();
+    transfers.openWith(QStringLiteral("select\n") + QString::fromUtf8(kSelectList) +
+                           QStringLiteral("\nwhere tanker_aktarim.id = :P1"),
+                       {{QStringLiteral("P1"), key}});
 }
 
 void startNewTransfer(db::Dataset& transfers)
