@@ -45,6 +45,8 @@
 #include "grid/DatasetModel.h"
 #include "grid/LayoutStore.h"
 #include "grid/MovementListScreen.h"
+#include "maintenance/TFrm_BakimTanim.h"
+#include "maintenance/TFrm_BakimTanim_Ekle.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
@@ -138,6 +140,8 @@ QString tableOf(const QString& screen)
         return QStringLiteral("AKARYAKIT_ALIM");
     if (screen == QLatin1String("aktarim"))
         return QStringLiteral("TANKER_AKTARIM");
+    if (screen == QLatin1String("bakim"))
+        return QStringLiteral("SERVIS_TANIM");
     return QStringLiteral("AKARYAKIT_CARI");
 }
 
@@ -314,6 +318,8 @@ void TestKotuGirdi::fillRequired(const QString& screen, ui::EntryWindow* w)
         transfer->miktar()->binding()->write(100);
     } else if (auto* station = qobject_cast<masterdata::TFrmAkaryakit_CariGiris*>(w)) {
         testsupport::retype(station->adi(), QStringLiteral("Şahin Petrol"));
+    } else if (auto* kind = qobject_cast<maintenance::TFrm_BakimTanim_Ekle*>(w)) {
+        testsupport::retype(kind->bakimOnarim(), QStringLiteral("Yağ değişimi"));
     }
     Q_UNUSED(screen);
 }
@@ -357,6 +363,25 @@ QVariant TestKotuGirdi::withEntry(const QString& screen,
         fuel::TFrm_TA_Kart w(*m_ctx);
         run(&w);
         return w.committedIds().contains(id) ? id : QVariant();
+    }
+    if (screen == QLatin1String("bakim")) {
+        // A maintenance definition opens from its list too.
+        maintenance::TFrm_BakimTanim list(*m_ctx);
+        list.show();
+        bool reached = false;
+        QVariant id;
+        testsupport::onModal<maintenance::TFrm_BakimTanim_Ekle>(
+            [&](maintenance::TFrm_BakimTanim_Ekle* w) {
+                run(w);
+                id = dm.Tbl_BakimTanim.value(QStringLiteral("ID"));
+            },
+            &reached);
+        list.ekleButton()->click();
+        if (!reached)
+            qWarning("the maintenance definition did not open");
+        return id.isValid() && committed(tableOf(screen), QStringLiteral("ID"), id).isValid()
+                   ? id
+                   : QVariant();
     }
     // The station entry opens from its list.
     masterdata::TFrmAkaryakit_Cari list(*m_ctx);
@@ -514,6 +539,8 @@ void TestKotuGirdi::filtered(const QString& screen, const QString& input)
         w = std::make_unique<masterdata::TFrmAkaryakit_Araclar>(*m_ctx);
     else if (screen == QLatin1String("tankerler"))
         w = std::make_unique<masterdata::TFrmAkaryakit_Tanker>(*m_ctx);
+    else if (screen == QLatin1String("bakim"))
+        w = std::make_unique<maintenance::TFrm_BakimTanim>(*m_ctx);
     else
         w = std::make_unique<masterdata::TFrmAkaryakit_Cari>(*m_ctx);
     w->show();
@@ -586,6 +613,10 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
 
     // The file as the program writes it, with Turkish letters where they may stand.
     QByteArray good;
+    const QStringList remembered =
+        file == QLatin1String("MruGuzergah.ini")
+            ? QStringList{QStringLiteral("ŞANTİYE YOLU"), QStringLiteral("O'NEİL; ÇİFTLİK")}
+            : QStringList{QStringLiteral("ŞÜKRÜ IŞIK"), QStringLiteral("ALİ ÖZ")};
     if (file == QLatin1String("Db_Ayar.ini")) {
         // A database folder whose name has Turkish letters.
         const QString folder = QDir(m_inst->root()).filePath(QStringLiteral("veri_ŞĞÜİ"));
@@ -605,16 +636,15 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
                               "FIYAT=42,50\r\nSEFER=3\r\n")
                    .arg(MainTanker, Station)
                    .toUtf8();
-    } else if (file == QLatin1String("MruSofor.ini")) {
+    } else if (file.startsWith(QLatin1String("Mru"))) {
         // Its own code page is the Windows one; the "other" encoding is UTF-8.
-        good = QTextCodec::codecForName("windows-1254")
-                   ->fromUnicode(QStringLiteral("ŞÜKRÜ IŞIK\r\nALİ ÖZ\r\n"));
+        good = QTextCodec::codecForName("windows-1254")->fromUnicode(remembered.join("\r\n"));
     } else {
         good = "[Duzen]\r\nSurum=1\r\n[Liste.SOFOR]\r\nGorunur=0\r\nSira=3\r\n";
     }
     QByteArray bytes = damaged(good, damage);
-    if (damage == QLatin1String("kodlama") && file == QLatin1String("MruSofor.ini"))
-        bytes = QStringLiteral("ŞÜKRÜ IŞIK\r\nALİ ÖZ\r\n").toUtf8();
+    if (damage == QLatin1String("kodlama") && file.startsWith(QLatin1String("Mru")))
+        bytes = remembered.join("\r\n").toUtf8();
     writeAll(path, bytes);
 
     if (login) {
@@ -656,7 +686,9 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
     const QVariant id = withEntry(QStringLiteral("cikis"), [&](ui::EntryWindow* w) {
         opened = messages(ui::MessageBox::takeShown());
         auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w);
-        drivers = issue->sofor()->entries().entries();
+        drivers = (file == QLatin1String("MruGuzergah.ini") ? issue->guzergah() : issue->sofor())
+                      ->entries()
+                      .entries();
         w->kaydetButton()->click();
     });
     QVERIFY2(opened.isEmpty(), qPrintable(opened));
@@ -666,8 +698,8 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
     for (const QString& d : drivers)
         for (const QChar c : d)
             QVERIFY2(c.isPrint(), qPrintable(d));
-    if (damage == QLatin1String("kodlama") && file == QLatin1String("MruSofor.ini"))
-        QCOMPARE(drivers, (QStringList{QStringLiteral("ŞÜKRÜ IŞIK"), QStringLiteral("ALİ ÖZ")}));
+    if (damage == QLatin1String("kodlama") && file.startsWith(QLatin1String("Mru")))
+        QCOMPARE(drivers, remembered);
     if (damage == QLatin1String("kodlama") && file == QLatin1String("Yeni.ini"))
         QCOMPARE(
             committed(QStringLiteral("AKARYAKIT_CIKIS"), QStringLiteral("GUZERGAH"), id).toString(),
@@ -891,7 +923,8 @@ void TestKotuGirdi::cases_data()
     QTest::addColumn<QString>("expected");
 
     const QStringList entries = {QStringLiteral("cikis"), QStringLiteral("alim"),
-                                 QStringLiteral("aktarim"), QStringLiteral("cari")};
+                                 QStringLiteral("aktarim"), QStringLiteral("cari"),
+                                 QStringLiteral("bakim")};
     const QString sql = QStringLiteral("O'Neil\"; DROP TABLE AKARYAKIT_CIKIS; --");
     const QString turkish = QStringLiteral("ÇĞİÖŞÜçğıöşü");
     for (const QString& s : entries) {
@@ -907,6 +940,8 @@ void TestKotuGirdi::cases_data()
             continue; // a station has no number and no date
         QTest::newRow(n + ": a number beyond its column in every number field: the limits")
             << Kind::Number << s << QStringLiteral("99999999999999999999") << "";
+        if (s == QLatin1String("bakim"))
+            continue; // nor has a maintenance definition a date
         QTest::newRow(n + ": 31.02.2026: no such day")
             << Kind::Date << s << QStringLiteral("31.02.2026")
             << QStringLiteral("geçerli bir tarih değil");
@@ -917,16 +952,16 @@ void TestKotuGirdi::cases_data()
             << Kind::Date << s << QStringLiteral("31.12.9999")
             << QStringLiteral("arasında olmalıdır");
     }
-    for (const QString& s :
-         {QStringLiteral("cikis"), QStringLiteral("alim"), QStringLiteral("cari")})
+    for (const QString& s : {QStringLiteral("cikis"), QStringLiteral("alim"),
+                             QStringLiteral("cari"), QStringLiteral("bakim")})
         QTest::newRow(s.toUtf8() + ": 10.000 characters of remarks: saved whole")
             << Kind::LongMemo << s << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
     // The lists after the entries above saved rows holding these texts.
     for (const QString& s :
          {QStringLiteral("cikis"), QStringLiteral("alim"), QStringLiteral("aktarim"),
-          QStringLiteral("cari"), QStringLiteral("araclar"), QStringLiteral("tankerler")}) {
-        const bool typedThere = s == QLatin1String("cikis") || s == QLatin1String("alim") ||
-                                s == QLatin1String("aktarim") || s == QLatin1String("cari");
+          QStringLiteral("cari"), QStringLiteral("araclar"), QStringLiteral("tankerler"),
+          QStringLiteral("bakim")}) {
+        const bool typedThere = entries.contains(s);
         for (const QString& text : {sql, turkish})
             QTest::newRow(s.toUtf8() + " list: \"" + text.toUtf8() + "\" in every filter box")
                 << Kind::Filter << s << text << (typedThere ? "bulunur" : "");
@@ -961,9 +996,9 @@ void TestKotuGirdi::cases_data()
         const char* file;
         const char* expected; // for the login window: a part of its one message
     };
-    for (const Damage& d :
-         {Damage{"Db_Ayar.ini", "Db_Ayar.ini"}, Damage{"Acilis.ini", ""}, Damage{"Yeni.ini", ""},
-          Damage{"MruSofor.ini", ""}, Damage{"CikisListe", "tasarım"}}) {
+    for (const Damage& d : {Damage{"Db_Ayar.ini", "Db_Ayar.ini"}, Damage{"Acilis.ini", ""},
+                            Damage{"Yeni.ini", ""}, Damage{"MruSofor.ini", ""},
+                            Damage{"MruGuzergah.ini", ""}, Damage{"CikisListe", "tasarım"}}) {
         for (const char* damage : {"bos", "yarim", "ikili", "kodlama"}) {
             const QString file = QString::fromLatin1(d.file);
             const QString how = QString::fromUtf8(damage);
