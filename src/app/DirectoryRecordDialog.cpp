@@ -186,7 +186,8 @@ void DirectoryRecordDialog::degistir()
 
 bool DirectoryRecordDialog::takeEditsWithKey()
 {
-    m_props->commitEditors();
+    if (!m_props->commitEditors())
+        return false;
     if (m_tbl.value(m_keyField).toString().trimmed().isEmpty()) {
         ui::MessageBox::plain(this, m_keyMissing);
         m_props->focusRow(kRowKey);

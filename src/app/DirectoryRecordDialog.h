@@ -73,7 +73,8 @@ protected:
     // Opens the table, or reads it again when it is open already.
     void openList();
     // Hands what was typed to the dataset and checks the key. False, with the message
-    // shown and the key row focused, when the key is empty. Database errors are thrown.
+    // shown, when a text does not fit its field (its row keeps it) or the key is empty
+    // (the key row focused). Database errors are thrown.
     bool takeEditsWithKey();
     // Leaves the edit page for the list.
     void backToList();

@@ -12,7 +12,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include "ui/MessageBox.h"
+#include "ui/TextBox.h"
 
 namespace ui {
 
@@ -342,27 +346,44 @@ void PropertyGrid::reload()
         loadRow(r);
 }
 
-void PropertyGrid::accept(int row)
+bool PropertyGrid::accept(int row)
 {
-    if (m_loading || !editable(row))
-        return;
+    if (m_loading || m_refusing || !editable(row))
+        return true;
     const Row& def = m_rows[row];
     if (!def.field.isEmpty()) {
         if (!m_dataset || !m_dataset->isOpen() || m_dataset->currentRow() < 0)
-            return;
+            return true;
         const QString value = text(row);
         if (value == datasetText(row))
-            return;
+            return true;
+        const int column = m_dataset->fieldIndex(def.field);
+        const QString refusal =
+            column >= 0 ? tooLongRefusal(m_dataset->fields().at(column), value) : QString();
+        if (!refusal.isEmpty()) {
+            // Never cut short: the text stays in its editor for the user to shorten.
+            m_refusing = true;
+            MessageBox::warning(this, refusal);
+            m_refusing = false;
+            QPointer<QWidget> editor = editorWidget(row);
+            QTimer::singleShot(0, this, [editor] {
+                if (editor && editor->isVisible())
+                    editor->setFocus(Qt::OtherFocusReason);
+            });
+            return false;
+        }
         m_dataset->setValue(def.field, value.isEmpty() ? QVariant() : QVariant(value));
     }
     emit valueAccepted(row);
+    return true;
 }
 
-void PropertyGrid::commitEditors()
+bool PropertyGrid::commitEditors()
 {
     for (int r = 0; r < m_rows.size(); ++r)
-        if (!m_rows[r].field.isEmpty())
-            accept(r);
+        if (!m_rows[r].field.isEmpty() && !accept(r))
+            return false;
+    return true;
 }
 
 bool PropertyGrid::moveFocus(int from, int step)
@@ -391,14 +412,16 @@ bool PropertyGrid::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            accept(row);
-            moveFocus(row, 1);
+            // A refused text keeps its row.
+            if (accept(row))
+                moveFocus(row, 1);
             return true; // never the window's default button
         case Qt::Key_Tab:
         case Qt::Key_Backtab: {
             const int step =
                 key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
-            accept(row);
+            if (!accept(row))
+                return true;
             // Past the last row, on to the window's next control.
             return moveFocus(row, step);
         }

@@ -70,8 +70,10 @@ public:
     // The editor widget of a row (tests and screenshots).
     QWidget* editorWidget(int row) const;
 
-    // Writes the values of the editors into the dataset (only those that changed).
-    void commitEditors();
+    // Writes the values of the editors into the dataset (only those that changed). False
+    // when a row was refused (a text longer than its field: the message is shown, the
+    // editor keeps the text and the dataset its value).
+    bool commitEditors();
     // Reads every bound row from the dataset again and empties the unbound ones.
     void reload();
 
@@ -90,7 +92,7 @@ private:
     };
 
     QWidget* makeEditor(int row);
-    void accept(int row);
+    bool accept(int row);
     // Drops down the notes box of a memo row; typed is added to its end.
     void openMemo(int row, const QString& typed);
     // Focuses the next editable row in the direction of step; false when there is none.
@@ -109,6 +111,7 @@ private:
     QGridLayout* m_layout = nullptr;
     int m_headerWidth = 110;
     bool m_loading = false;
+    bool m_refusing = false; // a refusal's message is up
 };
 
 } // namespace ui

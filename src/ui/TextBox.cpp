@@ -11,8 +11,13 @@ QString tooLongRefusal(const FieldBinding& binding, const QString& text)
     const int c = binding.column();
     if (c < 0 || binding.fieldType() != db::FieldType::Text)
         return QString();
-    const int length = binding.dataset()->fields().at(c).length;
-    if (length <= 0 || text.size() <= length)
+    return tooLongRefusal(binding.dataset()->fields().at(c), text);
+}
+
+QString tooLongRefusal(const db::FieldInfo& field, const QString& text)
+{
+    const int length = field.length;
+    if (field.type != db::FieldType::Text || length <= 0 || text.size() <= length)
         return QString();
     // The text itself, its start only when long, as the user will recognise it.
     const QString shown = text.size() > 40 ? text.left(40) + QChar(0x2026) : text;

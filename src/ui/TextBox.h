@@ -11,6 +11,9 @@ namespace ui {
 // (or the field is no text of fixed length). A text is never cut short unseen: a pasted
 // text too long stays in the box, refused with this sentence.
 QString tooLongRefusal(const FieldBinding& binding, const QString& text);
+// The same for a text meant for the field described by `field` (a grid's cell, a row of a
+// property grid).
+QString tooLongRefusal(const db::FieldInfo& field, const QString& text);
 
 // A line of free text; one longer than the field is refused with its length. An empty box
 // stores NULL.

@@ -20,7 +20,9 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/TFrm_Firma_Tanimlari.h"
 #include "app/TFrm_Giris.h"
+#include "app/TFrm_Kullanici.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
 #include "data/DbSettings.h"
@@ -59,6 +61,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MruCombo.h"
 #include "ui/NumberBox.h"
+#include "ui/PropertyGrid.h"
 #include "ui/TextBox.h"
 
 using testsupport::TempInstallation;
@@ -238,6 +241,9 @@ private:
     void login(const QString& state, const QString& expected);
     void diskFull();
     void plate(const QString& typed, const QString& expected);
+    void directoryText(const QString& screen, Kind kind, const QString& input);
+    // Logs in through the login window; true when the main window was shown.
+    bool logsIn(const QString& user, const QString& password);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -915,6 +921,127 @@ void TestKotuGirdi::plate(const QString& typed, const QString& expected)
     QCOMPARE(rows[0].value(0).toString(), expected);
 }
 
+// The users and the companies of the directory database, typed into their property
+// grid: a new user or company saved, each bound row read back as a connection of its
+// own sees it, the new user logging in with the password typed.
+void TestKotuGirdi::directoryText(const QString& screen, Kind kind, const QString& input)
+{
+    data::AppContext ctx(m_inst->programDir());
+    ctx.loadDbSettings();
+    ctx.firma.connect(ctx.paths, ctx.dbSettings);
+    db::ConnectionParams directory;
+    directory.databaseName = ctx.paths.directoryDatabase();
+    directory.user = ctx.dbSettings.dbUser();
+    directory.password = ctx.dbSettings.dbPassword();
+    const bool users = screen == QLatin1String("kullanici");
+    const QString table = users ? QStringLiteral("KULLANICI") : QStringLiteral("FIRMA_TANIM");
+    std::unique_ptr<QDialog> w;
+    if (users)
+        w = std::make_unique<app::TFrm_Kullanici>(ctx);
+    else
+        w = std::make_unique<app::TFrm_Firma_Tanimlari>(ctx);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto button = [&](const QString& text) -> QPushButton* {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    };
+    ui::MessageBox::takeShown();
+    button(users ? QStringLiteral("Kullanıcı Ekle") : QStringLiteral("Firma Ekle"))->click();
+    db::Dataset* rows = w->findChild<ui::PropertyGrid*>()->dataset();
+    const QVariant id = rows->value(QStringLiteral("ID"));
+    auto forget = qScopeGuard([&] {
+        // A company added here would be one more in the login window of the other rows.
+        if (!users && id.isValid()) {
+            db::Database d;
+            d.attach(directory);
+            d.executeImmediate(
+                QStringLiteral("DELETE FROM FIRMA_TANIM WHERE ID = %1").arg(id.toLongLong()));
+            d.detach();
+        }
+    });
+    ui::PropertyGrid* props = w->findChild<ui::PropertyGrid*>();
+    QString typedKey;
+    QMap<QString, QString> typed; // column: what was stored
+    int tried = 0;
+    for (const db::FieldInfo& f : rows->fields()) {
+        const int row = props->rowOfField(f.name);
+        auto* editor = qobject_cast<QLineEdit*>(props->editorWidget(row));
+        if (row < 0 || !editor || editor->focusPolicy() == Qt::NoFocus ||
+            !editor->inputMask().isEmpty())
+            continue;
+        const bool memo = f.type == db::FieldType::Memo;
+        if ((kind == Kind::LongMemo) != memo && kind != Kind::Text)
+            continue;
+        const QString text = kind == Kind::Text && !memo ? input.left(f.length) : input;
+        ++tried;
+        props->setText(row, text);
+        const QString shown = messages(ui::MessageBox::takeShown());
+        if (kind == Kind::LongLine) {
+            // Refused, saying how long it may be; the editor keeps what was pasted.
+            QVERIFY2(shown.contains(tooLong(f.length)), qPrintable(f.name + ": " + shown));
+            QVERIFY2(shown.contains(text.left(40)), qPrintable(shown));
+            QCOMPARE(props->text(row), text);
+            QVERIFY2(rows->value(f.name).toString() != text, qPrintable(f.name));
+            props->setText(row, QStringLiteral("kısa ") + f.name);
+            QVERIFY(ui::MessageBox::takeShown().isEmpty());
+            typed.insert(f.name, QStringLiteral("kısa ") + f.name);
+        } else {
+            QVERIFY2(shown.isEmpty(), qPrintable(f.name + ": " + shown));
+            typed.insert(f.name, text);
+        }
+    }
+    QVERIFY(tried > 0);
+    if (kind == Kind::LongMemo)
+        props->setText(0, QStringLiteral("NOTLU"));
+    const QString password = kind == Kind::Text ? input : QStringLiteral("şifre");
+    if (users) {
+        props->setText(1, password);
+        props->setText(2, password);
+    }
+    button(QStringLiteral("Kaydet"))->click();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    w.reset();
+    const auto stored = testsupport::committedRows(
+        directory, QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3")
+                       .arg(QStringList(typed.keys()).join(QLatin1Char(',')), table)
+                       .arg(id.toLongLong()));
+    QCOMPARE(stored.size(), 1);
+    int i = 0;
+    for (auto t = typed.cbegin(); t != typed.cend(); ++t, ++i)
+        QVERIFY2(stored[0].value(i).toString() == t.value(),
+                 qPrintable(t.key() + ": " + stored[0].value(i).toString().left(60)));
+    ctx.firma.disconnect();
+    if (users)
+        QVERIFY2(logsIn(typed.value(QStringLiteral("KULLANICI_ADI")), password),
+                 "the new user could not log in");
+}
+
+bool TestKotuGirdi::logsIn(const QString& user, const QString& password)
+{
+    int mainWindows = 0;
+    data::AppContext ctx(m_inst->programDir());
+    app::TFrm_Giris w(ctx);
+    w.setShowMainWindow([&] { ++mainWindows; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.firmaKodu()->setEditText(TempInstallation::companyCode());
+    w.kullaniciAdi()->setText(user);
+    w.sifre()->setText(password);
+    w.tamamButton()->click();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    if (!shown.isEmpty())
+        qWarning("%s", qPrintable(shown));
+    if (w.isVisible())
+        w.reject();
+    ctx.dm.disconnect();
+    ctx.firma.disconnect();
+    return mainWindows == 1;
+}
+
 void TestKotuGirdi::cases_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -989,6 +1116,19 @@ void TestKotuGirdi::cases_data()
     QTest::newRow("plate with a tab before: trimmed")
         << Kind::NewPlate << QString() << QStringLiteral("\t34 ÇĞ 97")
         << QStringLiteral("34 ÇĞ 97");
+    for (const QString& s : {QStringLiteral("kullanici"), QStringLiteral("firma")}) {
+        const QByteArray n = s.toUtf8();
+        QTest::newRow(n + ": quotes, semicolon and SQL in every text field and the password")
+            << Kind::Text << s << sql << "";
+        QTest::newRow(n + ": Turkish letters in every text field and the password")
+            << Kind::Text << s << turkish + QStringLiteral(" 'x'") << "";
+        QTest::newRow(n + ": 10.000 characters in a one-line field: refused with its length")
+            << Kind::LongLine << s
+            << repeat(QStringLiteral("%2 ") + turkish + QStringLiteral(" '; "), 10000) << "";
+    }
+    QTest::newRow("firma: 10.000 characters of notes: saved whole")
+        << Kind::LongMemo << QStringLiteral("firma")
+        << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
     QTest::newRow("the disk fills while the program writes")
         << Kind::DiskFull << QString() << QString() << QStringLiteral("Diskte yer kalmadı");
     struct Damage
@@ -1025,7 +1165,10 @@ void TestKotuGirdi::cases()
     case Kind::Text:
     case Kind::LongMemo:
     case Kind::LongLine:
-        typedText(screen, kind, input);
+        if (screen == QLatin1String("kullanici") || screen == QLatin1String("firma"))
+            directoryText(screen, kind, input);
+        else
+            typedText(screen, kind, input);
         break;
     case Kind::Number:
         typedNumber(screen, input);
