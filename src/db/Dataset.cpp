@@ -546,6 +546,8 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
+    if (m_postCheck)
+        m_postCheck();
     const bool inserting = m_state == State::Insert;
     if (!m_memoryTable && inserting) {
         if (m_insertSql.trimmed().isEmpty())

@@ -181,6 +181,12 @@ public:
     void setFetchProgress(FetchProgress progress) { m_fetchProgress = std::move(progress); }
     static constexpr int kFetchProgressStep = 2000;
 
+    // Asked by post() before it writes a row, and so before every move, added row or
+    // re-read that posts one: a rule of the screen that throws DbError to refuse the
+    // write. The row then stays in edit with everything typed into it.
+    using PostCheck = std::function<void()>;
+    void setPostCheck(PostCheck check) { m_postCheck = std::move(check); }
+
 signals:
     // Every row may have changed (open, close, reopen).
     void rowsReset();
@@ -226,6 +232,7 @@ private:
     std::weak_ptr<void> m_transactionLifetime;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
     FetchProgress m_fetchProgress;
+    PostCheck m_postCheck;
     QString m_updateTable;
     QString m_keyField = QStringLiteral("ID");
     QString m_generator;

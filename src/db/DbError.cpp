@@ -21,6 +21,13 @@ DbError DbError::usage(const QString& text)
     return e;
 }
 
+DbError DbError::refused(const QString& sentence)
+{
+    DbError e(sentence);
+    e.m_fixedKind = Kind::Refused;
+    return e;
+}
+
 DbError DbError::changedByOther(const QString& detail)
 {
     DbError e(detail);
@@ -111,6 +118,8 @@ DbError::Kind DbError::kind() const
 
 QString DbError::refusal() const
 {
+    if (m_fixedKind == Kind::Refused)
+        return m_text;
     if (!hasCode(isc_except))
         return QString();
     // The engine words it "exception <number>", the exception's name, its text, then where it

@@ -55,6 +55,8 @@ public:
     QString refusal() const;
 
     static DbError usage(const QString& text);
+    // A change a rule of the program refuses, in the rule's own Turkish sentence (Kind::Refused).
+    static DbError refused(const QString& sentence);
 
     // The operating system's error number of a failed file operation (errno), or 0.
     int osError() const { return m_osError; }

@@ -1,17 +1,39 @@
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 #include "data/AppContext.h"
+#include "data/TurkishText.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "grid/DataGrid.h"
+#include "grid/DatasetModel.h"
 #include "grid/ListActions.h"
 #include "ui/MessageBox.h"
 
 namespace masterdata {
 
 namespace {
+
+// Another vehicle under the plate, as the rest of the program matches a typed plate: without
+// spaces around it and in either letter case, the Turkish way (the issue entry's plate box
+// finds "34 abc 99" as "34 ABC 99"). LOWER knows no Turkish letters, so I and İ become ı and
+// i first, as data::foldTurkish has them. None when the vehicle itself stands under the
+// plate already: it keeps its plate even beside a second vehicle that older data holds
+// under it. The lowest key first: the vehicle the issues' computations take then.
+const char* const kOtherVehicleOfPlate =
+    "SELECT FIRST 1 A.PLAKANO FROM AKARYAKIT_ARACLAR A "
+    "WHERE A.ID IS DISTINCT FROM :ID "
+    "AND LOWER(REPLACE(REPLACE(TRIM(A.PLAKANO), 'I', 'ı'), 'İ', 'i')) = :PLAKA "
+    "AND NOT EXISTS (SELECT 1 FROM AKARYAKIT_ARACLAR S WHERE S.ID = :ID "
+    "AND LOWER(REPLACE(REPLACE(TRIM(S.PLAKANO), 'I', 'ı'), 'İ', 'i')) = :PLAKA) "
+    "ORDER BY A.ID";
+
 MasterListSetup setup(data::AppContext& ctx)
 {
     using C = grid::GridColumn;
@@ -70,6 +92,61 @@ TFrmAkaryakit_Araclar::TFrmAkaryakit_Araclar(data::AppContext& ctx, QWidget* par
             return;
         vehicles->setValue(plate, trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
     });
+    vehicles->setPostCheck([this] { checkPlate(); });
+}
+
+TFrmAkaryakit_Araclar::~TFrmAkaryakit_Araclar()
+{
+    // The shared dataset outlives the window and its rule.
+    dataset()->setPostCheck({});
+}
+
+void TFrmAkaryakit_Araclar::checkPlate()
+{
+    db::Dataset* vehicles = dataset();
+    const int plate = vehicles->fieldIndex(QStringLiteral("PLAKANO"));
+    if (plate < 0 || !vehicles->transaction())
+        return;
+    const QString typed = vehicles->value(plate).toString().trimmed();
+    // An empty plate names no vehicle; one longer than the column is the database's to refuse.
+    const int length = vehicles->fields().at(plate).length;
+    if (typed.isEmpty() || (length > 0 && typed.size() > length))
+        return;
+    const QString folded = data::foldTurkish(typed);
+    // In the dataset's own transaction: the rows posted and deleted here and not yet
+    // committed count as they will stand after "Kaydet".
+    db::Query q(*vehicles->transaction(), QString::fromUtf8(kOtherVehicleOfPlate));
+    q.setParam(QStringLiteral("ID"), vehicles->value(vehicles->keyField()));
+    q.setParam(QStringLiteral("PLAKA"), folded);
+    q.execute();
+    if (!q.next())
+        return;
+    const QString other = q.value(0).toString().trimmed();
+    q.close();
+    // The refusal is shown by whoever posted (the grid, "Kaydet", "Kayıt Ekle"); the cursor
+    // goes to the plate afterwards, the row keeps what was typed.
+    QMetaObject::invokeMethod(
+        this, [this] { focusPlateCell(); }, Qt::QueuedConnection);
+    const QString said =
+        other == typed
+            ? QStringLiteral("\"%1\" plakalı bir araç zaten kayıtlı.").arg(typed)
+            : QStringLiteral("\"%1\" plakası \"%2\" olarak zaten kayıtlı.").arg(typed, other);
+    throw db::DbError::refused(
+        said + QStringLiteral(" Bir plaka yalnızca bir araca verilebilir; lütfen plakayı "
+                              "düzeltiniz ya da kayıtlı aracı kullanınız."));
+}
+
+void TFrmAkaryakit_Araclar::focusPlateCell()
+{
+    grid::DataGrid* g = grid();
+    const int column = g->columnIndex(QStringLiteral("PLAKANO"));
+    g->focusFirstCell();
+    auto* view = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    if (column < 0 || !view || view->model() != g->model())
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && current.column() != column)
+        view->setCurrentIndex(view->model()->index(current.row(), column));
 }
 
 void TFrmAkaryakit_Araclar::showEvent(QShowEvent* event)

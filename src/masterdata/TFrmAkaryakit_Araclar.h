@@ -7,7 +7,8 @@ namespace masterdata {
 // Vehicles on the shared tblAraclar, ordered by key: plate, owner, driver, the
 // driver's telephone, working mode (kilometres or engine hours), average consumption,
 // share and fuel tank capacity. Unlike the other lists, a deletion waits for "Kaydet"
-// and "İptal" brings it back.
+// and "İptal" brings it back. A plate names one vehicle: a row whose plate another
+// vehicle has (letter case and spaces around it aside) is not written.
 //
 // Opened from the fuel issue entry it runs in select mode (Form_Giris = 1): "<< KAYIT
 // SEÇ" saves as "Kaydet" does and hands the focused vehicle's plate back to the opener
@@ -28,12 +29,19 @@ public:
     // The plate "<< KAYIT SEÇ" chose; empty when none was.
     const QString& chosenPlate() const { return m_chosenPlate; }
 
+    ~TFrmAkaryakit_Araclar() override;
+
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Refuses to write a row whose plate another vehicle already has (see the source).
+    void checkPlate();
+    // Puts the cursor into the current row's plate cell.
+    void focusPlateCell();
+
     QPushButton* m_sec = nullptr;
     QString m_chosenPlate;
 };

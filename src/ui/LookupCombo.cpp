@@ -105,7 +105,8 @@ void LookupCombo::showValue(const QVariant& value)
 
 bool LookupCombo::editedValue(QVariant* value) const
 {
-    const QString text = currentText();
+    // Spaces typed before or after a name (a plate) are no part of it.
+    const QString text = currentText().trimmed();
     if (!lineEdit()->isModified()) {
         *value = binding()->value();
         return true;

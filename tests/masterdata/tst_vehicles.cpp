@@ -12,10 +12,13 @@
 
 #include "app/Commands.h"
 #include "data/AppContext.h"
+#include "data/TurkishText.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "fuel/IssueEntry.h"
+#include "fuel/TFrmAkaryakit_CikisGiris.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "grid/EntryListScreen.h"
@@ -23,7 +26,9 @@
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
+#include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
+#include "ui/NumberBox.h"
 
 using masterdata::TFrmAkaryakit_Araclar;
 using testsupport::TempInstallation;
@@ -64,6 +69,10 @@ private slots:
     void selectNeedsAFocusedVehicle();
     void listsFollowTheUsersRights_data();
     void listsFollowTheUsersRights();
+    void onePlateOneVehicle_data();
+    void onePlateOneVehicle();
+    void issuePlateBoxTrims_data();
+    void issuePlateBoxTrims();
     void grab();
 
 private:
@@ -73,6 +82,8 @@ private:
     // What another connection sees: committed work only.
     QVector<Vehicle> storedVehicles();
     QStringList storedIssuePlates();
+    // Committed vehicles whose plate is this one, spaces around it and letter case aside.
+    int storedUnderPlate(const QString& plate);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -164,6 +175,14 @@ QStringList TestVehicles::storedIssuePlates()
              QStringLiteral("SELECT ARACPLAKANO FROM AKARYAKIT_CIKIS ORDER BY ID")))
         plates << r[0].toString();
     return plates;
+}
+
+int TestVehicles::storedUnderPlate(const QString& plate)
+{
+    int n = 0;
+    for (const Vehicle& v : storedVehicles())
+        n += data::foldTurkish(v.plate.trimmed()) == data::foldTurkish(plate.trimmed());
+    return n;
 }
 
 void TestVehicles::windowLooks()
@@ -546,6 +565,175 @@ void TestVehicles::listsFollowTheUsersRights()
                     {{QStringLiteral("ID"), id}});
     firma.IBTransaction.commitRetaining();
     firma.disconnect(); // everything allowed again, as before any login
+}
+
+void TestVehicles::onePlateOneVehicle_data()
+{
+    QTest::addColumn<QStringList>("seeded"); // committed vehicles, in key order
+    // "new": "Kayıt Ekle"; "copy": a copy of the first vehicle; "edit": the last vehicle;
+    // "owner": the first vehicle, only its owner changed; "again": the first vehicle
+    // deleted, then a new one added.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");   // into the plate cell; empty: left as it is
+    QTest::addColumn<QString>("saveBy");  // "Kaydet", "Kayıt Ekle", or "row": leaving the row
+    QTest::addColumn<QString>("refusal"); // how the message begins; empty: saved
+    QTest::addColumn<QString>("plate");   // whose committed vehicles are counted
+    QTest::addColumn<int>("count");
+
+    const QString abc = QStringLiteral("34 ABC 99");
+    const QString taken = QStringLiteral("\"34 ABC 99\" plakalı bir araç zaten kayıtlı.");
+    const QStringList one{abc};
+    const QStringList two{abc, QStringLiteral("06 XY 01")};
+    QTest::newRow("new, same plate") << one << "new" << abc << "Kaydet" << taken << abc << 1;
+    QTest::newRow("new, spaces around, row left")
+        << two << "new" << QStringLiteral("  34 ABC 99 ") << "row" << taken << abc << 1;
+    QTest::newRow("new, small letters, next row added")
+        << one << "new" << QStringLiteral("34 abc 99") << "Kayıt Ekle"
+        << QStringLiteral("\"34 abc 99\" plakası \"34 ABC 99\" olarak zaten kayıtlı.") << abc << 1;
+    QTest::newRow("new, Turkish small letters")
+        << QStringList{QStringLiteral("34 IŞİ 99")} << "new" << QStringLiteral("34 ışi 99")
+        << "Kaydet" << QStringLiteral("\"34 ışi 99\" plakası \"34 IŞİ 99\"")
+        << QStringLiteral("34 IŞİ 99") << 1;
+    QTest::newRow("new, I is not İ")
+        << QStringList{QStringLiteral("34 ABİ 99")} << "new" << QStringLiteral("34 ABI 99")
+        << "Kaydet" << QString() << QStringLiteral("34 ABI 99") << 1;
+    QTest::newRow("new, other inner spaces: another plate")
+        << one << "new" << QStringLiteral("34ABC99") << "Kaydet" << QString()
+        << QStringLiteral("34ABC99") << 1;
+    QTest::newRow("copy") << one << "copy" << QString() << "Kaydet" << taken << abc << 1;
+    QTest::newRow("another vehicle's plate")
+        << two << "edit" << QStringLiteral("34 ABC 99 ") << "Kaydet" << taken << abc << 1;
+    QTest::newRow("another vehicle's plate, row left")
+        << two << "edit" << abc << "row" << taken << abc << 1;
+    QTest::newRow("own plate kept beside an older double")
+        << QStringList{abc, abc} << "owner" << QString() << "Kaydet" << QString() << abc << 2;
+    QTest::newRow("own plate in capitals") << QStringList{QStringLiteral("34 abc 99")} << "edit"
+                                           << abc << "Kaydet" << QString() << abc << 1;
+    QTest::newRow("deleted in the same visit, added again")
+        << one << "again" << abc << "Kaydet" << QString() << abc << 1;
+}
+
+// A plate names one vehicle: a row whose plate another vehicle has is not written, however
+// it would be (Kaydet, leaving the row, adding the next one). The message names the plate,
+// the cursor is in the plate cell, and the row keeps all that was typed.
+void TestVehicles::onePlateOneVehicle()
+{
+    QFETCH(QStringList, seeded);
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, saveBy);
+    QFETCH(QString, refusal);
+    QFETCH(QString, plate);
+    QFETCH(int, count);
+    QVector<QVariant> keys;
+    for (const QString& p : seeded)
+        keys << seed(p);
+
+    auto w = open();
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    db::Dataset* ds = w->dataset();
+    grid::DataGrid* g = w->grid();
+    grid::DatasetModel* model = g->model();
+    const int plateColumn = g->columnIndex(QStringLiteral("PLAKANO"));
+    if (how == QLatin1String("again")) {
+        ds->setCurrentRow(ds->findKey(keys.first()));
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+        QVERIFY(w->sil());
+        ui::MessageBox::takeShown();
+    }
+    if (how == QLatin1String("new") || how == QLatin1String("again")) {
+        w->ekleButton()->click();
+    } else if (how == QLatin1String("copy")) {
+        ds->setCurrentRow(ds->findKey(keys.first()));
+        ds->appendCopy();
+    } else {
+        ds->setCurrentRow(ds->findKey(how == QLatin1String("edit") ? keys.last() : keys.first()));
+    }
+    const int row = ds->currentRow();
+    auto cell = [&](const QString& field) {
+        return model->index(model->viewRow(row), g->columnIndex(field));
+    };
+    const QString owner = QStringLiteral("YENİ SAHİP");
+    QVERIFY(model->setData(cell(QStringLiteral("ARACSAHIBI")), owner, Qt::EditRole));
+    if (!typed.isEmpty())
+        QVERIFY(model->setData(cell(QStringLiteral("PLAKANO")), typed, Qt::EditRole));
+    const QString held = ds->value(QStringLiteral("PLAKANO")).toString();
+
+    QTableView* view = nullptr;
+    for (QTableView* v : g->findChildren<QTableView*>())
+        if (v->isVisible() && !v->isColumnHidden(plateColumn))
+            view = v;
+    QVERIFY(view);
+    if (saveBy == QLatin1String("Kaydet")) {
+        w->kaydetButton()->click();
+    } else if (saveBy == QLatin1String("Kayıt Ekle")) {
+        w->ekleButton()->click();
+    } else {
+        const int other = model->viewRow(row) == 0 ? 1 : 0;
+        view->setFocus();
+        view->setCurrentIndex(model->index(other, plateColumn));
+    }
+    QCoreApplication::processEvents();
+    const auto shown = ui::MessageBox::takeShown();
+    if (refusal.isEmpty()) {
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QVERIFY(!w->isVisible());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith(refusal), qPrintable(shown[0].text));
+        QVERIFY(w->isVisible());
+        QVERIFY(ds->isEditing());
+        QCOMPARE(ds->currentRow(), row);
+        QCOMPARE(ds->value(QStringLiteral("PLAKANO")).toString(), held);
+        QCOMPARE(ds->value(QStringLiteral("ARACSAHIBI")).toString(), owner);
+        QCOMPARE(view->currentIndex().column(), plateColumn);
+        QCOMPARE(model->datasetRow(view->currentIndex().row()), row);
+        QCOMPARE(QApplication::focusWidget(), view);
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+        w->iptalButton()->click();
+        QVERIFY(!w->isVisible());
+    }
+    QCOMPARE(storedUnderPlate(plate), count);
+}
+
+void TestVehicles::issuePlateBoxTrims_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("spaces before") << QStringLiteral("  34 ABC 99");
+    QTest::newRow("a space after") << QStringLiteral("34 ABC 99 ");
+    QTest::newRow("small letters, spaces around") << QStringLiteral(" 34 abc 99  ");
+}
+
+// The issue entry's plate box finds the vehicle under a plate typed with spaces around it.
+void TestVehicles::issuePlateBoxTrims()
+{
+    QFETCH(QString, typed);
+    seed(QStringLiteral("34 ABC 9"));
+    seed(QStringLiteral("34 ABC 99"), QString(), 1);
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    issue.open();
+    fuel::startNewIssue(issue);
+    fuel::Form_Giris = 1;
+    {
+        fuel::TFrmAkaryakit_CikisGiris w(*m_ctx);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        ui::LookupCombo* box = w.plaka();
+        testsupport::retype(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+        QCOMPARE(issue.value(QStringLiteral("ARACPLAKANO")).toString(),
+                 QStringLiteral("34 ABC 99"));
+        QCOMPARE(box->currentText(), QStringLiteral("34 ABC 99"));
+        // The vehicle's own figures came with it: it is followed by engine hours.
+        QVERIFY(w.sonSaat()->isEnabled());
+        issue.cancel();
+    }
+    fuel::Form_Giris = 0;
 }
 
 void TestVehicles::grab()
