@@ -14,6 +14,7 @@
 #include "grid/GridPrivate.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberInput.h"
+#include "ui/TextBox.h"
 
 namespace grid {
 
@@ -381,9 +382,19 @@ bool GridDelegate::readLine(const QLineEdit* line, int column, QVariant* value,
                                   "Saati saat:dakika olarak yazınız (örnek: 14:30).")
                        .arg(text);
         return false;
-    default:
+    default: {
+        // A text longer than its column is refused, never cut short.
+        db::Dataset* ds = m_model->dataset();
+        const int field = ds ? ds->fieldIndex(c.field) : -1;
+        const QString tooLong =
+            field >= 0 ? ui::tooLongRefusal(ds->fields().at(field), line->text()) : QString();
+        if (!tooLong.isEmpty()) {
+            *refusal = tooLong;
+            return false;
+        }
         *value = line->text();
         return true;
+    }
     }
 }
 

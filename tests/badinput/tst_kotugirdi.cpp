@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/Commands.h"
 #include "app/TFrm_Firma_Tanimlari.h"
 #include "app/TFrm_Giris.h"
 #include "app/TFrm_Kullanici.h"
@@ -49,6 +51,7 @@
 #include "grid/MovementListScreen.h"
 #include "maintenance/TFrm_BakimTanim.h"
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
+#include "masterdata/MasterListScreen.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
@@ -242,6 +245,7 @@ private:
     void diskFull();
     void plate(const QString& typed, const QString& expected);
     void directoryText(const QString& screen, Kind kind, const QString& input);
+    void gridTyped(const QString& screen, Kind kind, const QString& input);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password);
 
@@ -257,6 +261,7 @@ void TestKotuGirdi::initTestCase()
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
     m_ctx = m_inst->openCompany();
+    app::registerScreens();
     data::CompanyModule& dm = m_ctx->dm;
     for (db::Transaction* t : {&dm.Tr_Edit, &dm.Tr_Edit1, &dm.Tr_List, &dm.tr_Alim})
         t->start();
@@ -1020,6 +1025,79 @@ void TestKotuGirdi::directoryText(const QString& screen, Kind kind, const QStrin
                  "the new user could not log in");
 }
 
+// The lists edited in their grid: a new row, the input typed into each cell of its kind
+// (text, or number), left with Enter, saved; read back as committed.
+void TestKotuGirdi::gridTyped(const QString& screen, Kind kind, const QString& input)
+{
+    std::unique_ptr<QDialog> w(app::screenFactory(screen)(*m_ctx, nullptr));
+    auto* list = qobject_cast<masterdata::MasterListScreen*>(w.get());
+    QVERIFY(list);
+    list->show();
+    QApplication::setActiveWindow(list);
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    list->ekleButton()->click();
+    grid::DataGrid* g = list->grid();
+    db::Dataset* rows = list->dataset();
+    const QVariant id = rows->value(QStringLiteral("ID"));
+    QString table;
+    QMap<QString, QString> typed; // column: what was stored
+    for (int c = 0; c < g->columnCount(); ++c) {
+        const grid::GridColumn& column = g->column(c);
+        const int f = rows->fieldIndex(column.field);
+        const bool number = column.kind == grid::ColumnKind::Number;
+        if (!g->isColumnVisible(c) || f < 0 || (kind == Kind::Number) != number ||
+            (!number && column.kind != grid::ColumnKind::Text))
+            continue;
+        const db::FieldInfo& info = rows->fields().at(f);
+        const QModelIndex cell =
+            g->model()->index(g->rowsInViewOrder().indexOf(rows->currentRow()), c);
+        if (!(g->model()->flags(cell) & Qt::ItemIsEditable))
+            continue;
+        QTableView* view = nullptr;
+        for (QTableView* v : g->findChildren<QTableView*>())
+            if (v->isVisible() && v->model() == g->model() && !v->isColumnHidden(c))
+                view = v;
+        QVERIFY(view);
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY2(editor, qPrintable(info.origin));
+        const QString text = kind == Kind::Text ? input.left(info.length) : input;
+        paste(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QString shown = messages(ui::MessageBox::takeShown());
+        table = info.relation;
+        if (kind == Kind::Text) {
+            QVERIFY2(shown.isEmpty(), qPrintable(info.origin + ": " + shown));
+            typed.insert(info.origin, text);
+            continue;
+        }
+        // Refused with the limits, the cell still open on what was typed, nothing written.
+        QVERIFY2(shown.contains(QStringLiteral("bu alana sığmıyor")) &&
+                     shown.contains(number ? QStringLiteral("arasındadır") : tooLong(info.length)),
+                 qPrintable(info.origin + ": " + shown));
+        QCOMPARE(editor->text(), text);
+        QVERIFY(rows->value(f).toString() != text);
+        const QString right = number ? QStringLiteral("12") : QStringLiteral("kısa");
+        paste(editor, right);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(ui::MessageBox::takeShown().isEmpty());
+        typed.insert(info.origin, right);
+    }
+    QVERIFY(!typed.isEmpty());
+    const bool saved = list->kaydet();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(saved && shown.isEmpty(), qPrintable(shown));
+    for (auto t = typed.cbegin(); t != typed.cend(); ++t) {
+        const QVariant stored = committed(table, t.key(), id);
+        if (kind == Kind::Number)
+            QCOMPARE(stored.toDouble(), t.value().toDouble());
+        else
+            QCOMPARE(stored.toString(), t.value());
+    }
+}
+
 bool TestKotuGirdi::logsIn(const QString& user, const QString& password)
 {
     int mainWindows = 0;
@@ -1126,6 +1204,22 @@ void TestKotuGirdi::cases_data()
             << Kind::LongLine << s
             << repeat(QStringLiteral("%2 ") + turkish + QStringLiteral(" '; "), 10000) << "";
     }
+    // The lists edited in their grid, by the name of their screen.
+    for (const char* screen : {"TFrm_Akaryakit_Turu", "TFrm_Parcalar", "TFrm_Santiye",
+                               "TFrm_Taseron", "TFrmAkaryakit_Tanker"}) {
+        const QString s = QString::fromLatin1(screen);
+        const QByteArray n = QByteArray(screen) + " grid";
+        QTest::newRow(n + ": quotes, semicolon and SQL in every text cell: kept as typed")
+            << Kind::Text << s << sql << "";
+        QTest::newRow(n + ": Turkish letters in every text cell: kept as typed")
+            << Kind::Text << s << turkish << "";
+        QTest::newRow(n + ": 10.000 characters in a text cell: refused with its length")
+            << Kind::LongLine << s
+            << repeat(QStringLiteral("%2 ") + turkish + QStringLiteral(" '; "), 10000) << "";
+        if (s == QLatin1String("TFrm_Parcalar") || s == QLatin1String("TFrmAkaryakit_Tanker"))
+            QTest::newRow(n + ": a number beyond its column in every number cell: the limits")
+                << Kind::Number << s << QStringLiteral("99999999999999999999") << "";
+    }
     QTest::newRow("firma: 10.000 characters of notes: saved whole")
         << Kind::LongMemo << QStringLiteral("firma")
         << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
@@ -1167,11 +1261,16 @@ void TestKotuGirdi::cases()
     case Kind::LongLine:
         if (screen == QLatin1String("kullanici") || screen == QLatin1String("firma"))
             directoryText(screen, kind, input);
+        else if (screen.startsWith(QLatin1String("TFrm")))
+            gridTyped(screen, kind, input);
         else
             typedText(screen, kind, input);
         break;
     case Kind::Number:
-        typedNumber(screen, input);
+        if (screen.startsWith(QLatin1String("TFrm")))
+            gridTyped(screen, kind, input);
+        else
+            typedNumber(screen, input);
         break;
     case Kind::Date:
         typedDate(screen, input, expected);
