@@ -901,8 +901,23 @@ void TestKotuGirdi::diskFullChild()
     QCOMPARE(rows.value(0).value(0).toInt(), committed);
 }
 
+// Expected "zaten kayıtlı": a vehicle has the plate already, and a second one under it is
+// refused with that sentence naming the plate.
 void TestKotuGirdi::plate(const QString& typed, const QString& expected)
 {
+    const bool taken = expected == QStringLiteral("zaten kayıtlı");
+    const QString stored = taken ? typed.trimmed() : expected;
+    const auto params = testsupport::embeddedParams(m_inst->companyDatabase());
+    const QString underPlate =
+        QStringLiteral("SELECT PLAKANO FROM AKARYAKIT_ARACLAR WHERE TRIM(PLAKANO) = '%1'")
+            .arg(stored);
+    if (taken && testsupport::committedRows(params, underPlate).isEmpty()) {
+        db::Query::exec(m_ctx->dm.Tr_Edit1,
+                        QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO) VALUES "
+                                       "(GEN_ID(GEN_AKARYAKIT_ARACLAR_ID, 1), :p)"),
+                        {{QStringLiteral("p"), stored}});
+        m_ctx->dm.Tr_Edit1.commitRetaining();
+    }
     masterdata::TFrmAkaryakit_Araclar w(*m_ctx);
     w.show();
     QApplication::setActiveWindow(&w);
@@ -913,17 +928,26 @@ void TestKotuGirdi::plate(const QString& typed, const QString& expected)
     QVERIFY(viewRow >= 0);
     const QModelIndex cell = g->model()->index(viewRow, g->columnIndex(QStringLiteral("PLAKANO")));
     QVERIFY(g->model()->setData(cell, typed, Qt::EditRole));
-    QCOMPARE(g->model()->data(cell, Qt::DisplayRole).toString(), expected);
-    QVERIFY(w.kaydet());
+    QCOMPARE(g->model()->data(cell, Qt::DisplayRole).toString(), stored);
+    const bool saved = w.kaydet();
     const QString shown = messages(ui::MessageBox::takeShown());
-    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    if (taken) {
+        QVERIFY(!saved);
+        QVERIFY2(shown.contains(QLatin1Char('"') + stored + QLatin1Char('"')) &&
+                     shown.contains(expected),
+                 qPrintable(shown));
+        // Nothing typed is lost until the user lets it go.
+        QCOMPARE(g->model()->data(cell, Qt::DisplayRole).toString(), stored);
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+        QVERIFY(w.iptal());
+    } else {
+        QVERIFY(saved);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    }
     // One vehicle under the plate, written without the spaces.
-    const auto rows = testsupport::committedRows(
-        testsupport::embeddedParams(m_inst->companyDatabase()),
-        QStringLiteral("SELECT PLAKANO FROM AKARYAKIT_ARACLAR WHERE TRIM(PLAKANO) = '%1'")
-            .arg(expected));
+    const auto rows = testsupport::committedRows(params, underPlate);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].value(0).toString(), expected);
+    QCOMPARE(rows[0].value(0).toString(), stored);
 }
 
 // The users and the companies of the directory database, typed into their property
@@ -1194,6 +1218,9 @@ void TestKotuGirdi::cases_data()
     QTest::newRow("plate with a tab before: trimmed")
         << Kind::NewPlate << QString() << QStringLiteral("\t34 ÇĞ 97")
         << QStringLiteral("34 ÇĞ 97");
+    QTest::newRow("plate already there, typed with spaces: refused, one vehicle")
+        << Kind::NewPlate << QString() << QStringLiteral(" 06 ÇİFT 42  ")
+        << QStringLiteral("zaten kayıtlı");
     for (const QString& s : {QStringLiteral("kullanici"), QStringLiteral("firma")}) {
         const QByteArray n = s.toUtf8();
         QTest::newRow(n + ": quotes, semicolon and SQL in every text field and the password")
