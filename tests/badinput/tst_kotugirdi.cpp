@@ -25,6 +25,7 @@
 #include "app/TFrm_Firma_Tanimlari.h"
 #include "app/TFrm_Giris.h"
 #include "app/TFrm_Kullanici.h"
+#include "app/TFrm_Tanimlar.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
 #include "data/DbSettings.h"
@@ -56,6 +57,7 @@
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "masterdata/TFrmAkaryakit_Tanker.h"
+#include "reports/TFrmAkaryakit_RaporAracAnaliz.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -246,6 +248,8 @@ private:
     void plate(const QString& typed, const QString& expected);
     void directoryText(const QString& screen, Kind kind, const QString& input);
     void gridTyped(const QString& screen, Kind kind, const QString& input);
+    void analysedPlate(const QString& input);
+    void settingsNumbers(const QString& input);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password);
 
@@ -509,7 +513,7 @@ void TestKotuGirdi::typedNumber(const QString& screen, const QString& input)
 
 void TestKotuGirdi::typedDate(const QString& screen, const QString& input, const QString& expected)
 {
-    withEntry(screen, [&](ui::EntryWindow* w) {
+    auto each = [&](QWidget* w) {
         int tried = 0;
         for (ui::DateBox* b : w->findChildren<ui::DateBox*>()) {
             if (!b->isVisible() || !b->isEnabled() || b->isReadOnly() || b->binding()->column() < 0)
@@ -529,7 +533,77 @@ void TestKotuGirdi::typedDate(const QString& screen, const QString& input, const
             b->binding()->reload();
         }
         QVERIFY(tried > 0);
-    });
+    };
+    if (screen == QLatin1String("aracanaliz")) {
+        reports::TFrmAkaryakit_RaporAracAnaliz w(*m_ctx);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        each(&w);
+        return;
+    }
+    withEntry(screen, each);
+}
+
+// The vehicle analysis of a vehicle whose plate is the input: its one issue of today found.
+void TestKotuGirdi::analysedPlate(const QString& input)
+{
+    data::CompanyModule& dm = m_ctx->dm;
+    const QString plate = input.left(100);
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO) VALUES "
+                                   "(GEN_ID(GEN_AKARYAKIT_ARACLAR_ID, 1), :p)"),
+                    {{QStringLiteral("p"), plate}});
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, "
+                                   "ALINANLITRE, LITREFIYATI, TUTARI) VALUES "
+                                   "(GEN_ID(GEN_AKARYAKIT_CIKIS_ID, 1), :t, :p, 37, 10, 370)"),
+                    {{QStringLiteral("t"), QDate::currentDate()}, {QStringLiteral("p"), plate}});
+    dm.Tr_Edit1.commitRetaining();
+    reports::TFrmAkaryakit_RaporAracAnaliz w(*m_ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ui::LookupCombo* box = w.plateBox();
+    box->setFocus();
+    const int i = box->findText(plate);
+    QVERIFY2(i >= 0, qPrintable(plate));
+    emit box->activated(i);
+    QCOMPARE(box->currentText(), plate);
+    w.sorgulaButton()->click();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    QCOMPARE(w.resultText(QStringLiteral("TOPLAMMIKTAR")), QStringLiteral("37,00"));
+}
+
+// The thresholds of the settings window, typed with a number beyond their INTEGER column:
+// "Kaydet" refuses with the limits and the stored row stays as it was.
+void TestKotuGirdi::settingsNumbers(const QString& input)
+{
+    const auto before = testsupport::committedRows(
+        testsupport::embeddedParams(m_inst->companyDatabase()),
+        QStringLiteral("SELECT KM_SAAT_UYARI, TANKER_UYARI FROM TANIMLAR"));
+    app::TFrm_Tanimlar w(*m_ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (QLineEdit* box : {w.kmSaatUyari(), w.tankerUyari()}) {
+        const QString old = box->text();
+        testsupport::retype(box, input);
+        QVERIFY(!w.kaydet());
+        const QString shown = messages(ui::MessageBox::takeShown());
+        QVERIFY2(shown.contains(QStringLiteral("bu alana sığmıyor")) &&
+                     shown.contains(QStringLiteral("arasındadır")),
+                 qPrintable(shown));
+        // As typed, as far as the box takes keys (its digits are limited), and named.
+        QVERIFY2(!box->text().isEmpty() && input.startsWith(box->text()) &&
+                     shown.contains(box->text()),
+                 qPrintable(box->text()));
+        testsupport::retype(box, old);
+    }
+    QVERIFY(w.iptal());
+    ui::MessageBox::takeShown();
+    QCOMPARE(testsupport::committedRows(testsupport::embeddedParams(m_inst->companyDatabase()),
+                                        QStringLiteral("SELECT KM_SAAT_UYARI, TANKER_UYARI FROM "
+                                                       "TANIMLAR")),
+             before);
 }
 
 QString TestKotuGirdi::settingsFile(const QString& name) const
@@ -1247,6 +1321,21 @@ void TestKotuGirdi::cases_data()
             QTest::newRow(n + ": a number beyond its column in every number cell: the limits")
                 << Kind::Number << s << QStringLiteral("99999999999999999999") << "";
     }
+    QTest::newRow("settings window: a number beyond its column in every threshold: the limits")
+        << Kind::Number << QStringLiteral("tanimlar") << QStringLiteral("99999999999999999999")
+        << "";
+    for (const QString& plate : {sql, turkish})
+        QTest::newRow("vehicle analysis: the plate \"" + plate.toUtf8() + "\": its figures")
+            << Kind::Filter << QStringLiteral("aracanaliz") << plate << "";
+    QTest::newRow("vehicle analysis: 31.02.2026 in the date boxes: no such day")
+        << Kind::Date << QStringLiteral("aracanaliz") << QStringLiteral("31.02.2026")
+        << QStringLiteral("geçerli bir tarih değil");
+    QTest::newRow("vehicle analysis: year 0001 in the date boxes")
+        << Kind::Date << QStringLiteral("aracanaliz") << QStringLiteral("01.01.0001")
+        << QStringLiteral("arasında olmalıdır");
+    QTest::newRow("vehicle analysis: year 9999 in the date boxes")
+        << Kind::Date << QStringLiteral("aracanaliz") << QStringLiteral("31.12.9999")
+        << QStringLiteral("arasında olmalıdır");
     QTest::newRow("firma: 10.000 characters of notes: saved whole")
         << Kind::LongMemo << QStringLiteral("firma")
         << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
@@ -1294,7 +1383,9 @@ void TestKotuGirdi::cases()
             typedText(screen, kind, input);
         break;
     case Kind::Number:
-        if (screen.startsWith(QLatin1String("TFrm")))
+        if (screen == QLatin1String("tanimlar"))
+            settingsNumbers(input);
+        else if (screen.startsWith(QLatin1String("TFrm")))
             gridTyped(screen, kind, input);
         else
             typedNumber(screen, input);
@@ -1303,7 +1394,10 @@ void TestKotuGirdi::cases()
         typedDate(screen, input, expected);
         break;
     case Kind::Filter:
-        filtered(screen, input);
+        if (screen == QLatin1String("aracanaliz"))
+            analysedPlate(input);
+        else
+            filtered(screen, input);
         break;
     case Kind::Settings:
         damagedFile(screen, input, expected);
