@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include "data/AppContext.h"
@@ -34,6 +35,24 @@ QString defaultFile(const data::AppContext& ctx, const QString& databaseName)
                                ? QFileInfo(db::pathOnServer(databaseName)).path()
                                : ctx.paths.dataDir();
     return folder.isEmpty() ? name : data::InstallPaths::join(folder, name);
+}
+
+// Why a backup file could not be written into its folder on this machine, in words the
+// user can act on; empty when the folder is there and takes a file.
+QString folderProblem(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Yedek klasörü bulunamadı:\n%1\n\nVar olan bir klasör seçiniz.")
+            .arg(shown);
+    // Tried rather than judged from the permission bits, which root and attributes overrule.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("yedek_deneme_XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("Yedek klasörüne yazılamıyor (yazma izni yok ya da salt "
+                              "okunur):\n%1\n\nYazılabilen bir klasör seçiniz.")
+            .arg(shown);
+    return QString();
 }
 
 QString sizeText(qint64 bytes)
@@ -113,8 +132,11 @@ QString TFrm_Yedek_Al::yedekAl()
         db::backupDatabase(params, file);
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
+        const QString reason =
+            db::Database::isRemoteName(params.databaseName) ? QString() : folderProblem(file);
         ui::MessageBox::error(this, QStringLiteral("Yedek alınamadı.\n\n%1\n\n%2")
-                                        .arg(QDir::toNativeSeparators(file), e.engineText()));
+                                        .arg(QDir::toNativeSeparators(file),
+                                             reason.isEmpty() ? e.engineText() : reason));
         return QString();
     }
     QApplication::restoreOverrideCursor();

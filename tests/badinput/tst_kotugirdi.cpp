@@ -26,6 +26,7 @@
 #include "app/TFrm_Giris.h"
 #include "app/TFrm_Kullanici.h"
 #include "app/TFrm_Tanimlar.h"
+#include "app/TFrm_Yedek_Al.h"
 #include "data/AcilisSettings.h"
 #include "data/AppContext.h"
 #include "data/DbSettings.h"
@@ -90,7 +91,8 @@ enum class Kind
     Settings, // a file of Ayarlar holding the input (a kind of damage): the screen still opens
     Database, // the databases on disk in the state the input names: login gives the message
     DiskFull, // a disk that fills while the program writes: refused clearly, nothing lost
-    NewPlate  // a plate typed into a new vehicle's cell: stored as expected, one vehicle
+    NewPlate, // a plate typed into a new vehicle's cell: stored as expected, one vehicle
+    Backup    // the backup window writing to the folder the input names (a kind of folder)
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -249,6 +251,7 @@ private:
     void directoryText(const QString& screen, Kind kind, const QString& input);
     void gridTyped(const QString& screen, Kind kind, const QString& input);
     void analysedPlate(const QString& input);
+    void backupTo(const QString& folder, const QString& expected);
     void settingsNumbers(const QString& input);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password);
@@ -572,6 +575,53 @@ void TestKotuGirdi::analysedPlate(const QString& input)
     const QString shown = messages(ui::MessageBox::takeShown());
     QVERIFY2(shown.isEmpty(), qPrintable(shown));
     QCOMPARE(w.resultText(QStringLiteral("TOPLAMMIKTAR")), QStringLiteral("37,00"));
+}
+
+// The backup window writing into a folder named with quotes, a semicolon, spaces, a
+// command substitution and Turkish letters ("garip"): the backup lands there, under the
+// name as typed; or into a folder that is missing or cannot be written: refused with the
+// expected sentence, and nothing else made.
+void TestKotuGirdi::backupTo(const QString& folder, const QString& expected)
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString odd = QStringLiteral("yedek 'O\"Neil'; $(touch SIZINTI) `touch SIZINTI` ŞĞÜİ");
+    QString dir = QDir(root.path()).filePath(odd);
+    if (folder != QLatin1String("yok"))
+        QVERIFY(QDir().mkpath(dir));
+    auto unlock = qScopeGuard([&] {
+        if (folder == QLatin1String("yazilamaz") && ::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir});
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    });
+    if (folder == QLatin1String("yazilamaz")) {
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (::geteuid() == 0 &&
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir}) != 0)
+            QSKIP("run as root without chattr: a folder cannot be made unwritable for root");
+    }
+    const QString file = QDir(dir).filePath(QStringLiteral("ŞİRKET; DROP 'x'.fbk"));
+    app::TFrm_Yedek_Al w(*m_ctx);
+    w.show();
+    testsupport::retype(w.dosya(), file);
+    const QString written = w.yedekAl();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(shown.contains(expected), qPrintable(shown));
+    // Nothing ran the name as a command, here or where the program runs.
+    QVERIFY(!QFileInfo::exists(QDir(root.path()).filePath(QStringLiteral("SIZINTI"))));
+    QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("SIZINTI"))));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("SIZINTI")));
+    if (folder != QLatin1String("garip")) {
+        QVERIFY(written.isEmpty());
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(w.isVisible());
+        return;
+    }
+    QCOMPARE(written, file);
+    QVERIFY(QFileInfo(file).size() > 0);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(file).fileName()});
 }
 
 // The thresholds of the settings window, typed with a number beyond their INTEGER column:
@@ -1336,6 +1386,14 @@ void TestKotuGirdi::cases_data()
     QTest::newRow("vehicle analysis: year 9999 in the date boxes")
         << Kind::Date << QStringLiteral("aracanaliz") << QStringLiteral("31.12.9999")
         << QStringLiteral("arasında olmalıdır");
+    QTest::newRow("backup into a folder named with quotes, ;, spaces, $(...), Turkish: lands there")
+        << Kind::Backup << QStringLiteral("garip") << QString() << QStringLiteral("Yedek alındı");
+    QTest::newRow("backup into a folder that is not there: refused, naming it")
+        << Kind::Backup << QStringLiteral("yok") << QString()
+        << QStringLiteral("klasörü bulunamadı");
+    QTest::newRow("backup into a folder that cannot be written: refused, naming it")
+        << Kind::Backup << QStringLiteral("yazilamaz") << QString()
+        << QStringLiteral("klasörüne yazılamıyor");
     QTest::newRow("firma: 10.000 characters of notes: saved whole")
         << Kind::LongMemo << QStringLiteral("firma")
         << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
@@ -1410,6 +1468,9 @@ void TestKotuGirdi::cases()
         break;
     case Kind::NewPlate:
         plate(input, expected);
+        break;
+    case Kind::Backup:
+        backupTo(screen, expected);
         break;
     }
 }
