@@ -58,6 +58,9 @@
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "masterdata/TFrmAkaryakit_Tanker.h"
+#include "reports/ReportDesigner.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPreview.h"
 #include "reports/TFrmAkaryakit_RaporAracAnaliz.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
@@ -92,7 +95,8 @@ enum class Kind
     Database, // the databases on disk in the state the input names: login gives the message
     DiskFull, // a disk that fills while the program writes: refused clearly, nothing lost
     NewPlate, // a plate typed into a new vehicle's cell: stored as expected, one vehicle
-    Backup    // the backup window writing to the folder the input names (a kind of folder)
+    Backup,   // the backup window writing to the folder the input names (a kind of folder)
+    Template  // the vehicle analysis' template missing or cut short, for the preview or designer
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -252,6 +256,7 @@ private:
     void gridTyped(const QString& screen, Kind kind, const QString& input);
     void analysedPlate(const QString& input);
     void backupTo(const QString& folder, const QString& expected);
+    void damagedTemplate(const QString& opener, const QString& damage, const QString& expected);
     void settingsNumbers(const QString& input);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password);
@@ -622,6 +627,64 @@ void TestKotuGirdi::backupTo(const QString& folder, const QString& expected)
     QVERIFY(QFileInfo(file).size() > 0);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(file).fileName()});
+}
+
+// "Yazdır" or "Çıktı Tasarla" of the vehicle analysis over its template "2.fr3" missing
+// (written anew from the program's own copy: the window opens) or cut short (not XML:
+// refused with the expected sentence naming the file, which is left as it was).
+void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage,
+                                    const QString& expected)
+{
+    const QString file =
+        data::InstallPaths::join(m_ctx->paths.reportDir(), QStringLiteral("2.fr3"));
+    reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("2.fr3"));
+    const QByteArray good = readAll(file);
+    QVERIFY(!good.isEmpty());
+    auto restore = qScopeGuard([&] { writeAll(file, good); });
+    const QByteArray cut = good.left(good.size() / 2);
+    if (damage == QLatin1String("yok"))
+        QVERIFY(QFile::remove(file));
+    else
+        writeAll(file, cut);
+
+    reports::TFrmAkaryakit_RaporAracAnaliz w(*m_ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const int i = w.plateBox()->findText(Plate);
+    QVERIFY(i >= 0);
+    emit w.plateBox()->activated(i);
+    w.sorgulaButton()->click();
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    const bool preview = opener == QLatin1String("onizleme");
+    QString title;
+    QString notice;
+    bool reached = false;
+    auto look = [&](QDialog* d) {
+        title = d->windowTitle();
+        if (auto* p = qobject_cast<reports::ReportPreview*>(d))
+            notice = p->noticeText();
+        d->reject();
+    };
+    if (preview)
+        testsupport::onModal<reports::ReportPreview>(look, &reached);
+    else
+        testsupport::onModal<reports::ReportDesigner>(look, &reached);
+    (preview ? w.yazdirButton() : w.tasarlaButton())->click();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    if (expected.isEmpty()) {
+        QVERIFY2(reached, qPrintable(shown));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        // The template itself, not an empty page standing in for it.
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        if (!preview)
+            QVERIFY2(title.contains(QStringLiteral("2.fr3")), qPrintable(title));
+        QCOMPARE(readAll(file), good);
+        return;
+    }
+    QVERIFY(!reached);
+    QVERIFY2(shown.contains(expected) && shown.contains(QDir::toNativeSeparators(file)),
+             qPrintable(shown));
+    QCOMPARE(readAll(file), cut);
 }
 
 // The thresholds of the settings window, typed with a number beyond their INTEGER column:
@@ -1394,6 +1457,15 @@ void TestKotuGirdi::cases_data()
     QTest::newRow("backup into a folder that cannot be written: refused, naming it")
         << Kind::Backup << QStringLiteral("yazilamaz") << QString()
         << QStringLiteral("klasörüne yazılamıyor");
+    for (const char* opener : {"onizleme", "tasarim"}) {
+        const QByteArray n = QByteArray("template 2.fr3 for the ") +
+                             (opener == QByteArray("onizleme") ? "preview" : "designer");
+        QTest::newRow(n + " missing: written anew from the program's own, opens")
+            << Kind::Template << QString::fromLatin1(opener) << QStringLiteral("yok") << "";
+        QTest::newRow(n + " cut short: refused, naming it, left as it was")
+            << Kind::Template << QString::fromLatin1(opener) << QStringLiteral("yarim")
+            << QStringLiteral("Rapor şablonu okunamadı");
+    }
     QTest::newRow("firma: 10.000 characters of notes: saved whole")
         << Kind::LongMemo << QStringLiteral("firma")
         << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
@@ -1471,6 +1543,9 @@ void TestKotuGirdi::cases()
         break;
     case Kind::Backup:
         backupTo(screen, expected);
+        break;
+    case Kind::Template:
+        damagedTemplate(screen, input, expected);
         break;
     }
 }
