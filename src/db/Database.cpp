@@ -151,6 +151,13 @@ void Database::open(const ConnectionParams& params, bool create)
     setAttached(this, true);
 }
 
+void Database::dropKeptStatements()
+{
+    const auto transactions = m_transactions;
+    for (Transaction* t : transactions)
+        t->dropKeptStatements();
+}
+
 void Database::endWork()
 {
     // Copies: finishing or releasing may unregister while we iterate.
@@ -198,6 +205,7 @@ void Database::executeImmediate(const QString& sql)
 {
     if (!m_attachment)
         throw DbError::usage(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    dropKeptStatements();
     Transaction t(*this, Transaction::EndAction::Rollback);
     const QByteArray text = sql.toUtf8();
     Firebird::ITransaction* h = t.handle();

@@ -67,6 +67,9 @@ public:
     void registerTransaction(Transaction* t) { m_transactions.insert(t); }
     void unregisterTransaction(Transaction* t) { m_transactions.remove(t); }
     void registerQuery(Query* q) { m_queries.insert(q); }
+    // Drops the statements every transaction of this connection keeps (before a definition
+    // change).
+    void dropKeptStatements();
     void unregisterQuery(Query* q) { m_queries.remove(q); }
 
 private:

@@ -1,6 +1,7 @@
 #include "db/Dataset.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -46,6 +47,8 @@ void Dataset::setTransaction(Transaction* t)
     m_updateQuery.reset();
     m_deleteQuery.reset();
     m_refreshQuery.reset();
+    m_changedUpdates.clear();
+    m_selectQuery.reset();
 }
 
 Transaction& Dataset::transactionRef() const
@@ -106,9 +109,26 @@ int Dataset::requireField(const QString& name) const
     return i;
 }
 
+namespace {
+// How many changed-columns updates a dataset keeps prepared.
+constexpr std::size_t kChangedUpdatesKept = 32;
+} // namespace
+
 RowStore Dataset::fetchAll() const
 {
-    Query q(transactionRef(), m_selectSql);
+    // Reading the same statement again (a list's Sorgula, an entry reading its row by key)
+    // reuses it prepared. A read started while another is under way (from its progress
+    // callback) gets a statement of its own.
+    std::unique_ptr<Query> own;
+    if (m_selectReading)
+        own = std::make_unique<Query>(transactionRef(), m_selectSql);
+    else if (!m_selectQuery || m_selectQuery->sql() != m_selectSql)
+        m_selectQuery = std::make_unique<Query>(transactionRef(), m_selectSql);
+    Query& q = own ? *own : *m_selectQuery;
+    const bool wasReading = m_selectReading;
+    m_selectReading = true;
+    auto done = qScopeGuard([&] { m_selectReading = wasReading; });
+    q.clearParams();
     for (const QString& name : q.paramNames())
         q.setParam(name, paramFor(name));
     q.execute();
@@ -120,6 +140,7 @@ RowStore Dataset::fetchAll() const
         if (m_fetchProgress && ++read % kFetchProgressStep == 0)
             m_fetchProgress(read);
     }
+    q.close();
     rows.squeeze();
     return rows;
 }
@@ -508,7 +529,14 @@ void Dataset::postUpdate(const QVector<int>& changed)
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%4")
                 .arg(m_updateTableName, sets.join(QStringLiteral(", ")), m_keyOrigin, m_keyField) +
             checks.join(QString());
-        Query& q = statement(m_changedUpdateQuery, sql);
+        std::unique_ptr<Query>& slot = m_changedUpdates[sql];
+        if (m_changedUpdates.size() > kChangedUpdatesKept) {
+            // Kept within bounds: a grid whose users change ever other columns.
+            auto prepared = std::move(slot);
+            m_changedUpdates.clear();
+            m_changedUpdates[sql] = std::move(prepared);
+        }
+        Query& q = statement(m_changedUpdates[sql], sql);
         q.setParams(statementParams(q));
         q.execute();
         if (q.rowsAffected() == 0)

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "db/Query.h"
@@ -250,8 +251,13 @@ private:
     QString m_updateTableName, m_keyOrigin;
     QVector<QString> m_updateOrigins; // per field: its column in the update table, or empty
     std::unique_ptr<Query> m_insertQuery, m_updateQuery, m_deleteQuery, m_refreshQuery;
-    std::unique_ptr<Query> m_changedUpdateQuery; // the last changed-columns update
-    std::unique_ptr<Query> m_reader;             // the open select of a read in steps
+    // The changed-columns updates met so far, by their text: an entry's fields are posted
+    // one at a time, each with its own set of columns, again and again.
+    std::map<QString, std::unique_ptr<Query>> m_changedUpdates;
+    // The select of the last whole read, kept prepared while its text stays.
+    mutable std::unique_ptr<Query> m_selectQuery;
+    mutable bool m_selectReading = false;
+    std::unique_ptr<Query> m_reader; // the open select of a read in steps
 };
 
 } // namespace db

@@ -389,6 +389,10 @@ void Query::execute()
     close();
     ensurePrepared();
     Impl& d = *m_impl;
+    // A definition change must not meet this connection's kept statements on the objects
+    // it changes.
+    if (d.stmtType == isc_info_sql_stmt_ddl)
+        database().dropKeptStatements();
     Firebird::ITransaction* tra = transaction().handle();
     Firebird::IAttachment* att = database().handle();
 
@@ -768,21 +772,59 @@ QVariant Query::value(const QString& name) const
     return value(i);
 }
 
+namespace {
+
+// Runs a statement through the transaction's kept one of the same text, or a new one that
+// is kept afterwards when it may be (reads and row changes); `use` reads what it needs.
+template <typename Use>
+auto runKept(Transaction& t, const QString& sql, const QVariantMap& params, Use use)
+{
+    std::unique_ptr<Query> own;
+    Query* q = t.keptStatement(sql);
+    if (q) {
+        q->clearParams();
+    } else {
+        own = std::make_unique<Query>(t, sql);
+        q = own.get();
+    }
+    q->setParams(params);
+    q->execute();
+    auto result = use(*q);
+    q->close();
+    if (own && own->isKeepable())
+        t.keepStatement(std::move(own));
+    return result;
+}
+
+} // namespace
+
 void Query::exec(Transaction& t, const QString& sql, const QVariantMap& params)
 {
-    Query q(t, sql);
-    q.setParams(params);
-    q.execute();
+    runKept(t, sql, params, [](Query&) { return 0; });
 }
 
 QVariant Query::scalar(Transaction& t, const QString& sql, const QVariantMap& params)
 {
-    Query q(t, sql);
-    q.setParams(params);
-    q.execute();
-    if (!q.next() || q.fieldCount() == 0)
-        return QVariant();
-    return q.value(0);
+    return runKept(t, sql, params, [](Query& q) {
+        if (!q.next() || q.fieldCount() == 0)
+            return QVariant();
+        return q.value(0);
+    });
+}
+
+bool Query::isKeepable() const
+{
+    switch (m_impl->stmtType) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+        return true;
+    default:
+        return false;
+    }
 }
 
 qint64 nextGeneratorValue(Transaction& t, const QString& generator)

@@ -95,8 +95,13 @@ public:
     // Rows changed by the last insert, update or delete.
     qint64 rowsAffected() const;
 
+    // Both keep the statement prepared in the transaction for the next call of the same
+    // text (see Transaction::keptStatement).
     static void exec(Transaction& t, const QString& sql, const QVariantMap& params = {});
     static QVariant scalar(Transaction& t, const QString& sql, const QVariantMap& params = {});
+
+    // A read or a row change (not a definition change or a transaction statement).
+    bool isKeepable() const;
 
     // Called by the database when it detaches: the engine handles become invalid.
     void releaseHandles();

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/FbApi.h"
+#include "db/Query.h"
 
 namespace db {
 
@@ -14,8 +15,14 @@ Transaction::Transaction(Database& database, EndAction endAction)
     m_database.registerTransaction(this);
 }
 
+namespace {
+// How many statements a transaction keeps prepared (the busiest entry uses about ten).
+constexpr std::size_t kKeptStatements = 64;
+} // namespace
+
 Transaction::~Transaction()
 {
+    dropKeptStatements();
     try {
         finish();
     } catch (const DbError&) {
@@ -53,6 +60,7 @@ void Transaction::commit()
         return;
     fb::call([&](auto* st) { m_handle->commit(st); });
     m_handle = nullptr; // commit() releases the object on success
+    dropKeptStatements();
 }
 
 void Transaction::rollback()
@@ -61,6 +69,7 @@ void Transaction::rollback()
         return;
     fb::call([&](auto* st) { m_handle->rollback(st); });
     m_handle = nullptr;
+    dropKeptStatements();
 }
 
 void Transaction::commitRetaining()
@@ -93,6 +102,28 @@ void Transaction::abandon() noexcept
         return;
     fb::release(m_handle);
     m_handle = nullptr;
+    dropKeptStatements();
+}
+
+Query* Transaction::keptStatement(const QString& sql) const
+{
+    const auto it = m_kept.find(sql);
+    return it == m_kept.end() ? nullptr : it->second.get();
+}
+
+void Transaction::keepStatement(std::unique_ptr<Query> q)
+{
+    if (m_kept.size() >= kKeptStatements)
+        m_kept.clear();
+    const QString sql = q->sql();
+    m_kept[sql] = std::move(q);
+}
+
+void Transaction::dropKeptStatements()
+{
+    // Moved out first: a statement's end may come back here through the connection.
+    auto kept = std::move(m_kept);
+    m_kept.clear();
 }
 
 TransactionGuard::~TransactionGuard()

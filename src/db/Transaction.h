@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <map>
 #include <memory>
 
 namespace Firebird {
@@ -9,6 +12,7 @@ class ITransaction;
 namespace db {
 
 class Database;
+class Query;
 
 // A transaction with the parameters write, nowait, read committed, record versions.
 // It starts by itself when a statement first needs it. Work still open when the
@@ -51,12 +55,21 @@ public:
     // The engine handle, starting the transaction first if needed.
     Firebird::ITransaction* handle();
 
+    // Statements run through Query::scalar and Query::exec are kept prepared while the
+    // transaction lasts (through its retaining commits), so an entry's look-ups and checks
+    // are not prepared again for every record. Only reads and row changes are kept; a
+    // definition change drops them (see Database::dropKeptStatements).
+    Query* keptStatement(const QString& sql) const;
+    void keepStatement(std::unique_ptr<Query> q);
+    void dropKeptStatements();
+
 private:
     Database& m_database;
     EndAction m_endAction;
     Firebird::ITransaction* m_handle = nullptr;
     std::weak_ptr<void> m_databaseLifetime;
     std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
+    std::map<QString, std::unique_ptr<Query>> m_kept;
 };
 
 // Rolls back on scope exit unless commit() was called (for multi-statement work of the tools).

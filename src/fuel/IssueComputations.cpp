@@ -27,7 +27,8 @@ enum Lookup
     PendingLastHours,
     PendingLastCounter,
     PendingTankerStock,
-    Saved, // whether the issue has a committed version (Tr_List)
+    Saved,       // whether the issue has a committed version (Tr_List)
+    VehicleMode, // km or hours, of the first vehicle entered under the plate
     LookupCount
 };
 
@@ -50,6 +51,7 @@ const char* const kLookupSql[LookupCount] = {
     "AND C.ID <> :ID ORDER BY C.CIKISYAPILANTANKER DESC, C.SAYAC_SON DESC",
     "SELECT S.MEVCUTLT FROM SP_RAPOR4(NULL, NULL, :TANKER) S",
     "SELECT 1 FROM AKARYAKIT_CIKIS C WHERE C.ID = :ID",
+    "SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A WHERE A.PLAKANO = :PLAKA ORDER BY A.ID",
 };
 
 bool inEditTransaction(int which)
@@ -173,29 +175,28 @@ void IssueComputations::postAndReread()
 
 int IssueComputations::workingMode(const QString& plate)
 {
-    // The vehicle list is read whole when closed and closed again; an open one (a screen
-    // showing it) is only looked through, its current row left where it is.
+    // An open vehicle list (a screen showing it) is looked through, its current row left
+    // where it is; otherwise the vehicle is looked up by its plate alone.
     db::Dataset& vehicles = m_dm.tblAraclar;
-    const bool wasOpen = vehicles.isOpen();
-    if (!wasOpen)
-        vehicles.open();
-    const int plateColumn = vehicles.fieldIndex(QStringLiteral("PLAKANO"));
-    const int modeColumn = vehicles.fieldIndex(QStringLiteral("KM_SAAT"));
-    const int idColumn = vehicles.fieldIndex(QStringLiteral("ID"));
-    int found = -1;
-    for (int row = 0; row < vehicles.rowCount(); ++row) {
-        if (vehicles.value(row, plateColumn).toString() != plate)
-            continue;
-        if (found < 0 || vehicles.value(row, idColumn).toLongLong() <
-                             vehicles.value(found, idColumn).toLongLong())
-            found = row;
+    QVariant mode;
+    if (vehicles.isOpen()) {
+        const int plateColumn = vehicles.fieldIndex(QStringLiteral("PLAKANO"));
+        const int modeColumn = vehicles.fieldIndex(QStringLiteral("KM_SAAT"));
+        const int idColumn = vehicles.fieldIndex(QStringLiteral("ID"));
+        int found = -1;
+        for (int row = 0; row < vehicles.rowCount(); ++row) {
+            if (vehicles.value(row, plateColumn).toString() != plate)
+                continue;
+            if (found < 0 || vehicles.value(row, idColumn).toLongLong() <
+                                 vehicles.value(found, idColumn).toLongLong())
+                found = row;
+        }
+        if (found >= 0)
+            mode = vehicles.value(found, modeColumn);
+    } else {
+        lookup(VehicleMode, plate, mode);
     }
-    int mode = 0;
-    if (found >= 0 && !vehicles.isNull(found, modeColumn))
-        mode = static_cast<int>(wholeNumber(vehicles.value(found, modeColumn).toDouble()));
-    if (!wasOpen)
-        vehicles.close();
-    return mode;
+    return mode.isNull() ? 0 : static_cast<int>(wholeNumber(mode.toDouble()));
 }
 
 QVariant IssueComputations::capacity(const QString& plate, bool& found)

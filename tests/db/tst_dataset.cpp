@@ -42,6 +42,7 @@ private slots:
     void rowsAreCompact();
     void objectsMayEndInAnyOrder();
     void updateTableBuildsMissingStatements();
+    void statementsFollowANewTransaction();
 
 private:
     Dataset* makeDataset(const QString& select = QStringLiteral("select * from URUN order by ID"));
@@ -656,6 +657,31 @@ void TstDataset::updateTableBuildsMissingStatements()
     QCOMPARE(ds.value("TUTAR").toDouble(), 9.0);
     ds.remove();
     QCOMPARE(Query::scalar(*m_edit, "select count(*) from URUN").toInt(), 3);
+}
+
+void TstDataset::statementsFollowANewTransaction()
+{
+    // The statements a dataset keeps prepared (its select, each changed-columns update)
+    // run in the transaction it has now, never in the one they were first made in.
+    Dataset ds(m_edit);
+    ds.setSelectSql("select * from URUN where ID = :ID");
+    ds.setUpdateTable("URUN");
+    ds.setParam("ID", 1);
+    ds.open();
+    ds.setValue("AD", "İLK");
+    ds.post();
+    m_edit->commitRetaining();
+    ds.close();
+    Transaction other(*m_db, Transaction::EndAction::Rollback);
+    ds.setTransaction(&other);
+    ds.open();
+    QCOMPARE(ds.value("AD").toString(), QStringLiteral("İLK"));
+    ds.setValue("AD", "İKİNCİ");
+    ds.post();
+    QCOMPARE(Query::scalar(*m_edit, "select AD from URUN where ID = 1").toString(),
+             QStringLiteral("İLK"));
+    ds.close();
+    other.rollback();
 }
 
 QTEST_GUILESS_MAIN(TstDataset)

@@ -37,6 +37,7 @@ private slots:
 
     void commitRetainingShowsRowsToOthers();
     void rollbackRetainingDropsWork();
+    void statementsKeptWhileTransactionLasts();
     void readCommittedSeesOnlyCommitted();
     void endActions_data();
     void endActions();
@@ -371,6 +372,57 @@ void TstDb::commitRetainingShowsRowsToOthers()
     QVERIFY(cursor.next());
     QCOMPARE(cursor.value(0).toInt(), 1);
     QCOMPARE(Query::scalar(reader, "select count(*) from T").toInt(), 1);
+}
+
+// How many statements of this text the connection has prepared, as the engine sees it.
+static int preparedCount(Database& db, const QString& sql)
+{
+    Transaction look(db);
+    const int n = Query::scalar(look,
+                                "select count(*) from MON$STATEMENTS s "
+                                "where s.MON$ATTACHMENT_ID = current_connection "
+                                "and cast(s.MON$SQL_TEXT as varchar(200)) = :t",
+                                {{"t", sql}})
+                      .toInt();
+    look.commit();
+    return n;
+}
+
+void TstDb::statementsKeptWhileTransactionLasts()
+{
+    Database db;
+    db.create(embeddedParams(newFile()));
+    makeSchema(db);
+    Transaction t(db);
+    const QString count = QStringLiteral("select count(*) from T");
+    const QString insert = QStringLiteral("insert into T (ID, V) values (:id, :v)");
+    // Run again and again, with other values, through retaining commits: prepared once.
+    for (int i = 1; i <= 3; ++i) {
+        Query::exec(t, insert, {{"id", i}, {"v", QStringLiteral("ş%1").arg(i)}});
+        QCOMPARE(Query::scalar(t, count).toInt(), i);
+        t.commitRetaining();
+    }
+    QCOMPARE(preparedCount(db, count), 1);
+    QCOMPARE(preparedCount(db, "insert into T (ID, V) values (?, ?)"), 1);
+    // A failing run leaves the kept statement usable.
+    QVERIFY_EXCEPTION_THROWN(Query::exec(t, insert, {{"id", 1}, {"v", "again"}}), DbError);
+    Query::exec(t, insert, {{"id", 4}, {"v", "d"}});
+    QCOMPARE(Query::scalar(t, count).toInt(), 4);
+
+    // A definition change on this connection is not refused for a statement kept on the
+    // object it changes, and what is kept works afterwards.
+    QCOMPARE(Query::scalar(t, "select count(*) from SP_KARE(3)").toInt(), 3);
+    t.commitRetaining();
+    Transaction ddl(db);
+    Query::exec(ddl, "drop procedure SP_KARE");
+    ddl.commit();
+    QCOMPARE(Query::scalar(t, count).toInt(), 4);
+    QVERIFY_EXCEPTION_THROWN(Query::scalar(t, "select count(*) from SP_KARE(3)"), DbError);
+
+    // The end of the transaction lets them go.
+    t.commit();
+    QCOMPARE(preparedCount(db, count), 0);
+    QCOMPARE(Query::scalar(t, count).toInt(), 4);
 }
 
 void TstDb::rollbackRetainingDropsWork()
