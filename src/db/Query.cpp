@@ -239,7 +239,10 @@ void Query::prepare(const QString& sql)
                 break;
             default:
                 f.type = FieldType::Text;
-                f.length = static_cast<int>(o.charset == kCharsetUtf8 ? o.length / 4 : o.length);
+                // The low byte is the character set; a column with a collation of its own
+                // (TR_UNICODE) carries the collation above it.
+                f.length = static_cast<int>((o.charset & 0xFF) == kCharsetUtf8 ? o.length / 4
+                                                                                : o.length);
                 break;
             }
         }

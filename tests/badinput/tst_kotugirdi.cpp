@@ -137,6 +137,17 @@ QString tooLong(int length)
     return QStringLiteral("en fazla %1 karakter").arg(length);
 }
 
+// The characters a text column holds, as the database declares it.
+int declaredLength(const db::ConnectionParams& params, const QString& table, const QString& column)
+{
+    const auto rows = testsupport::committedRows(
+        params, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN "
+                               "RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE "
+                               "R.RDB$RELATION_NAME = '%1' AND R.RDB$FIELD_NAME = '%2'")
+                    .arg(table, column));
+    return rows.isEmpty() ? -1 : rows.first().value(0).toInt();
+}
+
 QString repeat(const QString& piece, int length)
 {
     QString s;
@@ -460,6 +471,9 @@ void TestKotuGirdi::typedText(const QString& screen, Kind kind, const QString& i
             if (kind == Kind::LongLine) {
                 // Never cut short behind the user's back: refused, saying how long it may be.
                 QVERIFY2(!accepted, qPrintable(info.origin));
+                QCOMPARE(length,
+                         declaredLength(testsupport::embeddedParams(m_inst->companyDatabase()),
+                                        info.relation, info.origin));
                 QVERIFY2(shown.contains(tooLong(length)), qPrintable(info.origin + ": " + shown));
                 // The start of what was pasted, as it stands ("%2" in it included).
                 QVERIFY2(shown.contains(text.left(40)), qPrintable(shown));
@@ -1197,6 +1211,7 @@ void TestKotuGirdi::directoryText(const QString& screen, Kind kind, const QStrin
         const QString shown = messages(ui::MessageBox::takeShown());
         if (kind == Kind::LongLine) {
             // Refused, saying how long it may be; the editor keeps what was pasted.
+            QCOMPARE(f.length, declaredLength(directory, f.relation, f.origin));
             QVERIFY2(shown.contains(tooLong(f.length)), qPrintable(f.name + ": " + shown));
             QVERIFY2(shown.contains(text.left(40)), qPrintable(shown));
             QCOMPARE(props->text(row), text);
@@ -1284,6 +1299,10 @@ void TestKotuGirdi::gridTyped(const QString& screen, Kind kind, const QString& i
             typed.insert(info.origin, text);
             continue;
         }
+        if (!number)
+            QCOMPARE(info.length,
+                     declaredLength(testsupport::embeddedParams(m_inst->companyDatabase()),
+                                    info.relation, info.origin));
         // Refused with the limits, the cell still open on what was typed, nothing written.
         QVERIFY2(shown.contains(QStringLiteral("bu alana sığmıyor")) &&
                      shown.contains(number ? QStringLiteral("arasındadır") : tooLong(info.length)),
