@@ -369,6 +369,9 @@ QVariant TestKotuGirdi::withEntry(const QString& screen,
             qWarning("the entry window did not become active");
         fillRequired(screen, w);
         step(w);
+        // A failed step may leave a refused text behind that keeps the window from closing.
+        if (QTest::currentTestFailed() && w->isVisible())
+            w->done(QDialog::Rejected);
     };
     if (screen == QLatin1String("cikis")) {
         dm.Tbl_Cikis.open();
