@@ -270,7 +270,8 @@ private:
     void damagedTemplate(const QString& opener, const QString& damage, const QString& expected);
     void settingsNumbers(const QString& input);
     // Logs in through the login window; true when the main window was shown.
-    bool logsIn(const QString& user, const QString& password);
+    bool logsIn(const QString& user, const QString& password,
+                const QString& company = TempInstallation::companyCode());
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -1252,6 +1253,10 @@ void TestKotuGirdi::directoryText(const QString& screen, Kind kind, const QStrin
     if (users)
         QVERIFY2(logsIn(typed.value(QStringLiteral("KULLANICI_ADI")), password),
                  "the new user could not log in");
+    else if (kind == Kind::Text)
+        QVERIFY2(logsIn(TempInstallation::user(), TempInstallation::password(),
+                        typed.value(QStringLiteral("FIRMA_KODU"))),
+                 "nobody could log in to the new company");
 }
 
 // The lists edited in their grid: a new row, the input typed into each cell of its kind
@@ -1331,7 +1336,7 @@ void TestKotuGirdi::gridTyped(const QString& screen, Kind kind, const QString& i
     }
 }
 
-bool TestKotuGirdi::logsIn(const QString& user, const QString& password)
+bool TestKotuGirdi::logsIn(const QString& user, const QString& password, const QString& company)
 {
     int mainWindows = 0;
     data::AppContext ctx(m_inst->programDir());
@@ -1339,7 +1344,7 @@ bool TestKotuGirdi::logsIn(const QString& user, const QString& password)
     w.setShowMainWindow([&] { ++mainWindows; });
     w.show();
     QApplication::setActiveWindow(&w);
-    w.firmaKodu()->setEditText(TempInstallation::companyCode());
+    w.firmaKodu()->setEditText(company);
     w.kullaniciAdi()->setText(user);
     w.sifre()->setText(password);
     w.tamamButton()->click();
