@@ -66,6 +66,7 @@
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 #include "ui/DateBox.h"
+#include "ui/FileDialog.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
 #include "ui/MruCombo.h"
@@ -662,8 +663,17 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
     const QByteArray cut = good.left(good.size() / 2);
     if (damage == QLatin1String("yok"))
         QVERIFY(QFile::remove(file));
-    else
+    else if (damage == QLatin1String("yarim"))
         writeAll(file, cut);
+    // "farkli": the designer saves it under a name with quotes, a semicolon, a command
+    // substitution and Turkish letters, in a folder named so too.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString odd = QDir(elsewhere.path())
+                            .filePath(QStringLiteral("şablon 'x'; $(touch SIZINTI)/Araç \"Ö\"; "
+                                                     "DROP.fr3"));
+    QVERIFY(QDir().mkpath(QFileInfo(odd).path()));
+    bool savedAs = false;
 
     reports::TFrmAkaryakit_RaporAracAnaliz w(*m_ctx);
     w.show();
@@ -681,6 +691,11 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
         title = d->windowTitle();
         if (auto* p = qobject_cast<reports::ReportPreview*>(d))
             notice = p->noticeText();
+        if (auto* designer = qobject_cast<reports::ReportDesigner*>(d);
+            designer && damage == QLatin1String("farkli")) {
+            ui::FileDialog::setAnswer(odd);
+            savedAs = designer->saveAs();
+        }
         d->reject();
     };
     if (preview)
@@ -697,6 +712,13 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
         if (!preview)
             QVERIFY2(title.contains(QStringLiteral("2.fr3")), qPrintable(title));
         QCOMPARE(readAll(file), good);
+        if (damage == QLatin1String("farkli")) {
+            QVERIFY(savedAs);
+            // The template whole under the name as typed, and nothing run.
+            QVERIFY(readAll(odd).contains("</report:content>"));
+            QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("SIZINTI")));
+            QVERIFY(!QFileInfo::exists(QStringLiteral("SIZINTI")));
+        }
         return;
     }
     QVERIFY(!reached);
@@ -1489,6 +1511,9 @@ void TestKotuGirdi::cases_data()
                              (opener == QByteArray("onizleme") ? "preview" : "designer");
         QTest::newRow(n + " missing: written anew from the program's own, opens")
             << Kind::Template << QString::fromLatin1(opener) << QStringLiteral("yok") << "";
+        if (QByteArray(opener) == "tasarim")
+            QTest::newRow(n + " saved under a name with quotes, ;, $(...), Turkish: there")
+                << Kind::Template << QString::fromLatin1(opener) << QStringLiteral("farkli") << "";
         QTest::newRow(n + " cut short: refused, naming it, left as it was")
             << Kind::Template << QString::fromLatin1(opener) << QStringLiteral("yarim")
             << QStringLiteral("Rapor şablonu okunamadı");
