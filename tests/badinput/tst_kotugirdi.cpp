@@ -266,7 +266,7 @@ private:
     void plate(const QString& typed, const QString& expected);
     void directoryText(const QString& screen, Kind kind, const QString& input);
     void gridTyped(const QString& screen, Kind kind, const QString& input);
-    void analysedPlate(const QString& input);
+    void analysedPlate(const QString& input, bool typedOnly);
     void backupTo(const QString& folder, const QString& expected);
     void damagedTemplate(const QString& opener, const QString& damage, const QString& expected);
     void settingsNumbers(const QString& input);
@@ -572,8 +572,20 @@ void TestKotuGirdi::typedDate(const QString& screen, const QString& input, const
 }
 
 // The vehicle analysis of a vehicle whose plate is the input: its one issue of today found.
-void TestKotuGirdi::analysedPlate(const QString& input)
+// With `typedOnly`, no vehicle has it: typed into the plate box, the query asks for a plate.
+void TestKotuGirdi::analysedPlate(const QString& input, bool typedOnly)
 {
+    if (typedOnly) {
+        reports::TFrmAkaryakit_RaporAracAnaliz w(*m_ctx);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        testsupport::retype(w.plateBox()->lineEdit(), input);
+        w.sorgulaButton()->click();
+        const QString shown = messages(ui::MessageBox::takeShown());
+        QCOMPARE(shown, QStringLiteral("Sorgulanacak Alanları Boş Bıraktınız!"));
+        QCOMPARE(w.resultText(QStringLiteral("TOPLAMMIKTAR")), QString());
+        return;
+    }
     data::CompanyModule& dm = m_ctx->dm;
     const QString plate = input.left(100);
     db::Query::exec(dm.Tr_Edit1,
@@ -1489,6 +1501,9 @@ void TestKotuGirdi::cases_data()
     for (const QString& plate : {sql, turkish})
         QTest::newRow("vehicle analysis: the plate \"" + plate.toUtf8() + "\": its figures")
             << Kind::Filter << QStringLiteral("aracanaliz") << plate << "";
+    QTest::newRow("vehicle analysis: quotes and SQL typed as no vehicle's plate: asks for one")
+        << Kind::Filter << QStringLiteral("aracanaliz-yazilan")
+        << QStringLiteral("'; DELETE FROM AKARYAKIT_ARACLAR; --") << "";
     QTest::newRow("vehicle analysis: 31.02.2026 in the date boxes: no such day")
         << Kind::Date << QStringLiteral("aracanaliz") << QStringLiteral("31.02.2026")
         << QStringLiteral("geçerli bir tarih değil");
@@ -1576,8 +1591,8 @@ void TestKotuGirdi::cases()
         typedDate(screen, input, expected);
         break;
     case Kind::Filter:
-        if (screen == QLatin1String("aracanaliz"))
-            analysedPlate(input);
+        if (screen.startsWith(QLatin1String("aracanaliz")))
+            analysedPlate(input, screen.endsWith(QLatin1String("yazilan")));
         else
             filtered(screen, input);
         break;
