@@ -8,6 +8,7 @@
 #include "app/Icons.h"
 #include "data/AppContext.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "grid/DatasetTableView.h"
 #include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
@@ -23,7 +24,8 @@ namespace app {
 DirectoryRecordDialog::DirectoryRecordDialog(data::AppContext& ctx, db::Dataset& dataset,
                                              const DirectoryRecordSetup& setup, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_tbl(dataset), m_keyField(setup.rows.value(kRowKey).field),
-      m_keyMissing(setup.keyMissing), m_nothingToChange(setup.nothingToChange)
+      m_keyMissing(setup.keyMissing), m_keyTakenSql(setup.keyTakenSql), m_keyTaken(setup.keyTaken),
+      m_nothingToChange(setup.nothingToChange)
 {
     setWindowTitle(setup.title);
     setWindowIcon(app::icon(setup.icon));
@@ -188,8 +190,18 @@ bool DirectoryRecordDialog::takeEditsWithKey()
 {
     if (!m_props->commitEditors())
         return false;
-    if (m_tbl.value(m_keyField).toString().trimmed().isEmpty()) {
+    const QString key = m_tbl.value(m_keyField).toString();
+    if (key.trimmed().isEmpty()) {
         ui::MessageBox::plain(this, m_keyMissing);
+        m_props->focusRow(kRowKey);
+        return false;
+    }
+    if (!m_keyTakenSql.isEmpty() &&
+        db::Query::scalar(m_ctx.firma.IBTransaction, m_keyTakenSql,
+                          {{QStringLiteral("KEY"), key},
+                           {QStringLiteral("ID"), m_tbl.value(QStringLiteral("ID"))}})
+                .toInt() > 0) {
+        ui::MessageBox::warning(this, m_keyTaken.arg(key));
         m_props->focusRow(kRowKey);
         return false;
     }

@@ -43,6 +43,11 @@ struct DirectoryRecordSetup
     int headerWidth = 110;
     QSize size; // the window's fixed size
     QString keyMissing;
+    // Counts the other rows holding the key (:KEY) besides the row edited (:ID); empty: any
+    // number of rows may share a key. A key another row has is refused with keyTaken,
+    // its %1 the key: the login finds one row by it only.
+    QString keyTakenSql;
+    QString keyTaken;
     QString nothingToChange; // the change button on an empty list
 };
 
@@ -73,8 +78,8 @@ protected:
     // Opens the table, or reads it again when it is open already.
     void openList();
     // Hands what was typed to the dataset and checks the key. False, with the message
-    // shown, when a text does not fit its field (its row keeps it) or the key is empty
-    // (the key row focused). Database errors are thrown.
+    // shown, when a text does not fit its field (its row keeps it) or the key is empty or
+    // another row's (the key row focused). Database errors are thrown.
     bool takeEditsWithKey();
     // Leaves the edit page for the list.
     void backToList();
@@ -112,6 +117,8 @@ private:
     db::Dataset& m_tbl;
     QString m_keyField;
     QString m_keyMissing;
+    QString m_keyTakenSql;
+    QString m_keyTaken;
     QString m_nothingToChange;
     Mode m_mode = Mode::Add;
     bool m_editing = false;

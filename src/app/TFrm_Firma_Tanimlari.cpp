@@ -69,6 +69,10 @@ app::DirectoryRecordSetup setup()
     s.headerWidth = 110;
     s.size = QSize(560, 480);
     s.keyMissing = QStringLiteral("Firma Kodu boş bırakılamaz ");
+    s.keyTakenSql = QStringLiteral("SELECT COUNT(*) FROM FIRMA_TANIM WHERE FIRMA_KODU = :KEY "
+                                   "AND ID <> :ID");
+    s.keyTaken = QStringLiteral("\"%1\" kodlu bir firma zaten var. Giriş bir kodla tek firmayı "
+                                "bulur: başka bir kod yazınız.");
     s.nothingToChange = QStringLiteral("Değiştirilecek firma kaydı bulunamadı !");
     return s;
 }

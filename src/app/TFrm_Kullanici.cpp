@@ -64,6 +64,10 @@ app::DirectoryRecordSetup setup()
     s.headerWidth = 106;
     s.size = QSize(430, 360);
     s.keyMissing = QStringLiteral("Kullanıcı Adı boş bırakılamaz");
+    s.keyTakenSql = QStringLiteral("SELECT COUNT(*) FROM KULLANICI WHERE KULLANICI_ADI = :KEY "
+                                   "AND ID <> :ID");
+    s.keyTaken = QStringLiteral("\"%1\" adında bir kullanıcı zaten var. Giriş bir adla tek "
+                                "kullanıcıyı bulur: başka bir ad yazınız.");
     s.nothingToChange = QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !");
     return s;
 }

@@ -97,7 +97,8 @@ enum class Kind
     DiskFull, // a disk that fills while the program writes: refused clearly, nothing lost
     NewPlate, // a plate typed into a new vehicle's cell: stored as expected, one vehicle
     Backup,   // the backup window writing to the folder the input names (a kind of folder)
-    Template  // the vehicle analysis' template missing or cut short, for the preview or designer
+    Template, // the vehicle analysis' template missing or cut short, for the preview or designer
+    TakenKey  // a new user or company under the name or code another one has: refused
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -270,6 +271,7 @@ private:
     void backupTo(const QString& folder, const QString& expected);
     void damagedTemplate(const QString& opener, const QString& damage, const QString& expected);
     void settingsNumbers(const QString& input);
+    void takenKey(const QString& screen, const QString& input);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password,
                 const QString& company = TempInstallation::companyCode());
@@ -1370,6 +1372,57 @@ void TestKotuGirdi::gridTyped(const QString& screen, Kind kind, const QString& i
     }
 }
 
+// A new user named as the installation's user, or a new company coded as its company:
+// the login finds one of them only, so "Kaydet" refuses it naming it, and the one there
+// stays alone under it.
+void TestKotuGirdi::takenKey(const QString& screen, const QString& input)
+{
+    data::AppContext ctx(m_inst->programDir());
+    ctx.loadDbSettings();
+    ctx.firma.connect(ctx.paths, ctx.dbSettings);
+    db::ConnectionParams directory;
+    directory.databaseName = ctx.paths.directoryDatabase();
+    directory.user = ctx.dbSettings.dbUser();
+    directory.password = ctx.dbSettings.dbPassword();
+    const bool users = screen == QLatin1String("kullanici");
+    std::unique_ptr<QDialog> w;
+    if (users)
+        w = std::make_unique<app::TFrm_Kullanici>(ctx);
+    else
+        w = std::make_unique<app::TFrm_Firma_Tanimlari>(ctx);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto button = [&](const QString& text) -> QPushButton* {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    };
+    ui::MessageBox::takeShown();
+    button(users ? QStringLiteral("Kullanıcı Ekle") : QStringLiteral("Firma Ekle"))->click();
+    auto* props = w->findChild<ui::PropertyGrid*>();
+    props->setText(0, input);
+    if (users) {
+        props->setText(1, QStringLiteral("başka"));
+        props->setText(2, QStringLiteral("başka"));
+    }
+    button(QStringLiteral("Kaydet"))->click();
+    const QString shown = messages(ui::MessageBox::takeShown());
+    QVERIFY2(shown.contains(QStringLiteral("zaten")) && shown.contains(input), qPrintable(shown));
+    // Still on the edit, with what was typed.
+    QCOMPARE(props->text(0), input);
+    button(QStringLiteral("Vazgeç"))->click();
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    w.reset();
+    ctx.firma.disconnect();
+    const QString sql =
+        users ? QStringLiteral("SELECT COUNT(*) FROM KULLANICI WHERE KULLANICI_ADI = '%1'")
+              : QStringLiteral("SELECT COUNT(*) FROM FIRMA_TANIM WHERE FIRMA_KODU = '%1'");
+    QCOMPARE(testsupport::committedRows(directory, sql.arg(input)).value(0).value(0).toInt(), 1);
+    if (users)
+        QVERIFY(logsIn(input, TempInstallation::password()));
+}
+
 bool TestKotuGirdi::logsIn(const QString& user, const QString& password, const QString& company)
 {
     int mainWindows = 0;
@@ -1533,6 +1586,10 @@ void TestKotuGirdi::cases_data()
             << Kind::Template << QString::fromLatin1(opener) << QStringLiteral("yarim")
             << QStringLiteral("Rapor şablonu okunamadı");
     }
+    QTest::newRow("kullanici: the name another user has: refused, naming it, one user")
+        << Kind::TakenKey << QStringLiteral("kullanici") << TempInstallation::user() << "";
+    QTest::newRow("firma: the code another company has: refused, naming it, one company")
+        << Kind::TakenKey << QStringLiteral("firma") << TempInstallation::companyCode() << "";
     QTest::newRow("firma: 10.000 characters of notes: saved whole")
         << Kind::LongMemo << QStringLiteral("firma")
         << repeat(turkish + QStringLiteral(" '; \n"), 10000) << "";
@@ -1613,6 +1670,9 @@ void TestKotuGirdi::cases()
         break;
     case Kind::Template:
         damagedTemplate(screen, input, expected);
+        break;
+    case Kind::TakenKey:
+        takenKey(screen, input);
         break;
     }
 }
