@@ -504,7 +504,7 @@ void Dataset::refuseStaleUpdate(const QVariant& key)
     throw DbError::deletedByOther();
 }
 
-void Dataset::postUpdate(const QVector<int>& changed)
+bool Dataset::postUpdate(const QVector<int>& changed)
 {
     const int keyCol = fieldIndex(m_keyField);
     const QVariant key = keyCol >= 0 ? m_original.value(keyCol) : QVariant();
@@ -524,11 +524,17 @@ void Dataset::postUpdate(const QVector<int>& changed)
                 checks << QStringLiteral(" AND %1 IS NOT DISTINCT FROM :OLD_%2").arg(origin, name);
         }
         if (sets.isEmpty())
-            return;
-        const QString sql =
+            return false;
+        // The row comes back with the update (what the refresh would read after it, the
+        // triggers' work included), and a row that no longer matched comes back empty:
+        // one round trip to the server instead of three.
+        const bool returning = writesReturnRow();
+        QString sql =
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%4")
                 .arg(m_updateTableName, sets.join(QStringLiteral(", ")), m_keyOrigin, m_keyField) +
             checks.join(QString());
+        if (returning)
+            sql += returningClause();
         std::unique_ptr<Query>& slot = m_changedUpdates[sql];
         if (m_changedUpdates.size() > kChangedUpdatesKept) {
             // Kept within bounds: a grid whose users change ever other columns.
@@ -539,9 +545,20 @@ void Dataset::postUpdate(const QVector<int>& changed)
         Query& q = statement(m_changedUpdates[sql], sql);
         q.setParams(statementParams(q));
         q.execute();
+        if (returning) {
+            // The key is never empty in a row that was written.
+            if (!q.next() || q.isNull(keyCol)) {
+                q.close();
+                refuseStaleUpdate(key);
+            }
+            for (int c = 0; c < fieldCount(); ++c)
+                m_buffer[c] = RowStore::normalise(m_store.fields()[c], q.value(c));
+            q.close();
+            return true;
+        }
         if (q.rowsAffected() == 0)
             refuseStaleUpdate(key);
-        return;
+        return false;
     }
     if (m_updateSql.trimmed().isEmpty())
         throw DbError::usage(QStringLiteral("Veri kümesinin değiştirme cümlesi tanımlı değil."));
@@ -568,6 +585,7 @@ void Dataset::postUpdate(const QVector<int>& changed)
     if (m_updateSql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
         q.rowsAffected() == 0)
         refuseStaleUpdate(key);
+    return false;
 }
 
 void Dataset::post()
@@ -577,15 +595,26 @@ void Dataset::post()
     if (m_postCheck)
         m_postCheck();
     const bool inserting = m_state == State::Insert;
+    bool readBack = false; // the row as the database holds it came back with the write
     if (!m_memoryTable && inserting) {
         if (m_insertSql.trimmed().isEmpty())
             throw DbError::usage(QStringLiteral("Veri kümesinin ekleme cümlesi tanımlı değil."));
-        Query& q = statement(m_insertQuery, m_insertSql);
+        // A generated insert hands the row back as the refresh would read it.
+        const bool returning = m_insertSql == m_generatedInsertSql && writesReturnRow();
+        Query& q =
+            statement(m_insertQuery, returning ? m_insertSql + returningClause() : m_insertSql);
         q.setParams(statementParams(q));
         q.execute();
-        // An insert "... RETURNING" hands back what the database gave the row (a key
-        // set by a trigger), so the re-read below finds it.
-        if (q.fieldCount() > 0 && q.next()) {
+        if (returning) {
+            if (q.next()) {
+                for (int c = 0; c < fieldCount(); ++c)
+                    m_buffer[c] = RowStore::normalise(m_store.fields()[c], q.value(c));
+                readBack = true;
+            }
+            q.close();
+        } else if (q.fieldCount() > 0 && q.next()) {
+            // An insert "... RETURNING" written by hand hands back what the database gave
+            // the row (a key set by a trigger), so the re-read below finds it.
             for (int i = 0; i < q.fieldCount(); ++i) {
                 const int col = fieldIndex(q.field(i).name);
                 if (col >= 0)
@@ -602,11 +631,11 @@ void Dataset::post()
             setState(State::Browse);
             return;
         }
-        postUpdate(changed);
+        readBack = postUpdate(changed);
     }
     m_store.setRow(m_current, m_buffer);
     const int keyCol = fieldIndex(m_keyField);
-    if (!m_memoryTable && !m_refreshSql.trimmed().isEmpty() && keyCol >= 0)
+    if (!readBack && !m_memoryTable && !m_refreshSql.trimmed().isEmpty() && keyCol >= 0)
         readRowInto(m_current, m_buffer.value(keyCol));
     m_buffer.clear();
     m_original.clear();
@@ -877,9 +906,10 @@ void Dataset::generateStatements(const QString& table)
         if (!keepGiven || sql.trimmed().isEmpty())
             sql = generated;
     };
-    put(m_insertSql,
+    m_generatedInsertSql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    put(m_insertSql, m_generatedInsertSql);
     const QString update =
         QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where;
     put(m_updateSql, update);
@@ -888,8 +918,38 @@ void Dataset::generateStatements(const QString& table)
     m_keyOrigin = keyColumn;
     m_updateOrigins = origins;
     put(m_deleteSql, QStringLiteral("DELETE FROM %1").arg(table) + where);
+    // Fields that all come from the table are read back under their own names (a field may
+    // be named otherwise than its column); else every column, matched by name.
+    QStringList named;
+    for (int i = 0; i < fieldCount() && named.size() == i; ++i)
+        if (!origins[i].isEmpty())
+            named << origins[i] + QStringLiteral(" AS ") + m_store.fields()[i].name;
+    m_generatedRefreshSql = QStringLiteral("SELECT %1 FROM %2")
+                                .arg(named.size() == fieldCount() ? named.join(QStringLiteral(", "))
+                                                                  : QStringLiteral("*"),
+                                     table) +
+                            where;
     if (m_refreshSql.trimmed().isEmpty())
-        m_refreshSql = QStringLiteral("SELECT * FROM %1").arg(table) + where;
+        m_refreshSql = m_generatedRefreshSql;
+}
+
+bool Dataset::writesReturnRow() const
+{
+    // The generated refresh reads the update table's row by its key; when every field of
+    // the dataset is a column of that table, a generated insert or update can hand the row
+    // back itself, in the order of the fields.
+    if (m_refreshSql != m_generatedRefreshSql || m_updateOrigins.size() != fieldCount())
+        return false;
+    for (const QString& origin : m_updateOrigins)
+        if (origin.isEmpty())
+            return false;
+    return true;
+}
+
+QString Dataset::returningClause() const
+{
+    return QStringLiteral(" RETURNING ") +
+           QStringList(m_updateOrigins.toList()).join(QStringLiteral(", "));
 }
 
 } // namespace db

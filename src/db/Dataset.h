@@ -218,7 +218,12 @@ private:
     // dropped instead.
     void postOrDropUntouched();
     QVector<int> changedColumns() const;
-    void postUpdate(const QVector<int>& changed);
+    // Writes the changed columns; true when the row came back with the update (no
+    // refresh needed).
+    bool postUpdate(const QVector<int>& changed);
+    // Whether a generated insert or update can hand back the row the refresh would read.
+    bool writesReturnRow() const;
+    QString returningClause() const;
     // The row changed or vanished under us: read it again, end the edit, and say so.
     [[noreturn]] void refuseStaleUpdate(const QVariant& key);
     RowStore fetchAll() const;
@@ -249,6 +254,7 @@ private:
     // only the changed columns, checked against their values as read.
     bool m_generatedUpdate = false;
     QString m_updateTableName, m_keyOrigin;
+    QString m_generatedRefreshSql, m_generatedInsertSql;
     QVector<QString> m_updateOrigins; // per field: its column in the update table, or empty
     std::unique_ptr<Query> m_insertQuery, m_updateQuery, m_deleteQuery, m_refreshQuery;
     // The changed-columns updates met so far, by their text: an entry's fields are posted

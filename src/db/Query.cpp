@@ -241,8 +241,8 @@ void Query::prepare(const QString& sql)
                 f.type = FieldType::Text;
                 // The low byte is the character set; a column with a collation of its own
                 // (TR_UNICODE) carries the collation above it.
-                f.length = static_cast<int>((o.charset & 0xFF) == kCharsetUtf8 ? o.length / 4
-                                                                                : o.length);
+                f.length =
+                    static_cast<int>((o.charset & 0xFF) == kCharsetUtf8 ? o.length / 4 : o.length);
                 break;
             }
         }
@@ -533,8 +533,9 @@ void Query::execute()
         fb::call([&](auto* st) {
             d.stmt->execute(st, tra, inMeta, inBuf, hasOut ? d.outMeta : nullptr,
                             hasOut ? d.outBuf.data() : nullptr);
-            d.affected = static_cast<qint64>(d.stmt->getAffectedRecords(st));
         });
+        // Asked of the engine only when wanted: on a server it is one more round trip.
+        d.affected = -1;
         if (hasOut) {
             m_singletonPending = true;
             fetchBlobs();
@@ -544,7 +545,14 @@ void Query::execute()
 
 qint64 Query::rowsAffected() const
 {
-    return m_impl->affected;
+    Impl& d = *m_impl;
+    if (d.affected < 0) {
+        if (!d.stmt)
+            return 0;
+        d.affected =
+            fb::call([&](auto* st) { return static_cast<qint64>(d.stmt->getAffectedRecords(st)); });
+    }
+    return d.affected;
 }
 
 bool Query::next()

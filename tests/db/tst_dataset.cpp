@@ -43,6 +43,7 @@ private slots:
     void objectsMayEndInAnyOrder();
     void updateTableBuildsMissingStatements();
     void statementsFollowANewTransaction();
+    void writtenRowComesBackUnderItsFieldNames();
 
 private:
     Dataset* makeDataset(const QString& select = QStringLiteral("select * from URUN order by ID"));
@@ -682,6 +683,40 @@ void TstDataset::statementsFollowANewTransaction()
              QStringLiteral("İLK"));
     ds.close();
     other.rollback();
+}
+
+void TstDataset::writtenRowComesBackUnderItsFieldNames()
+{
+    // Fields named otherwise than their columns, in another order: what the trigger made
+    // of an inserted or changed row reaches the right fields without a separate re-read,
+    // and another user's change meanwhile is still refused.
+    Dataset ds(m_edit);
+    ds.setSelectSql("select TUTAR as TOPLAM, AD as URUN_ADI, ID, MIKTAR as ADET, FIYAT "
+                    "from URUN order by ID");
+    ds.setGenerator("GEN_URUN_ID");
+    ds.open();
+    ds.generateStatements("URUN");
+    ds.append();
+    ds.setValue("URUN_ADI", "ŞEKER");
+    ds.setValue("FIYAT", 3);
+    ds.setValue("ADET", 4);
+    ds.post();
+    QCOMPARE(ds.value("TOPLAM").toDouble(), 12.0);
+    QCOMPARE(ds.value("URUN_ADI").toString(), QStringLiteral("ŞEKER"));
+    ds.setValue("ADET", 5);
+    ds.post();
+    QCOMPARE(ds.value("TOPLAM").toDouble(), 15.0);
+    QCOMPARE(ds.value("ADET").toDouble(), 5.0);
+    QCOMPARE(ds.value("ID").toInt(), 101);
+    m_edit->commitRetaining();
+
+    Transaction other(*m_db);
+    Query::exec(other, "update URUN set MIKTAR = 7 where ID = 101");
+    other.commit();
+    ds.setValue("ADET", 6);
+    QVERIFY_EXCEPTION_THROWN(ds.post(), DbError);
+    QCOMPARE(ds.value("ADET").toDouble(), 7.0); // read again as the other user left it
+    QCOMPARE(ds.value("TOPLAM").toDouble(), 21.0);
 }
 
 QTEST_GUILESS_MAIN(TstDataset)
