@@ -1191,35 +1191,53 @@ void TestKotuGirdi::plate(const QString& typed, const QString& expected)
     QCOMPARE(rows[0].value(0).toString(), stored);
 }
 
+// The users or the companies window over the installation, "Kullanıcı Ekle" or "Firma
+// Ekle" pressed, and the directory database as a connection of its own would reach it.
+struct DirectoryWindow
+{
+    DirectoryWindow(const QString& programDir, const QString& screen)
+        : ctx(programDir), users(screen == QLatin1String("kullanici"))
+    {
+        ctx.loadDbSettings();
+        ctx.firma.connect(ctx.paths, ctx.dbSettings);
+        directory.databaseName = ctx.paths.directoryDatabase();
+        directory.user = ctx.dbSettings.dbUser();
+        directory.password = ctx.dbSettings.dbPassword();
+        if (users)
+            window = std::make_unique<app::TFrm_Kullanici>(ctx);
+        else
+            window = std::make_unique<app::TFrm_Firma_Tanimlari>(ctx);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ui::MessageBox::takeShown();
+        button(users ? QStringLiteral("Kullanıcı Ekle") : QStringLiteral("Firma Ekle"))->click();
+    }
+    QPushButton* button(const QString& text) const
+    {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    data::AppContext ctx;
+    db::ConnectionParams directory;
+    bool users;
+    std::unique_ptr<QDialog> window;
+};
+
 // The users and the companies of the directory database, typed into their property
 // grid: a new user or company saved, each bound row read back as a connection of its
 // own sees it, the new user logging in with the password typed.
 void TestKotuGirdi::directoryText(const QString& screen, Kind kind, const QString& input)
 {
-    data::AppContext ctx(m_inst->programDir());
-    ctx.loadDbSettings();
-    ctx.firma.connect(ctx.paths, ctx.dbSettings);
-    db::ConnectionParams directory;
-    directory.databaseName = ctx.paths.directoryDatabase();
-    directory.user = ctx.dbSettings.dbUser();
-    directory.password = ctx.dbSettings.dbPassword();
-    const bool users = screen == QLatin1String("kullanici");
+    DirectoryWindow opened(m_inst->programDir(), screen);
+    data::AppContext& ctx = opened.ctx;
+    const db::ConnectionParams& directory = opened.directory;
+    const bool users = opened.users;
+    std::unique_ptr<QDialog>& w = opened.window;
     const QString table = users ? QStringLiteral("KULLANICI") : QStringLiteral("FIRMA_TANIM");
-    std::unique_ptr<QDialog> w;
-    if (users)
-        w = std::make_unique<app::TFrm_Kullanici>(ctx);
-    else
-        w = std::make_unique<app::TFrm_Firma_Tanimlari>(ctx);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    auto button = [&](const QString& text) -> QPushButton* {
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    };
-    ui::MessageBox::takeShown();
-    button(users ? QStringLiteral("Kullanıcı Ekle") : QStringLiteral("Firma Ekle"))->click();
+    auto button = [&](const QString& text) { return opened.button(text); };
     db::Dataset* rows = w->findChild<ui::PropertyGrid*>()->dataset();
     const QVariant id = rows->value(QStringLiteral("ID"));
     auto forget = qScopeGuard([&] {
@@ -1377,29 +1395,12 @@ void TestKotuGirdi::gridTyped(const QString& screen, Kind kind, const QString& i
 // stays alone under it.
 void TestKotuGirdi::takenKey(const QString& screen, const QString& input)
 {
-    data::AppContext ctx(m_inst->programDir());
-    ctx.loadDbSettings();
-    ctx.firma.connect(ctx.paths, ctx.dbSettings);
-    db::ConnectionParams directory;
-    directory.databaseName = ctx.paths.directoryDatabase();
-    directory.user = ctx.dbSettings.dbUser();
-    directory.password = ctx.dbSettings.dbPassword();
-    const bool users = screen == QLatin1String("kullanici");
-    std::unique_ptr<QDialog> w;
-    if (users)
-        w = std::make_unique<app::TFrm_Kullanici>(ctx);
-    else
-        w = std::make_unique<app::TFrm_Firma_Tanimlari>(ctx);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    auto button = [&](const QString& text) -> QPushButton* {
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    };
-    ui::MessageBox::takeShown();
-    button(users ? QStringLiteral("Kullanıcı Ekle") : QStringLiteral("Firma Ekle"))->click();
+    DirectoryWindow opened(m_inst->programDir(), screen);
+    data::AppContext& ctx = opened.ctx;
+    const db::ConnectionParams& directory = opened.directory;
+    const bool users = opened.users;
+    std::unique_ptr<QDialog>& w = opened.window;
+    auto button = [&](const QString& text) { return opened.button(text); };
     auto* props = w->findChild<ui::PropertyGrid*>();
     props->setText(0, input);
     if (users) {
