@@ -338,10 +338,13 @@ void DatasetModel::onRowInserted(int row)
             if (x >= row)
                 ++x;
     };
+    // In the order a filter is later applied to, the row stands next to the one before it
+    // too, so typing a filter and clearing it again shows the rows as they were.
+    const int sortedAt = row > 0 ? m_sorted.indexOf(row - 1) + 1 : 0;
     shift(m_sorted);
     shift(m_view);
     beginInsertRows(QModelIndex(), at, at);
-    m_sorted.append(row);
+    m_sorted.insert(sortedAt, row);
     m_view.insert(at, row);
     m_filtered = m_view;
     m_viewOf = QVector<int>(m_dataset->rowCount(), -1);

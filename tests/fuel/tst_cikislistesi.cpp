@@ -737,6 +737,12 @@ void TestCikisListesi::theEntrySavesIntoTheList()
     QCOMPARE(ids.last(), 7);
     QCOMPARE(w->grid()->dataset()->value("ID"), QVariant(ids.first()));
     QCOMPARE(w->grid()->footerValue(w->grid()->columnIndex("ALINANLITRE")).toDouble(), 19.5);
+    // A filter typed and cleared again shows the rows in the same order.
+    const int litres = w->grid()->columnIndex("ALINANLITRE");
+    w->grid()->setFilterText(litres, "999");
+    QCOMPARE(shownIds(*w), Ids{});
+    w->grid()->setFilterText(litres, "");
+    QCOMPARE(shownIds(*w), ids);
     // Esc in the entry commits nothing and the list stays.
     testsupport::onModal<fuel::TFrmAkaryakit_CikisGiris>(
         [](fuel::TFrmAkaryakit_CikisGiris* e) { QTest::keyClick(e, Qt::Key_Escape); }, &reached);
