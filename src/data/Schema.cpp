@@ -251,6 +251,8 @@ int versionIn(db::Transaction& t)
 void executeIn(db::Transaction& t, const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
+    // A step changes definitions: no statement this connection keeps may hold them.
+    t.database().dropKeptStatements();
     Firebird::ITransaction* handle = t.handle();
     db::fb::call([&](auto* st) {
         t.database().handle()->execute(st, handle, 0, text.constData(), 3, nullptr, nullptr,
