@@ -109,11 +109,6 @@ int Dataset::requireField(const QString& name) const
     return i;
 }
 
-namespace {
-// How many changed-columns updates a dataset keeps prepared.
-constexpr std::size_t kChangedUpdatesKept = 32;
-} // namespace
-
 RowStore Dataset::fetchAll() const
 {
     // Reading the same statement again (a list's Sorgula, an entry reading its row by key)
@@ -535,14 +530,11 @@ bool Dataset::postUpdate(const QVector<int>& changed)
             checks.join(QString());
         if (returning)
             sql += returningClause();
-        std::unique_ptr<Query>& slot = m_changedUpdates[sql];
-        if (m_changedUpdates.size() > kChangedUpdatesKept) {
-            // Kept within bounds: a grid whose users change ever other columns.
-            auto prepared = std::move(slot);
-            m_changedUpdates.clear();
-            m_changedUpdates[sql] = std::move(prepared);
-        }
-        Query& q = statement(m_changedUpdates[sql], sql);
+        Query* kept = m_changedUpdates.find(sql);
+        if (kept)
+            kept->clearParams();
+        Query& q =
+            kept ? *kept : m_changedUpdates.keep(std::make_unique<Query>(transactionRef(), sql));
         q.setParams(statementParams(q));
         q.execute();
         if (returning) {

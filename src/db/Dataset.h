@@ -7,11 +7,11 @@
 #include <QVector>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "db/Query.h"
 #include "db/RowStore.h"
+#include "db/StatementCache.h"
 
 namespace db {
 
@@ -259,7 +259,7 @@ private:
     std::unique_ptr<Query> m_insertQuery, m_updateQuery, m_deleteQuery, m_refreshQuery;
     // The changed-columns updates met so far, by their text: an entry's fields are posted
     // one at a time, each with its own set of columns, again and again.
-    std::map<QString, std::unique_ptr<Query>> m_changedUpdates;
+    StatementCache m_changedUpdates{32};
     // The select of the last whole read, kept prepared while its text stays.
     mutable std::unique_ptr<Query> m_selectQuery;
     mutable bool m_selectReading = false;

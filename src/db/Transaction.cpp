@@ -15,11 +15,6 @@ Transaction::Transaction(Database& database, EndAction endAction)
     m_database.registerTransaction(this);
 }
 
-namespace {
-// How many statements a transaction keeps prepared (the busiest entry uses about ten).
-constexpr std::size_t kKeptStatements = 64;
-} // namespace
-
 Transaction::~Transaction()
 {
     dropKeptStatements();
@@ -107,22 +102,16 @@ void Transaction::abandon() noexcept
 
 Query* Transaction::keptStatement(const QString& sql) const
 {
-    const auto it = m_kept.find(sql);
-    return it == m_kept.end() ? nullptr : it->second.get();
+    return m_kept.find(sql);
 }
 
 void Transaction::keepStatement(std::unique_ptr<Query> q)
 {
-    if (m_kept.size() >= kKeptStatements)
-        m_kept.clear();
-    const QString sql = q->sql();
-    m_kept[sql] = std::move(q);
+    m_kept.keep(std::move(q));
 }
 
 void Transaction::dropKeptStatements()
 {
-    // Moved out first: a statement's end may come back here through the connection.
-    auto kept = std::move(m_kept);
     m_kept.clear();
 }
 

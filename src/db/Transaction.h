@@ -2,8 +2,9 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
+
+#include "db/StatementCache.h"
 
 namespace Firebird {
 class ITransaction;
@@ -12,7 +13,6 @@ class ITransaction;
 namespace db {
 
 class Database;
-class Query;
 
 // A transaction with the parameters write, nowait, read committed, record versions.
 // It starts by itself when a statement first needs it. Work still open when the
@@ -69,7 +69,7 @@ private:
     Firebird::ITransaction* m_handle = nullptr;
     std::weak_ptr<void> m_databaseLifetime;
     std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
-    std::map<QString, std::unique_ptr<Query>> m_kept;
+    StatementCache m_kept{64}; // the busiest entry uses about ten
 };
 
 // Rolls back on scope exit unless commit() was called (for multi-statement work of the tools).
