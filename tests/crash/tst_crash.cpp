@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -901,16 +900,6 @@ void TestCrash::killedWhileWritingLosesNothing()
 
 namespace {
 
-QStringList filesUnder(const QString& root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(root).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
 // The set-up tool as a user runs it; killed after killAfterMs when that is not negative.
 // Returns how long it ran.
 qint64 runSetUp(const testsupport::TempFolder& tmp, int killAfterMs, int* exitCode, QString* output,
@@ -948,7 +937,7 @@ qint64 runSetUp(const testsupport::TempFolder& tmp, int killAfterMs, int* exitCo
 QStringList brokenDatabases(const QString& dataDir)
 {
     QStringList wrong;
-    for (const QString& name : filesUnder(dataDir)) {
+    for (const QString& name : testsupport::filesUnder(dataDir)) {
         if (!name.endsWith(QLatin1String(".FDB")))
             continue;
         const QString file = dataDir + QLatin1Char('/') + name;
@@ -1020,12 +1009,12 @@ void TestCrash::killedSetUpLeavesNoInstallation()
         }
         wrong = brokenDatabases(dataDir);
         QVERIFY2(wrong.isEmpty(), qPrintable(where + wrong.join(QStringLiteral("; "))));
-        const QStringList files = filesUnder(dataDir);
+        const QStringList files = testsupport::filesUnder(dataDir);
         QVERIFY2(files.size() == 3 && files.contains(QStringLiteral("FIRMA.FDB")) &&
                      files.contains(QStringLiteral("Bos_Data/DATA.FDB")),
                  qPrintable(where + files.join(' ')));
         // Acilis.ini is the login's own, when the test logged in before the second run.
-        QStringList program = filesUnder(tmp.path(QStringLiteral("bin")));
+        QStringList program = testsupport::filesUnder(tmp.path(QStringLiteral("bin")));
         program.removeAll(QStringLiteral("Ayarlar/Acilis.ini"));
         QVERIFY2(program == (QStringList{"Ayarlar/Db_Ayar.ini", "Rapor/1.fr3", "Rapor/2.fr3",
                                          "Rapor/Fis.fr3"}),

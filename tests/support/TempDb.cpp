@@ -1,11 +1,22 @@
 #include "support/TempDb.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 namespace testsupport {
+
+QStringList filesUnder(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/vek-test-XXXXXX"))
 {

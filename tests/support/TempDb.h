@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <QVector>
@@ -20,6 +21,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Every file below root (hidden ones too), as paths relative to it, sorted.
+QStringList filesUnder(const QString& root);
 
 // Connection parameters for an embedded database file in the folder.
 db::ConnectionParams embeddedParams(const QString& file);

@@ -461,16 +461,6 @@ QStringList halfMadeFiles(const QString& dataDir)
     return wrong;
 }
 
-QStringList allFiles(const QString& root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(root).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
 } // namespace
 
 void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes_data()
@@ -507,11 +497,11 @@ void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes()
     }
     QVERIFY(QFileInfo::exists(settings));
     QCOMPARE(halfMadeFiles(dataDir), QStringList());
-    const QStringList files = allFiles(dataDir);
+    const QStringList files = testsupport::filesUnder(dataDir);
     QCOMPARE(files.size(), 3); // FIRMA.FDB, the template and one company database
     QVERIFY2(files.contains(QStringLiteral("FIRMA.FDB")), qPrintable(files.join(' ')));
     QVERIFY(files.contains(QStringLiteral("Bos_Data/DATA.FDB")));
-    QCOMPARE(allFiles(tmp.path(QStringLiteral("bin"))),
+    QCOMPARE(testsupport::filesUnder(tmp.path(QStringLiteral("bin"))),
              (QStringList{"Ayarlar/Db_Ayar.ini", "Rapor/1.fr3", "Rapor/2.fr3", "Rapor/Fis.fr3"}));
 }
 
