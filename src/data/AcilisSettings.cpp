@@ -1,11 +1,9 @@
 #include "data/AcilisSettings.h"
 
-#include "data/TurkishText.h"
-
-
 #include "data/IniFile.h"
 #include "data/InstallPaths.h"
 #include "data/LoginEncoding.h"
+#include "data/TurkishText.h"
 
 namespace data {
 
