@@ -197,8 +197,9 @@ const QVector<SchemaStep>& companySchemaSteps()
         // 2: the kept tanker stock's table; 3: filled from the books, kept by the
         // movements' triggers, read by SP_RAPOR4; 4: consumption figures that never
         // overflow, the newest issues off a descending date index; 5: a transfer's two rows
-        // change and go only with their transfer; 6: names in the Turkish order.
-        for (int version = 2; version <= 6; ++version)
+        // change and go only with their transfer; 6: names in the Turkish order; 7: bounds
+        // of an issue's figures, readings in the order of time.
+        for (int version = 2; version <= 7; ++version)
             all.append({version, readResource(QStringLiteral(":/sql/surum%1.sql").arg(version))});
         return all;
     }();
