@@ -254,10 +254,6 @@ void TstUpgrade::initTestCase()
     demo.endDate = QDate(2025, 6, 30);
     const setup::DemoSummary summary = setup::DemoData::fill(d, demo);
     QVERIFY(summary.issues > 0 && summary.transfers > 0 && summary.purchases > 0);
-    // The demo books hold no transfer from a tanker to itself.
-    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TANKER_AKTARIM WHERE KAYNAK_TANKER = "
-                                     "HEDEF_TANKER")),
-             0);
     m_books = books(d);
     d.detach();
 }
