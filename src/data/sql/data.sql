@@ -1577,7 +1577,6 @@ END^
     KALAN    km or hours left = TEKRAR - GUNCEL; negative when overdue
     UYARI    the warning margin: KM_SAAT_UYARI of the first TANIMLAR row
              (0 when there is no row or no value)
-  A figure its column cannot hold is empty (NULL); DURUM still follows it.
     DURUM    'BAKIM ZAMANI GEÇTİ'     KALAN below 0
              'BAKIM ZAMANI GELDİ'     KALAN = 0
              'BAKIM ZAMANI YAKLAŞTI'  KALAN from 1 to UYARI
@@ -1586,6 +1585,7 @@ END^
                                       the record: TEKRAR and KALAN are empty
     ACIKLAMA a summary of the latest maintenance, then the record's own text
     SERVIS_ID  the latest record's ID
+  A figure its column cannot hold is empty (NULL); DURUM still follows it.
 */
 CREATE PROCEDURE SP_SERVIS
 RETURNS (
