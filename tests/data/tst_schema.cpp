@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/Schema.h"
 #include "db/Database.h"
@@ -172,6 +173,11 @@ private slots:
     void consumptionFiguresFollowUpdates();
     void nextDueReading_data();
     void nextDueReading();
+    void readingsFollowTime_data();
+    void readingsFollowTime();
+    void followingIssueHeldByAnotherUser();
+    void transferToItselfRefused();
+    void figuresNearTheLimits();
     void transferKeepsPurchaseAndIssue();
     void masterInUseCannotBeDeleted_data();
     void masterInUseCannotBeDeleted();
@@ -246,8 +252,8 @@ void TstSchema::namesAndEmptyColumns_data()
                       "TUTAR ODEME_DURUMU ODEME_TARIHI ISLEM_YERI ACIKLAMA PERIYODIK "
                       "GELIS_NEDENI TESBIT_EDILEN_ARIZA AYNI_SIKAYET_SAYISI");
     company("SERVIS_PARCA", "ID SERVIS_ID PARCA_ID MIKTAR TUTAR PLAKA");
-    company("TANIMLAR",
-            "ID PARA_ONDALIK MIKTAR_ONDALIK KM_SAAT_UYARI TANKER_UYARI AZAMI_LITRE AZAMI_FIYAT");
+    company("TANIMLAR", "ID PARA_ONDALIK MIKTAR_ONDALIK KM_SAAT_UYARI TANKER_UYARI AZAMI_LITRE "
+                        "AZAMI_FIYAT");
 
     QTest::newRow("FIRMA_TANIM")
         << true << "FIRMA_TANIM"
@@ -518,6 +524,372 @@ void TstSchema::nextDueReading()
            {{"P", newPeriod}, {"S", next}, {"ID", id}});
     CHECK_ROW(w.rows(read, {{"ID", id}}).value(0),
               (QVariantMap{{"SONRAKI_KM_SAAT", nextAfterUpdate}}));
+}
+
+// A vehicle's readings in the order of time. Three issues of "34 SIRA 01" are
+// saved first: A on 01.03 at 10:00 (1000 km), B on 05.03 at 10:00 (1500) and
+// C on 10.03 at 10:00 (2200), each with the previous reading of the one before
+// (A's is 0). Then each step of the case, one statement each:
+//   "new X dd.mm hh:mm reading"   a new issue X, with previous reading 0
+//   "delete B", "reading B 1600", "date B dd.mm", "time B hh:mm" (- = empty),
+//   "plate B 34 DIGER 01", "by hand C 2000" (previous reading 2000, marked)
+// and the expected "issue previous/distance" of every issue of both plates.
+// "34 DIGER 01" has one issue D on 07.03 at 10:00 (5000, previous 4000).
+void TstSchema::readingsFollowTime_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QVariant>("latest"); // SP_RAPOR1's latest reading of "34 SIRA 01"
+
+    const QString saved = "A 0/1000, B 1000/500, C 1500/700, D 4000/1000";
+    QTest::newRow("nothing changed") << 0 << QStringList{} << saved << QVariant(2200);
+    QTest::newRow("insert in the middle")
+        << 0 << QStringList{"new X 07.03 09:00 1800"}
+        << "A 0/1000, B 1000/500, C 1800/400, D 4000/1000, X 0/1800" << QVariant(2200);
+    QTest::newRow("back-dated before the first")
+        << 0 << QStringList{"new X 20.02 08:00 900"}
+        << "A 900/100, B 1000/500, C 1500/700, D 4000/1000, X 0/900" << QVariant(2200);
+    QTest::newRow("newest issue changes no other")
+        << 0 << QStringList{"new X 11.03 10:00 2500"}
+        << "A 0/1000, B 1000/500, C 1500/700, D 4000/1000, X 0/2500" << QVariant(2500);
+    QTest::newRow("same day and time: the higher ID is later")
+        << 0 << QStringList{"new X 05.03 10:00 1600"}
+        << "A 0/1000, B 1000/500, C 1600/600, D 4000/1000, X 0/1600" << QVariant(2200);
+    QTest::newRow("an empty time is midnight")
+        << 0 << QStringList{"new X 10.03 - 2000"}
+        << "A 0/1000, B 1000/500, C 2000/200, D 4000/1000, X 0/2000" << QVariant(2200);
+    QTest::newRow("a half goes to the even neighbour")
+        << 0 << QStringList{"new X 07.03 09:00 1800.5", "new Y 08.03 09:00 1901.5"}
+        << "A 0/1000, B 1000/500, C 1902/298, D 4000/1000, X 0/1800.5, Y 0/1901.5"
+        << QVariant(2200);
+    QTest::newRow("delete") << 0 << QStringList{"delete B"} << "A 0/1000, C 1000/1200, D 4000/1000"
+                            << QVariant(2200);
+    QTest::newRow("delete the newest")
+        << 0 << QStringList{"delete C"} << "A 0/1000, B 1000/500, D 4000/1000" << QVariant(1500);
+    QTest::newRow("reading changed")
+        << 0 << QStringList{"reading B 1600"} << "A 0/1000, B 1000/500, C 1600/600, D 4000/1000"
+        << QVariant(2200);
+    QTest::newRow("moved after the next")
+        << 0 << QStringList{"date B 12.03"} << "A 0/1000, B 1000/500, C 1000/1200, D 4000/1000"
+        << QVariant(1500);
+    QTest::newRow("moved before the one before")
+        << 0 << QStringList{"date C 02.03"} << "A 0/1000, B 2200/-700, C 1500/700, D 4000/1000"
+        << QVariant(1500);
+    QTest::newRow("time changed on the same day")
+        << 0 << QStringList{"new X 10.03 12:00 2300", "time X 09:00"}
+        << "A 0/1000, B 1000/500, C 2300/-100, D 4000/1000, X 0/2300" << QVariant(2200);
+    QTest::newRow("plate changed")
+        << 0 << QStringList{"plate B 34 DIGER 01"}
+        << "A 0/1000, B 1000/500, C 1000/1200, D 1500/3500" << QVariant(2200);
+    QTest::newRow("previous reading set by hand is kept")
+        << 0 << QStringList{"by hand C 2000", "delete B", "new X 07.03 09:00 1800"}
+        << "A 0/1000, C 2000/200, D 4000/1000, X 0/1800" << QVariant(2200);
+    QTest::newRow("hour vehicle") << 1 << QStringList{"new X 07.03 09:00 1800", "delete B"}
+                                  << "A 0/1000, C 1800/400, D 4000/1000, X 1000/800"
+                                  << QVariant(2200);
+}
+
+void TstSchema::readingsFollowTime()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    QFETCH(QVariant, latest);
+
+    Work w(m_company);
+    const QString plate = "34 SIRA 01";
+    const QString other = "34 DIGER 01";
+    w.vehicle(plate, mode);
+    w.vehicle(other, mode);
+    const QString reading = mode == 1 ? "SON_SAAT" : "ARACKM";
+    const QString previous = mode == 1 ? "ILK_SAAT" : "ONCEKIKM";
+    const QString distance = mode == 1 ? "FARK_SAAT" : "KMFARK";
+    QMap<QString, qint64> ids;
+    const auto add = [&](const QString& name, const QString& vehicle, const QString& date,
+                         const QString& time, double value, double before) {
+        ids[name] = w.insert(
+            "AKARYAKIT_CIKIS",
+            {{"ARACPLAKANO", vehicle},
+             {"TARIH", QDate::fromString(date + ".2024", "dd.MM.yyyy")},
+             {"SAAT", time == "-" ? QVariant() : QVariant(QTime::fromString(time, "hh:mm"))},
+             {"BELGENO", name},
+             {"ALINANLITRE", 50},
+             {reading, value},
+             {previous, before},
+             {distance, value - before}});
+    };
+    add("A", plate, "01.03", "10:00", 1000, 0);
+    add("B", plate, "05.03", "10:00", 1500, 1000);
+    add("C", plate, "10.03", "10:00", 2200, 1500);
+    add("D", other, "07.03", "10:00", 5000, 4000);
+
+    for (const QString& step : steps) {
+        const QStringList p = step.split(' ');
+        const QVariantMap id{{"ID", ids.value(p.value(1))}};
+        if (p[0] == "new") {
+            add(p[1], plate, p[2], p[3], p[4].toDouble(), 0);
+        } else if (p[0] == "delete") {
+            w.exec("DELETE FROM AKARYAKIT_CIKIS WHERE ID = :ID", id);
+        } else if (p[0] == "reading") {
+            w.exec(QStringLiteral("UPDATE AKARYAKIT_CIKIS SET %1 = %2 WHERE ID = :ID")
+                       .arg(reading, p[2]),
+                   id);
+        } else if (p[0] == "date") {
+            w.exec(
+                "UPDATE AKARYAKIT_CIKIS SET TARIH = :T WHERE ID = :ID",
+                {{"ID", ids.value(p[1])}, {"T", QDate::fromString(p[2] + ".2024", "dd.MM.yyyy")}});
+        } else if (p[0] == "time") {
+            w.exec("UPDATE AKARYAKIT_CIKIS SET SAAT = :T WHERE ID = :ID",
+                   {{"ID", ids.value(p[1])},
+                    {"T", p[2] == "-" ? QVariant() : QVariant(QTime::fromString(p[2], "hh:mm"))}});
+        } else if (p[0] == "plate") {
+            w.exec("UPDATE AKARYAKIT_CIKIS SET ARACPLAKANO = :P WHERE ID = :ID",
+                   {{"ID", ids.value(p[1])}, {"P", p.mid(2).join(' ')}});
+        } else if (p[0] == "by") {
+            w.exec(QStringLiteral("UPDATE AKARYAKIT_CIKIS SET %1 = %2, %3 = %4 - %2, "
+                                  "ONCEKI_ELLE = 1 WHERE ID = :ID")
+                       .arg(previous, p[3], distance, reading),
+                   {{"ID", ids.value(p[2])}});
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+
+    QStringList got;
+    for (const QVariantMap& r :
+         w.rows(QStringLiteral("SELECT BELGENO, %1, %2 FROM AKARYAKIT_CIKIS WHERE ARACPLAKANO "
+                               "IN ('34 SIRA 01', '34 DIGER 01') ORDER BY BELGENO")
+                    .arg(previous, distance)))
+        got << QStringLiteral("%1 %2/%3")
+                   .arg(r.value("BELGENO").toString())
+                   .arg(r.value(previous).toDouble())
+                   .arg(r.value(distance).toDouble());
+    QCOMPARE(got.join(", "), expected);
+
+    // The reports' latest reading is the one of the latest issue, not the highest.
+    const QVariantMap report =
+        w.rows("SELECT * FROM SP_RAPOR1(:P, NULL, NULL)", {{"P", plate}}).value(0);
+    QCOMPARE(report.value(mode == 1 ? "SON_SAAT" : "ENSONALINANKM").toDouble(), latest.toDouble());
+    // A changed follower's consumption figures follow its new distance.
+    for (const QVariantMap& r :
+         w.rows(QStringLiteral("SELECT %1, %2, %3, LT_KM, LT_SAAT FROM AKARYAKIT_CIKIS WHERE "
+                               "ARACPLAKANO IN ('34 SIRA 01', '34 DIGER 01')")
+                    .arg(previous, distance, mode == 1 ? "LT_SAAT" : "LT_KM"))) {
+        const double d = r.value(distance).toDouble();
+        const bool hasFigure = r.value(previous).toDouble() > 0 && d > 0;
+        const QString figure = mode == 1 ? "LT_SAAT" : "LT_KM";
+        QCOMPARE(isNullValue(r.value(figure)), !hasFigure);
+        if (hasFigure)
+            QVERIFY(qAbs(r.value(figure).toDouble() - 50 / d) < 0.000001);
+    }
+}
+
+// The issue whose previous reading a save changes is held by another user: the
+// save stops with a sentence naming that issue, and nothing of it is written.
+void TstSchema::followingIssueHeldByAnotherUser()
+{
+    testsupport::TempFolder dir;
+    const db::ConnectionParams params = testsupport::embeddedParams(dir.path("KILIT.FDB"));
+    Database company;
+    data::createCompanyDatabase(company, params);
+    {
+        Work w(company);
+        w.vehicle("34 KLT 01", 0);
+        for (const auto& [date, km] : {std::pair<const char*, int>{"01.03.2024", 1000},
+                                       std::pair<const char*, int>{"10.03.2024", 2000}})
+            w.insert("AKARYAKIT_CIKIS", {{"ARACPLAKANO", "34 KLT 01"},
+                                         {"TARIH", day(date)},
+                                         {"BELGENO", QStringLiteral("B-%1").arg(km)},
+                                         {"ARACKM", km},
+                                         {"ONCEKIKM", km - 1000},
+                                         {"KMFARK", 1000}});
+        w.t.commit();
+    }
+    Database other;
+    other.attach(params);
+    {
+        Transaction holding(other, Transaction::EndAction::Rollback);
+        Query::exec(holding, "UPDATE AKARYAKIT_CIKIS SET SOFOR = 'Başka' WHERE BELGENO = 'B-2000'");
+
+        Work w(company);
+        QString refusal;
+        try {
+            w.insert("AKARYAKIT_CIKIS", {{"ARACPLAKANO", "34 KLT 01"},
+                                         {"TARIH", day("05.03.2024")},
+                                         {"ARACKM", 1500},
+                                         {"ONCEKIKM", 1000},
+                                         {"KMFARK", 500}});
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::Refused);
+            refusal = e.refusal();
+        }
+        QVERIFY2(refusal.contains("10.03.2024") && refusal.contains("B-2000") &&
+                     refusal.contains("başka bir kullanıcı"),
+                 qPrintable(refusal));
+        QCOMPARE(w.scalar("SELECT COUNT(*) FROM AKARYAKIT_CIKIS").toInt(), 2);
+
+        // A save that leaves the held issue's figures as they are passes.
+        w.insert("AKARYAKIT_CIKIS", {{"ARACPLAKANO", "34 KLT 01"},
+                                     {"TARIH", day("05.03.2024")},
+                                     {"ARACKM", 1000},
+                                     {"ONCEKIKM", 1000},
+                                     {"KMFARK", 0}});
+    }
+    other.detach();
+    company.drop();
+}
+
+// A transfer from a tanker to itself is refused, new or changed.
+void TstSchema::transferToItselfRefused()
+{
+    Work w(m_company);
+    const qint64 a = w.tanker("A", 10000, 5000);
+    const qint64 b = w.tanker("B", 10000, 0);
+    const auto refusal = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e.refusal();
+        }
+        return QString();
+    };
+    QVERIFY(refusal([&] {
+                w.transfer(a, a, 500, day("05.03.2024"), "TR-1");
+            }).contains("kendisine transfer edilemez"));
+    const qint64 id = w.transfer(a, b, 500, day("05.03.2024"), "TR-2");
+    QVERIFY(refusal([&] {
+                w.exec("UPDATE TANKER_AKTARIM SET HEDEF_TANKER = :A WHERE ID = :ID",
+                       {{"A", a}, {"ID", id}});
+            }).contains("kendisine transfer edilemez"));
+    QCOMPARE(
+        w.scalar("SELECT COUNT(*) FROM TANKER_AKTARIM WHERE KAYNAK_TANKER = HEDEF_TANKER").toInt(),
+        0);
+}
+
+// Rows at the edges of their columns, as a plain SQL import or an older
+// program could store them: every report procedure still answers, a figure
+// beyond its column is empty, and a figure a trigger would compute beyond its
+// column is refused in words.
+void TstSchema::figuresNearTheLimits()
+{
+    Work w(m_company);
+    const double huge = 900000000000000.0; // 9e14: NUMERIC(18,4) holds up to 9.22e14
+    const qint64 tanker = w.tanker("DEV", huge, 1000);
+    w.vehicle("34 SNR 01", 0, 0.2, 10);
+    w.vehicle("34 SNR 02", 1);
+    for (int i = 0; i < 2; ++i) {
+        w.insert("AKARYAKIT_ALIM", {{"TARIH", day("02.03.2024")},
+                                    {"DOKULENTANKER", tanker},
+                                    {"ALINANLITRE", huge},
+                                    {"LITREFIYATI", huge},
+                                    {"TUTARI", huge}});
+        w.insert("AKARYAKIT_CIKIS", {{"ARACPLAKANO", "34 SNR 01"},
+                                     {"TARIH", day("05.03.2024")},
+                                     {"CIKISYAPILANTANKER", tanker},
+                                     {"ALINANLITRE", huge},
+                                     {"LITREFIYATI", huge},
+                                     {"TUTARI", -922337203685477.58},
+                                     {"ONCEKIKM", 1},
+                                     {"ARACKM", huge},
+                                     {"KMFARK", huge - 1},
+                                     {"SEFER_SAYISI", 1},
+                                     {"SAYAC_ILK", 1},
+                                     {"SAYAC_SON", 2147483647}});
+        w.insert("AKARYAKIT_CIKIS", {{"ARACPLAKANO", "34 SNR 01"},
+                                     {"TARIH", day("06.03.2024")},
+                                     {"CIKISYAPILANTANKER", tanker},
+                                     {"ALINANLITRE", 0.0001},
+                                     {"TUTARI", huge},
+                                     {"ONCEKIKM", 1},
+                                     {"ARACKM", 1.0001},
+                                     {"KMFARK", 0.0001}});
+        w.insert("AKARYAKIT_CIKIS", {{"ARACPLAKANO", "34 SNR 02"},
+                                     {"TARIH", day("05.03.2024")},
+                                     {"CIKISYAPILANTANKER", tanker},
+                                     {"ALINANLITRE", 0.0001},
+                                     {"TUTARI", huge},
+                                     {"ILK_SAAT", 1},
+                                     {"SON_SAAT", 2147483647},
+                                     {"FARK_SAAT", 2147483646}});
+    }
+    const qint64 kind =
+        w.insert("SERVIS_TANIM", {{"BAKIM_ONARIM", "Yağ"}, {"PERIYODIK", 1}, {"KM_SAAT", 1}});
+    w.insert("SERVIS", {{"PLAKA", "34 SNR 02"},
+                        {"TARIH", day("01.03.2024")},
+                        {"SERVIS_TANIM_ID", kind},
+                        {"KM_SAAT", 1},
+                        {"PERIYOD_KM_SAAT", 1000},
+                        {"PERIYODIK", 1}});
+    w.vehicle("34 SNR 03", 0);
+    w.insert("AKARYAKIT_CIKIS",
+             {{"ARACPLAKANO", "34 SNR 03"}, {"TARIH", day("05.03.2024")}, {"ARACKM", huge}});
+    w.insert("SERVIS", {{"PLAKA", "34 SNR 03"},
+                        {"TARIH", day("01.03.2024")},
+                        {"SERVIS_TANIM_ID", kind},
+                        {"KM_SAAT", 1},
+                        {"PERIYOD_KM_SAAT", 1000},
+                        {"PERIYODIK", 1}});
+    w.insert("SERVIS", {{"PLAKA", "34 SNR 01"},
+                        {"TARIH", day("01.03.2024")},
+                        {"SERVIS_TANIM_ID", kind},
+                        {"KM_SAAT", 1},
+                        {"PERIYOD_KM_SAAT", 1000},
+                        {"PERIYODIK", 1}});
+
+    for (const char* sql : {"SELECT * FROM SP_RAPOR1('34 SNR 01', NULL, NULL)",
+                            "SELECT * FROM SP_RAPOR1('34 SNR 01', '01.03.2024', '31.03.2024')",
+                            "SELECT * FROM SP_RAPOR1('34 SNR 02', '01.03.2024', '31.03.2024')",
+                            "SELECT * FROM SP_RAPOR2('01.03.2024', '31.03.2024')",
+                            "SELECT * FROM SP_RAPOR2(NULL, NULL)",
+                            "SELECT * FROM SP_RAPOR3('01.03.2024', '31.03.2024')",
+                            "SELECT * FROM SP_RAPOR4(NULL, NULL)",
+                            "SELECT * FROM SP_RAPOR4('01.03.2024', '31.03.2024')",
+                            "SELECT * FROM SP_RAPOR5('01.03.2024', '31.03.2024')",
+                            "SELECT * FROM SP_RAPOR6('05.03.2024')",
+                            "SELECT * FROM SP_RAPOR6(NULL)", "SELECT * FROM SP_SERVIS",
+                            "SELECT * FROM SP_DONEM_ARACLAR('01.03.2024', '31.03.2024')"}) {
+        try {
+            QVERIFY(!w.rows(sql).isEmpty());
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(sql, e.engineText())));
+        }
+    }
+    // Sums beyond their columns are empty, figures within them are as stored.
+    CHECK_ROW(w.rows("SELECT * FROM SP_RAPOR1('34 SNR 01', NULL, NULL)").value(0),
+              (QVariantMap{{"TOPLAMMIKTAR", Null}, {"TOPLAMKM", Null}, {"ENSONALINANKM", 1.0001}}));
+    CHECK_ROW(
+        w.rows("SELECT * FROM SP_RAPOR1('34 SNR 02', NULL, NULL)").value(0),
+        (QVariantMap{{"TOPLAMMIKTAR", 0.0002}, {"TOPLAMSAAT", Null}, {"SON_SAAT", 2147483647}}));
+    const QVariantMap stock =
+        w.rows("SELECT * FROM SP_RAPOR4(NULL, NULL, :T)", {{"T", tanker}}).value(0);
+    CHECK_ROW(stock, (QVariantMap{{"GIRIS_LT", Null}, {"CIKIS_LT", Null}}));
+    QVERIFY(qAbs(stock.value("MEVCUTLT").toDouble() - 1000) < 1); // a double's steps at 1e15
+    CHECK_ROW(w.rows("SELECT * FROM SP_SERVIS WHERE PLAKA = '34 SNR 02'").value(0),
+              (QVariantMap{{"GUNCEL", 2147483647},
+                           {"TEKRAR", 1001},
+                           {"KALAN", -2147482646},
+                           {"DURUM", QStringLiteral("BAKIM ZAMANI GEÇTİ")}}));
+    CHECK_ROW(w.rows("SELECT * FROM SP_SERVIS WHERE PLAKA = '34 SNR 03'").value(0),
+              (QVariantMap{{"GUNCEL", Null},
+                           {"TEKRAR", 1001},
+                           {"KALAN", Null},
+                           {"DURUM", QStringLiteral("BAKIM ZAMANI GEÇTİ")}}));
+
+    // Figures a trigger computes are refused beyond their columns, in Turkish.
+    const auto refusal = [&](const char* sql) {
+        try {
+            w.exec(sql);
+        } catch (const DbError& e) {
+            return e.refusal();
+        }
+        return QString();
+    };
+    QVERIFY(refusal("UPDATE SERVIS SET KM_SAAT = 2147483000 WHERE PLAKA = '34 SNR 01'")
+                .contains("sınırlarını aşıyor"));
+    QVERIFY(refusal("UPDATE AKARYAKIT_CIKIS SET ALINANLITRE = -900000000000000 "
+                    "WHERE ALINANLITRE = 900000000000000 ROWS 1")
+                .contains("sınırlarını aşıyor"));
 }
 
 // A transfer is a purchase into the target and an issue out of the source,
@@ -816,11 +1188,17 @@ void TstSchema::maintenanceWarnings_data()
         << row(1200, 1000, 250, 1250, 50, 50, "BAKIM ZAMANI YAKLAŞTI") << true;
     QTest::newRow("latest record of the kind decides")
         << 0 << QVariant(500) << QList<int>{12000}
-        << QStringList{"01.06.2024 10000 5000 1", "01.01.2024 5000 5000 1"} << 1
+        << QStringList{"01.02.2024 10000 5000 1", "01.01.2024 5000 5000 1"} << 1
         << row(12000, 10000, 5000, 15000, 3000, 500, "NORMAL") << false;
-    QTest::newRow("reading of a maintenance record is current")
-        << 0 << QVariant(1000) << QList<int>{15000} << QStringList{"01.01.2024 20000 1000 1"} << 1
+    QTest::newRow("reading of a later maintenance record is current")
+        << 0 << QVariant(1000) << QList<int>{15000} << QStringList{"01.04.2024 20000 1000 1"} << 1
         << row(20000, 20000, 1000, 21000, 1000, 1000, "BAKIM ZAMANI YAKLAŞTI") << true;
+    QTest::newRow("an earlier maintenance record's higher reading is not current")
+        << 0 << QVariant(1000) << QList<int>{15000} << QStringList{"01.01.2024 20000 1000 1"} << 1
+        << row(15000, 20000, 1000, 21000, 6000, 1000, "NORMAL") << false;
+    QTest::newRow("the latest issue's reading, not the highest")
+        << 0 << QVariant(500) << QList<int>{15200, 14000} << oneRecord << 1
+        << row(14000, 10000, 5000, 15000, 1000, 500, "NORMAL") << false;
     QTest::newRow("box never touched, periodic kind")
         << 0 << QVariant(500) << QList<int>{14800} << QStringList{"01.01.2024 10000 5000 -"} << 1
         << row(14800, 10000, 5000, 15000, 200, 500, "BAKIM ZAMANI YAKLAŞTI") << true;

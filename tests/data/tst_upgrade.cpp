@@ -79,6 +79,92 @@ bool hasColumn(Database& d, const QString& table, const QString& column)
                         .arg(table, column)) > 0;
 }
 
+// The definitions of a company database as its system tables hold them, one line each,
+// sorted: tables, columns with their types, nullability, defaults and collations, indexes with
+// their columns, uniqueness and direction, constraints, triggers' and procedures' sources (with
+// runs of white space made one space), procedure parameters, generators, exceptions, domains
+// and collations. Two databases with the same lines have the same schema.
+QStringList definitions(Database& d)
+{
+    static const QStringList queries{
+        QStringLiteral(
+            "SELECT 'table', TRIM(R.RDB$RELATION_NAME), IIF(R.RDB$VIEW_BLR IS NULL, 'T', 'V'), "
+            "R.RDB$VIEW_SOURCE FROM RDB$RELATIONS R WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral(
+            "SELECT 'column', TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), "
+            "F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_PRECISION, "
+            "F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, F.RDB$CHARACTER_SET_ID, "
+            "COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID), "
+            "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+            "COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE), F.RDB$COMPUTED_SOURCE, "
+            "IIF(F.RDB$FIELD_NAME STARTING WITH 'RDB$', '', TRIM(F.RDB$FIELD_NAME)) "
+            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+            "RF.RDB$FIELD_SOURCE "
+            "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral(
+            "SELECT 'index', TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), "
+            "COALESCE(I.RDB$UNIQUE_FLAG, 0), COALESCE(I.RDB$INDEX_TYPE, 0), "
+            "COALESCE(I.RDB$INDEX_INACTIVE, 0), I.RDB$EXPRESSION_SOURCE, "
+            "TRIM(I.RDB$FOREIGN_KEY), (SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM "
+            "(SELECT S2.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS S2 WHERE S2.RDB$INDEX_NAME = "
+            "I.RDB$INDEX_NAME ORDER BY S2.RDB$FIELD_POSITION) S) "
+            "FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral(
+            "SELECT 'constraint', TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
+            "TRIM(C.RDB$RELATION_NAME), TRIM(C.RDB$INDEX_NAME), TRIM(R.RDB$CONST_NAME_UQ), "
+            "TRIM(R.RDB$UPDATE_RULE), TRIM(R.RDB$DELETE_RULE), "
+            "(SELECT FIRST 1 T.RDB$TRIGGER_SOURCE FROM RDB$CHECK_CONSTRAINTS K JOIN RDB$TRIGGERS T "
+            "ON T.RDB$TRIGGER_NAME = K.RDB$TRIGGER_NAME WHERE K.RDB$CONSTRAINT_NAME = "
+            "C.RDB$CONSTRAINT_NAME AND C.RDB$CONSTRAINT_TYPE = 'CHECK') "
+            "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS R ON "
+            "R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+            "WHERE C.RDB$CONSTRAINT_TYPE <> 'NOT NULL'"),
+        QStringLiteral(
+            "SELECT 'trigger', TRIM(T.RDB$TRIGGER_NAME), TRIM(T.RDB$RELATION_NAME), "
+            "T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_SEQUENCE, COALESCE(T.RDB$TRIGGER_INACTIVE, 0), "
+            "T.RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS T WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral("SELECT 'procedure', TRIM(P.RDB$PROCEDURE_NAME), P.RDB$PROCEDURE_TYPE, "
+                       "P.RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES P "
+                       "WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral(
+            "SELECT 'parameter', TRIM(P.RDB$PROCEDURE_NAME), P.RDB$PARAMETER_TYPE, "
+            "P.RDB$PARAMETER_NUMBER, TRIM(P.RDB$PARAMETER_NAME), F.RDB$FIELD_TYPE, "
+            "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, "
+            "F.RDB$CHARACTER_SET_ID, COALESCE(P.RDB$COLLATION_ID, F.RDB$COLLATION_ID), "
+            "COALESCE(P.RDB$NULL_FLAG, 0), COALESCE(P.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) "
+            "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON "
+            "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral("SELECT 'generator', TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G "
+                       "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral("SELECT 'exception', TRIM(E.RDB$EXCEPTION_NAME), E.RDB$MESSAGE FROM "
+                       "RDB$EXCEPTIONS E WHERE COALESCE(E.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral("SELECT 'domain', TRIM(F.RDB$FIELD_NAME) FROM RDB$FIELDS F WHERE "
+                       "COALESCE(F.RDB$SYSTEM_FLAG, 0) = 0 AND NOT F.RDB$FIELD_NAME STARTING "
+                       "WITH 'RDB$'"),
+        QStringLiteral("SELECT 'collation', TRIM(C.RDB$COLLATION_NAME), C.RDB$CHARACTER_SET_ID, "
+                       "TRIM(C.RDB$BASE_COLLATION_NAME), C.RDB$SPECIFIC_ATTRIBUTES FROM "
+                       "RDB$COLLATIONS C WHERE COALESCE(C.RDB$SYSTEM_FLAG, 0) = 0"),
+    };
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList lines;
+    Transaction t(d, Transaction::EndAction::Rollback);
+    for (const QString& sql : queries) {
+        Query q(t, sql);
+        q.execute();
+        while (q.next()) {
+            QStringList parts;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                parts
+                    << (q.isNull(i)
+                            ? QStringLiteral("<null>")
+                            : q.value(i).toString().replace(space, QStringLiteral(" ")).trimmed());
+            lines << parts.join(QLatin1Char('|'));
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
 // Steps for the tests: a column and a procedure whose body uses its own :variables; then data,
 // also in the column the step before made.
 const QVector<data::SchemaStep> kTestSteps{
@@ -130,6 +216,8 @@ private slots:
     void olderDatabaseUpgraded_data();
     void olderDatabaseUpgraded();
     void newDatabaseIsCurrent();
+    void upgradedEqualsCreated();
+    void storedSelfTransferStays();
     void olderDatabaseSortsTurkish();
     void newerDatabaseRefused_data();
     void newerDatabaseRefused();
@@ -271,6 +359,85 @@ void TstUpgrade::newDatabaseIsCurrent()
     d.drop();
 }
 
+void TstUpgrade::upgradedEqualsCreated()
+{
+    // A company database made by the schema as it stands and one from before versions were
+    // kept, brought up step by step, have the same definitions.
+    testsupport::TempFolder folder;
+    Database created;
+    data::createCompanyDatabase(created, testsupport::embeddedParams(folder.path("YENI.FDB")));
+    const QStringList fresh = definitions(created);
+    created.detach();
+
+    Database upgraded;
+    upgraded.create(testsupport::embeddedParams(folder.path("ESKI.FDB")));
+    runScript(upgraded, oldScript());
+    data::upgradeCompanyDatabase(upgraded);
+    QCOMPARE(data::readCompanySchemaVersion(upgraded), data::companySchemaVersion());
+    const QStringList stepped = definitions(upgraded);
+    upgraded.detach();
+
+    // Every kind of definition is read.
+    for (const char* kind : {"table", "column", "index", "constraint", "trigger", "procedure",
+                             "parameter", "generator", "exception", "collation"})
+        QVERIFY2(!fresh.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(kind))).isEmpty(),
+                 kind);
+    QStringList onlyCreated, onlyUpgraded;
+    for (const QString& line : fresh)
+        if (!stepped.contains(line))
+            onlyCreated << line;
+    for (const QString& line : stepped)
+        if (!fresh.contains(line))
+            onlyUpgraded << line;
+    QVERIFY2(onlyCreated.isEmpty() && onlyUpgraded.isEmpty(),
+             qPrintable(QStringLiteral("\nonly in a created database:\n  %1\nonly in an upgraded "
+                                       "one:\n  %2")
+                            .arg(onlyCreated.join(QStringLiteral("\n  ")),
+                                 onlyUpgraded.join(QStringLiteral("\n  ")))));
+}
+
+void TstUpgrade::storedSelfTransferStays()
+{
+    // A transfer from a tanker to itself stored before the rule stays after the upgrade and
+    // can be deleted; it cannot be changed, and no new one can be made.
+    testsupport::TempFolder folder;
+    const QString file = olderCopy(folder);
+    QVERIFY(!file.isEmpty());
+    Database d;
+    d.attach(testsupport::embeddedParams(file));
+    d.executeImmediate(QStringLiteral(
+        "INSERT INTO TANKER_AKTARIM (ID, KAYNAK_TANKER, HEDEF_TANKER, MIKTAR, TARIH, BELGENO) "
+        "SELECT NEXT VALUE FOR GEN_TANKER_AKTARIM_ID, T.ID, T.ID, 250, DATE '2025-06-01', "
+        "'KENDI-1' FROM AKARYAKIT_TANKERLER T ROWS 1"));
+    data::upgradeCompanyDatabase(d);
+    const QString self = QStringLiteral("SELECT COUNT(*) FROM TANKER_AKTARIM WHERE BELGENO = "
+                                        "'KENDI-1' AND KAYNAK_TANKER = HEDEF_TANKER");
+    QCOMPARE(count(d, self), 1);
+    const auto refusal = [&d](const QString& sql) {
+        try {
+            d.executeImmediate(sql);
+        } catch (const DbError& e) {
+            return e.refusal();
+        }
+        return QString();
+    };
+    QVERIFY(refusal(QStringLiteral("UPDATE TANKER_AKTARIM SET MIKTAR = 300 WHERE BELGENO = "
+                                   "'KENDI-1'"))
+                .contains(QStringLiteral("kendisine transfer edilemez")));
+    QVERIFY(refusal(QStringLiteral(
+                        "INSERT INTO TANKER_AKTARIM (ID, KAYNAK_TANKER, HEDEF_TANKER, MIKTAR) "
+                        "SELECT NEXT VALUE FOR GEN_TANKER_AKTARIM_ID, T.ID, T.ID, 10 FROM "
+                        "AKARYAKIT_TANKERLER T ROWS 1"))
+                .contains(QStringLiteral("kendisine transfer edilemez")));
+    d.executeImmediate(QStringLiteral("DELETE FROM TANKER_AKTARIM WHERE BELGENO = 'KENDI-1'"));
+    QCOMPARE(count(d, self), 0);
+    {
+        Transaction t(d, Transaction::EndAction::Rollback);
+        QCOMPARE(stockcheck::mismatches(t), QStringList());
+    }
+    d.detach();
+}
+
 void TstUpgrade::olderDatabaseSortsTurkish()
 {
     // Names with the Turkish letters in every name column of the older books, sorted the
@@ -313,8 +480,9 @@ void TstUpgrade::olderDatabaseSortsTurkish()
     t.start();
     const QStringList types = namecolumns::columnTypes(t);
     QCOMPARE(types, namecolumns::columnTypes(f));
-    // The name columns, the tanker stock's tanker name and the maintenance follow-up's plate.
-    QCOMPARE(types.filter(QStringLiteral(" TR_UNICODE")).size(), namecolumns::all().size() + 2);
+    // The name columns, the tanker stock's tanker name, the maintenance follow-up's plate and
+    // the plate whose next issue a saved issue recomputes.
+    QCOMPARE(types.filter(QStringLiteral(" TR_UNICODE")).size(), namecolumns::all().size() + 3);
     f.rollback();
     fresh.drop();
     t.rollback();

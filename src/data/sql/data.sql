@@ -221,13 +221,14 @@ CREATE TABLE AKARYAKIT_CIKIS (
 -- that reading a stock sums a few rows however long the books are:
 --     stock = BASLANGICMIKTARI + SUM(GIRIS_LT) - SUM(CIKIS_LT)
 -- Rows are only inserted, never updated, so two users posting against one
--- tanker never wait on each other.
+-- tanker never wait on each other. Nothing looks a row up by its ID, so the ID
+-- carries no index: a movement writes the row and its tanker's index entry
+-- only.
 CREATE TABLE TANKER_STOK (
     ID         BIGINT NOT NULL,
     TANKER_ID  INTEGER NOT NULL,
     GIRIS_LT   NUMERIC(18,4) NOT NULL,
     CIKIS_LT   NUMERIC(18,4) NOT NULL,
-    CONSTRAINT PK_TANKER_STOK PRIMARY KEY (ID),
     CONSTRAINT FK_TANKER_STOK_TANKER FOREIGN KEY (TANKER_ID)
         REFERENCES AKARYAKIT_TANKERLER (ID) ON DELETE CASCADE
 );
@@ -319,16 +320,15 @@ CREATE INDEX IX_ARACLAR_PLAKANO ON AKARYAKIT_ARACLAR (PLAKANO);
 CREATE INDEX IX_ALIM_TARIH ON AKARYAKIT_ALIM (TARIH);
 CREATE INDEX IX_ALIM_BELGENO ON AKARYAKIT_ALIM (BELGENO);
 
--- A vehicle's issues over a period; also every search by plate.
-CREATE INDEX IX_CIKIS_PLAKA_TARIH ON AKARYAKIT_CIKIS (ARACPLAKANO, TARIH);
--- A vehicle's highest odometer and engine-hour reading, and a tanker's highest
--- pump counter, read straight off the end of the index.
-CREATE DESCENDING INDEX IX_CIKIS_PLAKA_KM ON AKARYAKIT_CIKIS (ARACPLAKANO, ARACKM);
-CREATE DESCENDING INDEX IX_CIKIS_PLAKA_SAAT ON AKARYAKIT_CIKIS (ARACPLAKANO, SON_SAAT);
+-- A vehicle's issues in the order of time, newest first: its latest reading
+-- before a moment is read off the start of the plate's walk; also a vehicle's
+-- issues over a period, and every search by plate.
+CREATE DESCENDING INDEX IX_CIKIS_PLAKA_ZAMAN ON AKARYAKIT_CIKIS (ARACPLAKANO, TARIH, SAAT, ID);
+-- A tanker's highest pump counter, read straight off the start of the index.
 CREATE DESCENDING INDEX IX_CIKIS_TANKER_SAYAC ON AKARYAKIT_CIKIS (CIKISYAPILANTANKER, SAYAC_SON);
-CREATE INDEX IX_CIKIS_TARIH ON AKARYAKIT_CIKIS (TARIH);
 -- The issue list shows the newest issues first: read off this index's start
--- instead of sorting every issue of the period.
+-- instead of sorting every issue of the period. The reports' periods are
+-- ranges of it.
 CREATE DESCENDING INDEX IX_CIKIS_TARIH_AZALAN ON AKARYAKIT_CIKIS (TARIH);
 CREATE INDEX IX_CIKIS_BELGENO ON AKARYAKIT_CIKIS (BELGENO);
 
@@ -349,6 +349,16 @@ CREATE INDEX IX_SERVIS_PARCA_PLAKA ON SERVIS_PARCA (PLAKA, PARCA_ID);
 
 -- A transfer's purchase or issue row changed or deleted directly.
 CREATE EXCEPTION E_TANKER_TRANSFER 'Tanker Transfer İşlemi ! Bu kayıt bir tanker transferinin parçasıdır; tek başına değiştirilemez ya da silinemez. Transferi "Tanker Transfer" ekranından değiştiriniz ya da siliniz.';
+
+-- A transfer whose source and target are one tanker.
+CREATE EXCEPTION E_TANKER_KENDINE 'Bir tanker kendisine transfer edilemez: kaynak ve hedef tanker aynı. Lütfen başka bir hedef tanker seçiniz.';
+
+-- A figure the database computes that its column cannot hold.
+CREATE EXCEPTION E_SINIR_DISI 'Hesaplanan @1 (@2) alanın sınırlarını aşıyor; kayıt yapılmadı. Lütfen girilen rakamları kontrol ediniz.';
+
+-- The next issue of a vehicle, whose previous reading follows a saved issue, is being
+-- changed by another user.
+CREATE EXCEPTION E_CIKIS_SONRAKI_MESGUL 'Aracın bu çıkıştan sonraki yakıt çıkışı (@1, belge no @2) şu anda başka bir kullanıcı tarafından değiştiriliyor. Onun önceki okuması bu kayda göre yeniden hesaplanamadığından kayıt yapılmadı; lütfen biraz sonra tekrar deneyiniz.';
 
 
 /* ---------------------------------------------------------------------------
@@ -447,16 +457,35 @@ END^
   Next due reading of a maintenance record:
     SONRAKI_KM_SAAT = KM_SAAT (reading when it came in) + PERIYOD_KM_SAAT.
   Empty when the reading is empty or the period is not above 0: such work is
-  not due again at any known reading.
+  not due again at any known reading. A sum beyond the column is refused.
 */
 CREATE TRIGGER SERVIS_BIU FOR SERVIS
 ACTIVE BEFORE INSERT OR UPDATE POSITION 0
 AS
+    DECLARE VARIABLE SONRAKI BIGINT;
 BEGIN
     IF (NEW.KM_SAAT IS NOT NULL AND NEW.PERIYOD_KM_SAAT > 0) THEN
-        NEW.SONRAKI_KM_SAAT = NEW.KM_SAAT + NEW.PERIYOD_KM_SAAT;
+    BEGIN
+        SONRAKI = CAST(NEW.KM_SAAT AS BIGINT) + NEW.PERIYOD_KM_SAAT;
+        IF (SONRAKI > 2147483647) THEN
+            EXCEPTION E_SINIR_DISI USING ('sonraki bakım km/saati', SONRAKI);
+        NEW.SONRAKI_KM_SAAT = SONRAKI;
+    END
     ELSE
         NEW.SONRAKI_KM_SAAT = NULL;
+END^
+
+/*
+  A transfer moves fuel from one tanker to another: a new or changed transfer
+  whose source and target are the same tanker is refused. Such transfers
+  stored before this rule stay as they are and can still be deleted.
+*/
+CREATE TRIGGER TANKER_AKTARIM_BIU FOR TANKER_AKTARIM
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    IF (NEW.KAYNAK_TANKER = NEW.HEDEF_TANKER) THEN
+        EXCEPTION E_TANKER_KENDINE;
 END^
 
 /*
@@ -643,18 +672,26 @@ END^
   A purchase (or the incoming row of a transfer) puts its litres into its
   tanker; a change takes the old litres out of the old tanker and puts the new
   ones into the new tanker, a removal takes them out. The date plays no part.
+  A change of litres the stock row cannot hold is refused.
 */
 CREATE TRIGGER AKARYAKIT_ALIM_STOK FOR AKARYAKIT_ALIM
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
+    DECLARE VARIABLE FARK DOUBLE PRECISION;
 BEGIN
     IF (UPDATING) THEN
     BEGIN
         IF (NEW.DOKULENTANKER IS NOT DISTINCT FROM OLD.DOKULENTANKER) THEN
         BEGIN
             IF (NEW.ALINANLITRE IS DISTINCT FROM OLD.ALINANLITRE) THEN
+            BEGIN
+                FARK = CAST(COALESCE(NEW.ALINANLITRE, 0) AS DOUBLE PRECISION)
+                       - COALESCE(OLD.ALINANLITRE, 0);
+                IF (ABS(FARK) >= 9E14) THEN
+                    EXCEPTION E_SINIR_DISI USING ('tanker stok değişimi', FARK);
                 EXECUTE PROCEDURE SP_TANKER_STOK_YAZ(NEW.DOKULENTANKER,
                     COALESCE(NEW.ALINANLITRE, 0) - COALESCE(OLD.ALINANLITRE, 0), 0);
+            END
             EXIT;
         END
     END
@@ -668,14 +705,21 @@ END^
 CREATE TRIGGER AKARYAKIT_CIKIS_STOK FOR AKARYAKIT_CIKIS
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
+    DECLARE VARIABLE FARK DOUBLE PRECISION;
 BEGIN
     IF (UPDATING) THEN
     BEGIN
         IF (NEW.CIKISYAPILANTANKER IS NOT DISTINCT FROM OLD.CIKISYAPILANTANKER) THEN
         BEGIN
             IF (NEW.ALINANLITRE IS DISTINCT FROM OLD.ALINANLITRE) THEN
+            BEGIN
+                FARK = CAST(COALESCE(NEW.ALINANLITRE, 0) AS DOUBLE PRECISION)
+                       - COALESCE(OLD.ALINANLITRE, 0);
+                IF (ABS(FARK) >= 9E14) THEN
+                    EXCEPTION E_SINIR_DISI USING ('tanker stok değişimi', FARK);
                 EXECUTE PROCEDURE SP_TANKER_STOK_YAZ(NEW.CIKISYAPILANTANKER, 0,
                     COALESCE(NEW.ALINANLITRE, 0) - COALESCE(OLD.ALINANLITRE, 0));
+            END
             EXIT;
         END
     END
@@ -683,6 +727,133 @@ BEGIN
         EXECUTE PROCEDURE SP_TANKER_STOK_YAZ(OLD.CIKISYAPILANTANKER, 0, -OLD.ALINANLITRE);
     IF (NOT DELETING) THEN
         EXECUTE PROCEDURE SP_TANKER_STOK_YAZ(NEW.CIKISYAPILANTANKER, 0, NEW.ALINANLITRE);
+END^
+
+/*
+  A vehicle's readings follow the order of time: the previous reading of an
+  issue is the reading of the vehicle's latest issue before it, by date, time
+  (an empty time counting as 00:00) and ID, and only issues that hold a
+  reading of the vehicle's unit (ARACKM for kilometre vehicles, SON_SAAT for
+  hour vehicles) take part.
+
+  SP_CIKIS_SONRAKI recomputes the issue of plate P_PLAKA that follows the
+  moment (P_TARIH, P_SAAT, P_ID), the issue P_ID itself left out: its previous
+  reading (ONCEKIKM or ILK_SAAT, a whole number, a half going to the even
+  neighbour) and its distance (KMFARK = ARACKM - ONCEKIKM, or FARK_SAAT =
+  SON_SAAT - ILK_SAAT); its consumption figures follow through its own
+  trigger. Both readings are above or at 0, so the distance always fits its
+  column. Nothing is written when the figures are already right, and a
+  previous reading the user set by hand (ONCEKI_ELLE = 1) is kept. An issue
+  without plate or date has no place in time and changes nothing. When
+  another user holds that issue, the save stops with E_CIKIS_SONRAKI_MESGUL.
+*/
+CREATE PROCEDURE SP_CIKIS_SONRAKI (P_PLAKA VARCHAR(100) COLLATE TR_UNICODE, P_TARIH DATE,
+                                   P_SAAT TIME, P_ID INTEGER)
+AS
+    DECLARE VARIABLE MODU INTEGER;
+    DECLARE VARIABLE SAAT TIME;
+    DECLARE VARIABLE F_ID INTEGER;
+    DECLARE VARIABLE F_TARIH DATE;
+    DECLARE VARIABLE F_SAAT TIME;
+    DECLARE VARIABLE F_BELGENO VARCHAR(100);
+    DECLARE VARIABLE F_OKUMA NUMERIC(18,4);
+    DECLARE VARIABLE F_ONCEKI NUMERIC(18,4);
+    DECLARE VARIABLE F_FARK NUMERIC(18,4);
+    DECLARE VARIABLE F_ELLE SMALLINT;
+    DECLARE VARIABLE ONCEKI NUMERIC(18,4);
+    DECLARE VARIABLE TAM BIGINT;
+BEGIN
+    IF (P_PLAKA IS NULL OR P_TARIH IS NULL) THEN
+        EXIT;
+    MODU = NULL;
+    SELECT FIRST 1 A.KM_SAAT FROM AKARYAKIT_ARACLAR A
+     WHERE A.PLAKANO = :P_PLAKA
+     ORDER BY A.ID
+      INTO :MODU;
+    MODU = COALESCE(MODU, 0);
+    IF (MODU NOT IN (0, 1)) THEN
+        EXIT;
+    SAAT = COALESCE(P_SAAT, TIME '00:00');
+
+    -- The next issue with a reading.
+    F_ID = NULL;
+    SELECT FIRST 1 C.ID, C.TARIH, COALESCE(C.SAAT, TIME '00:00'), C.BELGENO,
+           IIF(:MODU = 1, C.SON_SAAT, C.ARACKM), IIF(:MODU = 1, C.ILK_SAAT, C.ONCEKIKM),
+           IIF(:MODU = 1, C.FARK_SAAT, C.KMFARK), C.ONCEKI_ELLE
+      FROM AKARYAKIT_CIKIS C
+     WHERE C.ARACPLAKANO = :P_PLAKA AND C.TARIH >= :P_TARIH AND C.ID <> :P_ID
+       AND COALESCE(C.TA_ID, 0) = 0
+       AND IIF(:MODU = 1, C.SON_SAAT, C.ARACKM) IS NOT NULL
+       AND (C.TARIH > :P_TARIH OR COALESCE(C.SAAT, TIME '00:00') > :SAAT
+            OR (COALESCE(C.SAAT, TIME '00:00') = :SAAT AND C.ID > :P_ID))
+     ORDER BY C.TARIH, COALESCE(C.SAAT, TIME '00:00'), C.ID
+      INTO :F_ID, :F_TARIH, :F_SAAT, :F_BELGENO, :F_OKUMA, :F_ONCEKI, :F_FARK, :F_ELLE;
+    IF (F_ID IS NULL OR F_ELLE = 1) THEN
+        EXIT;
+
+    -- Its previous reading: the latest issue with a reading before it, read off the
+    -- start of the plate's walk in IX_CIKIS_PLAKA_ZAMAN.
+    ONCEKI = NULL;
+    SELECT FIRST 1 IIF(:MODU = 1, C.SON_SAAT, C.ARACKM)
+      FROM AKARYAKIT_CIKIS C
+     WHERE C.ARACPLAKANO = :P_PLAKA AND C.TARIH <= :F_TARIH AND C.ID <> :F_ID
+       AND COALESCE(C.TA_ID, 0) = 0
+       AND IIF(:MODU = 1, C.SON_SAAT, C.ARACKM) IS NOT NULL
+       AND (C.TARIH < :F_TARIH OR COALESCE(C.SAAT, TIME '00:00') < :F_SAAT
+            OR (COALESCE(C.SAAT, TIME '00:00') = :F_SAAT AND C.ID < :F_ID))
+     ORDER BY C.ARACPLAKANO DESC, C.TARIH DESC, C.SAAT DESC, C.ID DESC
+      INTO :ONCEKI;
+    ONCEKI = COALESCE(ONCEKI, 0);
+    TAM = FLOOR(ONCEKI);
+    IF (ONCEKI - TAM > 0.5 OR (ONCEKI - TAM = 0.5 AND MOD(TAM, 2) <> 0)) THEN
+        TAM = TAM + 1;
+    IF (F_ONCEKI IS NOT DISTINCT FROM TAM AND F_FARK IS NOT DISTINCT FROM F_OKUMA - TAM) THEN
+        EXIT;
+
+    BEGIN
+        IF (MODU = 1) THEN
+            UPDATE AKARYAKIT_CIKIS SET ILK_SAAT = :TAM, FARK_SAAT = :F_OKUMA - :TAM
+             WHERE ID = :F_ID;
+        ELSE
+            UPDATE AKARYAKIT_CIKIS SET ONCEKIKM = :TAM, KMFARK = :F_OKUMA - :TAM
+             WHERE ID = :F_ID;
+        WHEN GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK DO
+            EXCEPTION E_CIKIS_SONRAKI_MESGUL USING (
+                LPAD(EXTRACT(DAY FROM F_TARIH), 2, '0') || '.'
+                || LPAD(EXTRACT(MONTH FROM F_TARIH), 2, '0') || '.'
+                || EXTRACT(YEAR FROM F_TARIH) || ' ' || SUBSTRING(CAST(F_SAAT AS VARCHAR(13)) FROM 1 FOR 5),
+                COALESCE(F_BELGENO, '-'));
+    END
+END^
+
+/*
+  When an issue comes, goes, or changes its plate, date, time or reading, the
+  issue of that vehicle that follows it in time gets its previous reading and
+  distance recomputed (SP_CIKIS_SONRAKI): at its old place and at its new one.
+  Writing the follower's own figures changes neither its place nor its
+  reading, so this trigger stops there for it and nothing runs down the
+  vehicle's history.
+*/
+CREATE TRIGGER AKARYAKIT_CIKIS_SIRA FOR AKARYAKIT_CIKIS
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+    IF (UPDATING) THEN
+    BEGIN
+        IF (NEW.ARACPLAKANO IS NOT DISTINCT FROM OLD.ARACPLAKANO
+            AND NEW.TARIH IS NOT DISTINCT FROM OLD.TARIH
+            AND NEW.SAAT IS NOT DISTINCT FROM OLD.SAAT) THEN
+        BEGIN
+            IF (NEW.ARACKM IS DISTINCT FROM OLD.ARACKM
+                OR NEW.SON_SAAT IS DISTINCT FROM OLD.SON_SAAT) THEN
+                EXECUTE PROCEDURE SP_CIKIS_SONRAKI(NEW.ARACPLAKANO, NEW.TARIH, NEW.SAAT, NEW.ID);
+            EXIT;
+        END
+    END
+    IF (NOT INSERTING) THEN
+        EXECUTE PROCEDURE SP_CIKIS_SONRAKI(OLD.ARACPLAKANO, OLD.TARIH, OLD.SAAT, OLD.ID);
+    IF (NOT DELETING) THEN
+        EXECUTE PROCEDURE SP_CIKIS_SONRAKI(NEW.ARACPLAKANO, NEW.TARIH, NEW.SAAT, NEW.ID);
 END^
 
 
@@ -764,13 +935,16 @@ END^
     SAAT_LT       hours per litre = TOPLAMSAAT / litres with hours
   Also given, for the other reports:
     ARACPLAKANO     the plate asked for
-    ENSONALINANKM   highest odometer reading in the period (km vehicles; else 0)
-    SON_SAAT        highest engine-hour reading in the period (hour vehicles; else 0)
+    ENSONALINANKM   odometer reading of the vehicle's latest issue in the period
+                    with a reading above 0, by date, time and ID (km vehicles; else 0)
+    SON_SAAT        engine-hour reading of its latest such issue (hour vehicles; else 0)
     SARFIYAT_LITRE  litres of the issues with a distance (or hours)
     SARFIYAT_TUTAR  money of those issues
     ILK_TARIH, SON_TARIH  first and last day with an issue in the period
   A figure that cannot be computed (nothing to divide by) is 0; a vehicle
-  without fuel in the period gives a row of zeros.
+  without fuel in the period gives a row of zeros. Sums are taken in floating
+  point, so no stored row makes them overflow; a figure beyond its column is
+  empty (NULL).
 */
 CREATE PROCEDURE SP_RAPOR1 (PLAKA VARCHAR(100), P1 DATE, P2 DATE)
 RETURNS (
@@ -795,14 +969,19 @@ AS
     DECLARE VARIABLE D2 DATE;
     DECLARE VARIABLE TUMU SMALLINT;
     DECLARE VARIABLE MODU INTEGER;
-    DECLARE VARIABLE KM NUMERIC(18,4);
-    DECLARE VARIABLE KM_LITRE NUMERIC(18,4);
-    DECLARE VARIABLE KM_TUTAR NUMERIC(18,4);
-    DECLARE VARIABLE SAAT BIGINT;
-    DECLARE VARIABLE SAAT_LITRE NUMERIC(18,4);
-    DECLARE VARIABLE SAAT_TUTAR NUMERIC(18,4);
+    DECLARE VARIABLE LITRE DOUBLE PRECISION;
+    DECLARE VARIABLE TUTAR DOUBLE PRECISION;
+    DECLARE VARIABLE KM DOUBLE PRECISION;
+    DECLARE VARIABLE KM_LITRE DOUBLE PRECISION;
+    DECLARE VARIABLE KM_TUTAR DOUBLE PRECISION;
+    DECLARE VARIABLE SAAT DOUBLE PRECISION;
+    DECLARE VARIABLE SAAT_LITRE DOUBLE PRECISION;
+    DECLARE VARIABLE SAAT_TUTAR DOUBLE PRECISION;
+    DECLARE VARIABLE ORAN DOUBLE PRECISION;
     DECLARE VARIABLE EN_KM NUMERIC(18,4);
     DECLARE VARIABLE EN_SAAT INTEGER;
+    DECLARE VARIABLE SINIR4 DOUBLE PRECISION = 9E14; -- NUMERIC(18,4) ends a little above
+    DECLARE VARIABLE SINIR6 DOUBLE PRECISION = 9E12; -- NUMERIC(18,6)
 BEGIN
     ARACPLAKANO = PLAKA;
     SELECT D1, D2, TUMU FROM SP_DONEM(:P1, :P2) INTO :D1, :D2, :TUMU;
@@ -814,21 +993,48 @@ BEGIN
       INTO :MODU;
     MODU = COALESCE(MODU, 0);
 
-    SELECT COALESCE(SUM(C.ALINANLITRE), 0),
-           COALESCE(SUM(C.TUTARI), 0),
-           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0, C.KMFARK, 0)), 0),
-           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0, C.ALINANLITRE, 0)), 0),
-           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0, C.TUTARI, 0)), 0),
-           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0, C.FARK_SAAT, 0)), 0),
-           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0, C.ALINANLITRE, 0)), 0),
-           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0, C.TUTARI, 0)), 0),
-           MAX(C.ARACKM), MAX(C.SON_SAAT), MIN(C.TARIH), MAX(C.TARIH)
+    SELECT COALESCE(SUM(CAST(C.ALINANLITRE AS DOUBLE PRECISION)), 0),
+           COALESCE(SUM(CAST(C.TUTARI AS DOUBLE PRECISION)), 0),
+           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0,
+                            CAST(C.KMFARK AS DOUBLE PRECISION), 0)), 0),
+           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0,
+                            CAST(C.ALINANLITRE AS DOUBLE PRECISION), 0)), 0),
+           COALESCE(SUM(IIF(C.ONCEKIKM > 0 AND C.KMFARK > 0,
+                            CAST(C.TUTARI AS DOUBLE PRECISION), 0)), 0),
+           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0,
+                            CAST(C.FARK_SAAT AS DOUBLE PRECISION), 0)), 0),
+           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0,
+                            CAST(C.ALINANLITRE AS DOUBLE PRECISION), 0)), 0),
+           COALESCE(SUM(IIF(C.ILK_SAAT > 0 AND C.FARK_SAAT > 0,
+                            CAST(C.TUTARI AS DOUBLE PRECISION), 0)), 0),
+           MIN(C.TARIH), MAX(C.TARIH)
       FROM AKARYAKIT_CIKIS C
      WHERE C.ARACPLAKANO = :PLAKA
        AND COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
        AND (C.TARIH BETWEEN :D1 AND :D2 OR (:TUMU = 1 AND C.TARIH IS NULL))
-      INTO :TOPLAMMIKTAR, :TOPLAMTUTAR, :KM, :KM_LITRE, :KM_TUTAR,
-           :SAAT, :SAAT_LITRE, :SAAT_TUTAR, :EN_KM, :EN_SAAT, :ILK_TARIH, :SON_TARIH;
+      INTO :LITRE, :TUTAR, :KM, :KM_LITRE, :KM_TUTAR,
+           :SAAT, :SAAT_LITRE, :SAAT_TUTAR, :ILK_TARIH, :SON_TARIH;
+
+    -- The latest readings of the period, off the plate's walk in the order of time.
+    EN_KM = NULL;
+    EN_SAAT = NULL;
+    IF (MODU = 0) THEN
+        SELECT FIRST 1 C.ARACKM FROM AKARYAKIT_CIKIS C
+         WHERE C.ARACPLAKANO = :PLAKA AND C.ARACKM > 0
+           AND COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
+           AND (C.TARIH BETWEEN :D1 AND :D2 OR (:TUMU = 1 AND C.TARIH IS NULL))
+         ORDER BY C.ARACPLAKANO DESC, C.TARIH DESC, C.SAAT DESC, C.ID DESC
+          INTO :EN_KM;
+    ELSE IF (MODU = 1) THEN
+        SELECT FIRST 1 C.SON_SAAT FROM AKARYAKIT_CIKIS C
+         WHERE C.ARACPLAKANO = :PLAKA AND C.SON_SAAT > 0
+           AND COALESCE(C.ISLEM_YERI, 0) = 0 AND COALESCE(C.TA_ID, 0) = 0
+           AND (C.TARIH BETWEEN :D1 AND :D2 OR (:TUMU = 1 AND C.TARIH IS NULL))
+         ORDER BY C.ARACPLAKANO DESC, C.TARIH DESC, C.SAAT DESC, C.ID DESC
+          INTO :EN_SAAT;
+
+    TOPLAMMIKTAR = IIF(ABS(LITRE) < SINIR4, LITRE, NULL);
+    TOPLAMTUTAR = IIF(ABS(TUTAR) < SINIR4, TUTAR, NULL);
 
     TOPLAMKM = 0;
     TOPLAMSAAT = 0;
@@ -844,28 +1050,39 @@ BEGIN
 
     IF (MODU = 0) THEN
     BEGIN
-        TOPLAMKM = KM;
+        TOPLAMKM = IIF(ABS(KM) < SINIR4, KM, NULL);
         ENSONALINANKM = COALESCE(EN_KM, 0);
-        SARFIYAT_LITRE = KM_LITRE;
-        SARFIYAT_TUTAR = KM_TUTAR;
+        SARFIYAT_LITRE = IIF(ABS(KM_LITRE) < SINIR4, KM_LITRE, NULL);
+        SARFIYAT_TUTAR = IIF(ABS(KM_TUTAR) < SINIR4, KM_TUTAR, NULL);
         IF (KM > 0) THEN
         BEGIN
-            LT_KM = CAST(KM_LITRE AS DOUBLE PRECISION) / KM;
-            KMHARCAMA = CAST(KM_TUTAR AS DOUBLE PRECISION) / KM;
+            ORAN = KM_LITRE / KM;
+            LT_KM = IIF(ABS(ORAN) < SINIR6, ORAN, NULL);
+            ORAN = KM_TUTAR / KM;
+            KMHARCAMA = IIF(ABS(ORAN) < SINIR6, ORAN, NULL);
         END
         IF (KM_LITRE > 0) THEN
-            KM_LT = CAST(KM AS DOUBLE PRECISION) / KM_LITRE;
+        BEGIN
+            ORAN = KM / KM_LITRE;
+            KM_LT = IIF(ABS(ORAN) < SINIR6, ORAN, NULL);
+        END
     END
     ELSE IF (MODU = 1) THEN
     BEGIN
-        TOPLAMSAAT = SAAT;
+        TOPLAMSAAT = IIF(SAAT <= 2147483647, SAAT, NULL);
         SON_SAAT = COALESCE(EN_SAAT, 0);
-        SARFIYAT_LITRE = SAAT_LITRE;
-        SARFIYAT_TUTAR = SAAT_TUTAR;
+        SARFIYAT_LITRE = IIF(ABS(SAAT_LITRE) < SINIR4, SAAT_LITRE, NULL);
+        SARFIYAT_TUTAR = IIF(ABS(SAAT_TUTAR) < SINIR4, SAAT_TUTAR, NULL);
         IF (SAAT > 0) THEN
-            LT_SAAT = CAST(SAAT_LITRE AS DOUBLE PRECISION) / SAAT;
+        BEGIN
+            ORAN = SAAT_LITRE / SAAT;
+            LT_SAAT = IIF(ABS(ORAN) < SINIR6, ORAN, NULL);
+        END
         IF (SAAT_LITRE > 0) THEN
-            SAAT_LT = CAST(SAAT AS DOUBLE PRECISION) / SAAT_LITRE;
+        BEGIN
+            ORAN = SAAT / SAAT_LITRE;
+            SAAT_LT = IIF(ABS(ORAN) < SINIR6, ORAN, NULL);
+        END
     END
     SUSPEND;
 END^
@@ -898,7 +1115,8 @@ END^
                       (FARK below 0), 0 = on it, or no comparison possible
   The comparison (FARK, YAKIT_KAR, SURUCU_PAYI) needs a kilometre vehicle with
   a distance in the period and a reference above 0; otherwise those are 0.
-  Every figure that cannot be computed is 0.
+  Every figure that cannot be computed is 0; one beyond its column is empty
+  (NULL).
 */
 CREATE PROCEDURE SP_RAPOR2 (P1 DATE, P2 DATE)
 RETURNS (
@@ -925,6 +1143,9 @@ AS
     DECLARE VARIABLE LITRE NUMERIC(18,4);
     DECLARE VARIABLE TUTAR NUMERIC(18,4);
     DECLARE VARIABLE FARK_HAM DOUBLE PRECISION;
+    DECLARE VARIABLE KAR DOUBLE PRECISION;
+    DECLARE VARIABLE PAY DOUBLE PRECISION;
+    DECLARE VARIABLE SINIR4 DOUBLE PRECISION = 9E14; -- NUMERIC(18,4) ends a little above
 BEGIN
     FOR SELECT ARACPLAKANO FROM SP_DONEM_ARACLAR(:P1, :P2)
           INTO :ARACPLAKANO
@@ -956,15 +1177,20 @@ BEGIN
         ORTALAMA_DURUM = 0;
         IF (MODU = 0 AND YAPILANKM > 0 AND ARAC_LT_KM > 0) THEN
         BEGIN
-            FARK_HAM = CAST(ARAC_LT_KM AS DOUBLE PRECISION) * YAPILANKM - LITRE;
-            FARK = FARK_HAM;
+            FARK_HAM = CAST(ARAC_LT_KM AS DOUBLE PRECISION) * YAPILANKM - COALESCE(LITRE, 0);
+            FARK = IIF(ABS(FARK_HAM) < SINIR4, FARK_HAM, NULL);
+            KAR = 0;
             IF (LITRE > 0) THEN
-                YAKIT_KAR = FARK_HAM * TUTAR / LITRE;
-            IF (YAKIT_KAR > 0) THEN
-                SURUCU_PAYI = CAST(YAKIT_KAR AS DOUBLE PRECISION) * SURUCU_KAR_ORANI / 100;
-            IF (FARK > 0) THEN
+                KAR = FARK_HAM * TUTAR / LITRE;
+            YAKIT_KAR = IIF(ABS(KAR) < SINIR4, KAR, NULL);
+            IF (KAR > 0) THEN
+            BEGIN
+                PAY = KAR * SURUCU_KAR_ORANI / 100;
+                SURUCU_PAYI = IIF(ABS(PAY) < SINIR4, PAY, NULL);
+            END
+            IF (FARK_HAM > 0) THEN
                 ORTALAMA_DURUM = 1;
-            ELSE IF (FARK < 0) THEN
+            ELSE IF (FARK_HAM < 0) THEN
                 ORTALAMA_DURUM = 2;
         END
         SUSPEND;
@@ -1033,7 +1259,9 @@ END^
                received - every litre ever given out, whatever the period
     KALANLT    fill level, 0 to 100 = MEVCUTLT / KAPASITESI x 100, kept within
                0 and 100; 0 when the capacity is not above 0
-  An empty opening stock or capacity counts as 0.
+  An empty opening stock or capacity counts as 0. Sums are taken in floating
+  point, so no stored row makes them overflow; a figure beyond its column is
+  empty (NULL).
   The figures over all dates come from the kept stock (TANKER_STOK), a few
   rows per tanker however long the books are; only a period's figures are
   summed over the movements of that period.
@@ -1051,9 +1279,13 @@ RETURNS (
     MEVCUTLT          NUMERIC(18,4),
     KALANLT           NUMERIC(18,4))
 AS
-    DECLARE VARIABLE TUM_GIRIS NUMERIC(18,4);
-    DECLARE VARIABLE TUM_CIKIS NUMERIC(18,4);
+    DECLARE VARIABLE TUM_GIRIS DOUBLE PRECISION;
+    DECLARE VARIABLE TUM_CIKIS DOUBLE PRECISION;
+    DECLARE VARIABLE GIRIS DOUBLE PRECISION;
+    DECLARE VARIABLE CIKIS DOUBLE PRECISION;
+    DECLARE VARIABLE MEVCUT DOUBLE PRECISION;
     DECLARE VARIABLE DOLULUK DOUBLE PRECISION;
+    DECLARE VARIABLE SINIR4 DOUBLE PRECISION = 9E14; -- NUMERIC(18,4) ends a little above
 BEGIN
     FOR SELECT T.ID, T.TANKERADI, COALESCE(T.KAPASITESI, 0), COALESCE(T.BASLANGICMIKTARI, 0)
           FROM AKARYAKIT_TANKERLER T
@@ -1062,36 +1294,40 @@ BEGIN
           INTO :OP_ID, :TANKERADI, :KAPASITESI, :BASLANGICMIKTARI
     DO
     BEGIN
-        SELECT COALESCE(SUM(S.GIRIS_LT), 0), COALESCE(SUM(S.CIKIS_LT), 0)
+        SELECT COALESCE(SUM(CAST(S.GIRIS_LT AS DOUBLE PRECISION)), 0),
+               COALESCE(SUM(CAST(S.CIKIS_LT AS DOUBLE PRECISION)), 0)
           FROM TANKER_STOK S
          WHERE S.TANKER_ID = :OP_ID
           INTO :TUM_GIRIS, :TUM_CIKIS;
 
         IF (P1 IS NULL AND P2 IS NULL) THEN
         BEGIN
-            GIRIS_LT = TUM_GIRIS;
-            CIKIS_LT = TUM_CIKIS;
+            GIRIS = TUM_GIRIS;
+            CIKIS = TUM_CIKIS;
         END
         ELSE
         BEGIN
-            SELECT COALESCE(SUM(A.ALINANLITRE), 0)
+            SELECT COALESCE(SUM(CAST(A.ALINANLITRE AS DOUBLE PRECISION)), 0)
               FROM AKARYAKIT_ALIM A
              WHERE A.DOKULENTANKER = :OP_ID
                AND (:P1 IS NULL OR A.TARIH >= :P1) AND (:P2 IS NULL OR A.TARIH <= :P2)
-              INTO :GIRIS_LT;
+              INTO :GIRIS;
 
-            SELECT COALESCE(SUM(C.ALINANLITRE), 0)
+            SELECT COALESCE(SUM(CAST(C.ALINANLITRE AS DOUBLE PRECISION)), 0)
               FROM AKARYAKIT_CIKIS C
              WHERE C.CIKISYAPILANTANKER = :OP_ID
                AND (:P1 IS NULL OR C.TARIH >= :P1) AND (:P2 IS NULL OR C.TARIH <= :P2)
-              INTO :CIKIS_LT;
+              INTO :CIKIS;
         END
 
-        MEVCUTLT = BASLANGICMIKTARI + TUM_GIRIS - TUM_CIKIS;
+        GIRIS_LT = IIF(ABS(GIRIS) < SINIR4, GIRIS, NULL);
+        CIKIS_LT = IIF(ABS(CIKIS) < SINIR4, CIKIS, NULL);
+        MEVCUT = CAST(BASLANGICMIKTARI AS DOUBLE PRECISION) + TUM_GIRIS - TUM_CIKIS;
+        MEVCUTLT = IIF(ABS(MEVCUT) < SINIR4, MEVCUT, NULL);
         KALANLT = 0;
         IF (KAPASITESI > 0) THEN
         BEGIN
-            DOLULUK = CAST(MEVCUTLT AS DOUBLE PRECISION) * 100 / KAPASITESI;
+            DOLULUK = MEVCUT * 100 / KAPASITESI;
             KALANLT = MINVALUE(MAXVALUE(DOLULUK, 0), 100);
         END
         SUSPEND;
@@ -1117,7 +1353,8 @@ END^
     SAAT_LT      hours per litre        = FARK_SAAT / LT
     CIKIS_ID     the issue's ID
   A ratio is empty (NULL) when the issue has no distance (or hours), no
-  litres above 0, or (for the money figures) no amount.
+  litres above 0, or (for the money figures) no amount, and when its column
+  cannot hold it.
 */
 CREATE PROCEDURE SP_RAPOR5 (P1 DATE, P2 DATE)
 RETURNS (
@@ -1149,6 +1386,12 @@ AS
     DECLARE VARIABLE MODU INTEGER;
     DECLARE VARIABLE KMFARK NUMERIC(18,4);
     DECLARE VARIABLE SAATFARK INTEGER;
+    DECLARE FUNCTION SINIRDA (X DOUBLE PRECISION, SINIR DOUBLE PRECISION)
+        RETURNS DOUBLE PRECISION
+    AS
+    BEGIN
+        RETURN IIF(ABS(X) < SINIR, X, NULL); -- beyond its column: empty
+    END
 BEGIN
     SELECT D1, D2, TUMU FROM SP_DONEM(:P1, :P2) INTO :D1, :D2, :TUMU;
 
@@ -1182,14 +1425,14 @@ BEGIN
             KM = KMFARK;
             IF (LT > 0) THEN
             BEGIN
-                LT_KM = CAST(LT AS DOUBLE PRECISION) / KM;
-                ORT_LT_100 = CAST(LT AS DOUBLE PRECISION) * 100 / KM;
-                KM_LT = CAST(KM AS DOUBLE PRECISION) / LT;
+                LT_KM = SINIRDA(CAST(LT AS DOUBLE PRECISION) / KM, 9E12);
+                ORT_LT_100 = SINIRDA(CAST(LT AS DOUBLE PRECISION) * 100 / KM, 9E12);
+                KM_LT = SINIRDA(CAST(KM AS DOUBLE PRECISION) / LT, 9E12);
             END
             IF (TUTAR IS NOT NULL) THEN
             BEGIN
-                ORT_TUKETIM = CAST(TUTAR AS DOUBLE PRECISION) / KM;
-                ORT_100 = CAST(TUTAR AS DOUBLE PRECISION) * 100 / KM;
+                ORT_TUKETIM = SINIRDA(CAST(TUTAR AS DOUBLE PRECISION) / KM, 9E12);
+                ORT_100 = SINIRDA(CAST(TUTAR AS DOUBLE PRECISION) * 100 / KM, 9E12);
             END
         END
         ELSE IF (MODU = 1 AND ILK_SAAT > 0 AND SAATFARK > 0) THEN
@@ -1197,8 +1440,8 @@ BEGIN
             FARK_SAAT = SAATFARK;
             IF (LT > 0) THEN
             BEGIN
-                LT_SAAT = CAST(LT AS DOUBLE PRECISION) / FARK_SAAT;
-                SAAT_LT = CAST(FARK_SAAT AS DOUBLE PRECISION) / LT;
+                LT_SAAT = SINIRDA(CAST(LT AS DOUBLE PRECISION) / FARK_SAAT, 9E12);
+                SAAT_LT = SINIRDA(CAST(FARK_SAAT AS DOUBLE PRECISION) / LT, 9E12);
             END
         END
         SUSPEND;
@@ -1225,8 +1468,8 @@ END^
     OP_KMSAAT_TUTAR  cost of one km (km vehicles) or one hour (hour vehicles)
                    = OP_LT_TUTAR / OP_FARKKM or OP_LT_TUTAR / OP_FARKSAAT
     OP_CIKIS_ID    the issue's ID
-  A ratio that cannot be computed (nothing to divide by, no litres above 0)
-  is empty (NULL).
+  A ratio that cannot be computed (nothing to divide by, no litres above 0),
+  or that its column cannot hold, is empty (NULL).
 */
 CREATE PROCEDURE SP_RAPOR6 (P1 DATE)
 RETURNS (
@@ -1258,6 +1501,12 @@ AS
     DECLARE VARIABLE SAATFARK INTEGER;
     DECLARE VARIABLE D1 DATE;
     DECLARE VARIABLE D2 DATE;
+    DECLARE FUNCTION SINIRDA (X DOUBLE PRECISION, SINIR DOUBLE PRECISION)
+        RETURNS DOUBLE PRECISION
+    AS
+    BEGIN
+        RETURN IIF(ABS(X) < SINIR, X, NULL); -- beyond its column: empty
+    END
 BEGIN
     D1 = COALESCE(P1, DATE '0001-01-01');
     D2 = COALESCE(P1, DATE '9999-12-31');
@@ -1290,18 +1539,18 @@ BEGIN
         BEGIN
             OP_FARKKM = KMFARK;
             IF (OP_LT > 0) THEN
-                OP_LTKM = CAST(OP_LT AS DOUBLE PRECISION) / OP_FARKKM;
-            OP_KMSAAT_TUTAR = CAST(OP_LT_TUTAR AS DOUBLE PRECISION) / OP_FARKKM;
+                OP_LTKM = SINIRDA(CAST(OP_LT AS DOUBLE PRECISION) / OP_FARKKM, 9E12);
+            OP_KMSAAT_TUTAR = SINIRDA(CAST(OP_LT_TUTAR AS DOUBLE PRECISION) / OP_FARKKM, 9E14);
         END
         ELSE IF (MODU = 1 AND OP_ILKSAAT > 0 AND SAATFARK > 0) THEN
         BEGIN
             OP_FARKSAAT = SAATFARK;
             IF (OP_LT > 0) THEN
-                OP_LTSAAT = CAST(OP_LT AS DOUBLE PRECISION) / OP_FARKSAAT;
-            OP_KMSAAT_TUTAR = CAST(OP_LT_TUTAR AS DOUBLE PRECISION) / OP_FARKSAAT;
+                OP_LTSAAT = SINIRDA(CAST(OP_LT AS DOUBLE PRECISION) / OP_FARKSAAT, 9E12);
+            OP_KMSAAT_TUTAR = SINIRDA(CAST(OP_LT_TUTAR AS DOUBLE PRECISION) / OP_FARKSAAT, 9E14);
         END
         IF (OP_SEFER > 0 AND OP_LT IS NOT NULL) THEN
-            OP_LT_SEFER = CAST(OP_LT AS DOUBLE PRECISION) / OP_SEFER;
+            OP_LT_SEFER = SINIRDA(CAST(OP_LT AS DOUBLE PRECISION) / OP_SEFER, 9E14);
         SUSPEND;
     END
 END^
@@ -1317,9 +1566,11 @@ END^
   periodic. Records without a plate or without a kind (0 or empty) are left
   out.
 
-    GUNCEL   the vehicle's current reading: the highest of its odometer
-             readings (km vehicles) or engine-hour readings (hour vehicles)
-             on fuel issues, and of the readings on its maintenance records
+    GUNCEL   the vehicle's current reading: the odometer reading (km
+             vehicles) or engine-hour reading (hour vehicles) of its latest
+             fuel issue with a reading above 0, by date, time and ID; the
+             reading of its latest maintenance record instead when that
+             record is dated later (on the same day the higher of the two)
     GELIS    reading when the vehicle came in for the latest such maintenance
     PERIYOD  its period, km or hours
     TEKRAR   reading at which it falls due again = GELIS + PERIYOD
@@ -1334,6 +1585,7 @@ END^
                                       the record: TEKRAR and KALAN are empty
     ACIKLAMA a summary of the latest maintenance, then the record's own text
     SERVIS_ID  the latest record's ID
+  A figure its column cannot hold is empty (NULL); DURUM still follows it.
 */
 CREATE PROCEDURE SP_SERVIS
 RETURNS (
@@ -1353,7 +1605,12 @@ AS
     DECLARE VARIABLE MODU INTEGER;
     DECLARE VARIABLE BIRIM VARCHAR(10);
     DECLARE VARIABLE YAKIT_OKUMA NUMERIC(18,4);
+    DECLARE VARIABLE YAKIT_TARIH DATE;
     DECLARE VARIABLE BAKIM_OKUMA INTEGER;
+    DECLARE VARIABLE BAKIM_TARIH DATE;
+    DECLARE VARIABLE OKUMA BIGINT;
+    DECLARE VARIABLE SONRAKI BIGINT;
+    DECLARE VARIABLE KALAN_OKUMA BIGINT;
     DECLARE VARIABLE TARIH DATE;
     DECLARE VARIABLE ISYERI VARCHAR(200);
     DECLARE VARIABLE NOTU BLOB SUB_TYPE TEXT;
@@ -1395,30 +1652,51 @@ BEGIN
             IF (MODU = 1) THEN
                 BIRIM = 'saat';
 
+            -- The latest readings, off the plate's walk in the order of time.
             YAKIT_OKUMA = NULL;
+            YAKIT_TARIH = NULL;
             IF (MODU = 0) THEN
-                SELECT MAX(C.ARACKM) FROM AKARYAKIT_CIKIS C
-                 WHERE C.ARACPLAKANO = :PLAKA AND COALESCE(C.TA_ID, 0) = 0
-                  INTO :YAKIT_OKUMA;
+                SELECT FIRST 1 C.ARACKM, C.TARIH FROM AKARYAKIT_CIKIS C
+                 WHERE C.ARACPLAKANO = :PLAKA AND C.ARACKM > 0 AND COALESCE(C.TA_ID, 0) = 0
+                 ORDER BY C.ARACPLAKANO DESC, C.TARIH DESC, C.SAAT DESC, C.ID DESC
+                  INTO :YAKIT_OKUMA, :YAKIT_TARIH;
             ELSE IF (MODU = 1) THEN
-                SELECT MAX(C.SON_SAAT) FROM AKARYAKIT_CIKIS C
-                 WHERE C.ARACPLAKANO = :PLAKA AND COALESCE(C.TA_ID, 0) = 0
-                  INTO :YAKIT_OKUMA;
+                SELECT FIRST 1 C.SON_SAAT, C.TARIH FROM AKARYAKIT_CIKIS C
+                 WHERE C.ARACPLAKANO = :PLAKA AND C.SON_SAAT > 0 AND COALESCE(C.TA_ID, 0) = 0
+                 ORDER BY C.ARACPLAKANO DESC, C.TARIH DESC, C.SAAT DESC, C.ID DESC
+                  INTO :YAKIT_OKUMA, :YAKIT_TARIH;
 
-            SELECT MAX(S.KM_SAAT) FROM SERVIS S WHERE S.PLAKA = :PLAKA INTO :BAKIM_OKUMA;
+            BAKIM_OKUMA = NULL;
+            BAKIM_TARIH = NULL;
+            SELECT FIRST 1 S.KM_SAAT, S.TARIH FROM SERVIS S
+             WHERE S.PLAKA = :PLAKA AND S.KM_SAAT > 0
+             ORDER BY S.TARIH DESC NULLS LAST, S.ID DESC
+              INTO :BAKIM_OKUMA, :BAKIM_TARIH;
 
-            GUNCEL = MAXVALUE(COALESCE(YAKIT_OKUMA, 0), COALESCE(BAKIM_OKUMA, 0));
+            IF (YAKIT_OKUMA IS NULL) THEN
+                OKUMA = COALESCE(BAKIM_OKUMA, 0);
+            ELSE IF (BAKIM_OKUMA IS NULL OR BAKIM_TARIH IS NULL) THEN
+                OKUMA = YAKIT_OKUMA;
+            ELSE IF (YAKIT_TARIH IS NULL OR BAKIM_TARIH > YAKIT_TARIH) THEN
+                OKUMA = BAKIM_OKUMA;
+            ELSE IF (BAKIM_TARIH = YAKIT_TARIH) THEN
+                OKUMA = MAXVALUE(YAKIT_OKUMA, BAKIM_OKUMA);
+            ELSE
+                OKUMA = YAKIT_OKUMA;
+            GUNCEL = IIF(ABS(OKUMA) <= 2147483647, OKUMA, NULL);
         END
 
         IF (GELIS IS NOT NULL AND PERIYOD > 0) THEN
         BEGIN
-            TEKRAR = GELIS + PERIYOD;
-            KALAN = TEKRAR - GUNCEL;
-            IF (KALAN < 0) THEN
+            SONRAKI = CAST(GELIS AS BIGINT) + PERIYOD;
+            KALAN_OKUMA = SONRAKI - OKUMA;
+            TEKRAR = IIF(ABS(SONRAKI) <= 2147483647, SONRAKI, NULL);
+            KALAN = IIF(ABS(KALAN_OKUMA) <= 2147483647, KALAN_OKUMA, NULL);
+            IF (KALAN_OKUMA < 0) THEN
                 DURUM = 'BAKIM ZAMANI GEÇTİ';
-            ELSE IF (KALAN = 0) THEN
+            ELSE IF (KALAN_OKUMA = 0) THEN
                 DURUM = 'BAKIM ZAMANI GELDİ';
-            ELSE IF (KALAN <= UYARI) THEN
+            ELSE IF (KALAN_OKUMA <= UYARI) THEN
                 DURUM = 'BAKIM ZAMANI YAKLAŞTI';
             ELSE
                 DURUM = 'NORMAL';
