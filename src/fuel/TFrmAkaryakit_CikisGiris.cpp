@@ -655,6 +655,10 @@ bool TFrmAkaryakit_CikisGiris::validate()
 
 bool TFrmAkaryakit_CikisGiris::figuresHold()
 {
+    // The plate and the date are asked for first; the figures of an issue that has them.
+    if (m_issue.value(QStringLiteral("ARACPLAKANO")).toString().trimmed().isEmpty() ||
+        m_issue.value(QStringLiteral("TARIH")).isNull())
+        return true;
     auto refuse = [this](const QString& text, QWidget* field) {
         ui::MessageBox::warning(this, text);
         field->setFocus();
