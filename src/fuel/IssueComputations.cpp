@@ -20,12 +20,16 @@ namespace {
 // descending order puts empty values last, so the first row is the highest value, or an
 // empty one when the tanker's issues hold no counter at all - as MAX gives. The previous
 // reading walks the plate's issues up to the issue's date (IX_CIKIS_PLAKA_TARIH) back
-// from its moment; an issue without a reading is passed over, and only when every
+// from its moment, first over the two months before it (a range of the index whose
+// size does not grow with the years of issues) and over all of them only when those
+// hold no reading; an issue without a reading is passed over, and only when every
 // earlier issue is without one does an empty reading come back (as MAX gives it).
 enum Lookup
 {
     PreviousKm,
     PreviousHours,
+    RecentKm, // the same over the last two months before the issue's date
+    RecentHours,
     LastCounter,
     TankerStock,
     VehicleCapacity,
@@ -35,9 +39,9 @@ enum Lookup
     LookupCount
 };
 
-#define VEK_PREVIOUS(COLUMN)                                                                       \
+#define VEK_PREVIOUS(COLUMN, SINCE)                                                                \
     "SELECT FIRST 1 C." COLUMN " FROM AKARYAKIT_CIKIS C WHERE C.ARACPLAKANO = :PLAKA "             \
-    "AND C.ID <> :ID AND C.TARIH <= :TARIH "                                                       \
+    "AND C.ID <> :ID AND C.TARIH <= :TARIH " SINCE                                                 \
     "AND (C.TARIH < :TARIH OR COALESCE(C.SAAT, TIME '00:00') < :SAAT "                             \
     "OR (COALESCE(C.SAAT, TIME '00:00') = :SAAT AND C.ID < :ID)) "                                 \
     "ORDER BY IIF(C." COLUMN                                                                       \
@@ -45,8 +49,10 @@ enum Lookup
     "C.ID DESC"
 
 const char* const kLookupSql[LookupCount] = {
-    VEK_PREVIOUS("ARACKM"),
-    VEK_PREVIOUS("SON_SAAT"),
+    VEK_PREVIOUS("ARACKM", ""),
+    VEK_PREVIOUS("SON_SAAT", ""),
+    VEK_PREVIOUS("ARACKM", "AND C.TARIH >= :DONEM "),
+    VEK_PREVIOUS("SON_SAAT", "AND C.TARIH >= :DONEM "),
     "SELECT FIRST 1 C.SAYAC_SON FROM AKARYAKIT_CIKIS C WHERE C.CIKISYAPILANTANKER = :TANKER "
     "AND C.ID <> :ID ORDER BY C.CIKISYAPILANTANKER DESC, C.SAYAC_SON DESC",
     "SELECT S.MEVCUTLT FROM SP_RAPOR4(NULL, NULL, :TANKER) S",
@@ -177,6 +183,9 @@ bool IssueComputations::lookup(int which, const QVariant& param, QVariant& resul
             // An issue without a date stands after every dated one.
             const QVariant day = issue.value(name);
             q.setParam(name, day.isNull() ? QVariant(QDate(9999, 12, 31)) : day);
+        } else if (name == QLatin1String("DONEM")) {
+            const QVariant day = issue.value(QStringLiteral("TARIH"));
+            q.setParam(name, (day.isNull() ? QDate(9999, 12, 31) : day.toDate()).addDays(-62));
         } else if (name == QLatin1String("SAAT")) {
             const QVariant time = issue.value(name);
             if (issue.value(QStringLiteral("TARIH")).isNull())
@@ -266,6 +275,8 @@ void IssueComputations::markPreviousByHand()
 
 bool IssueComputations::previousReading(int mode, const QString& plate, QVariant& reading)
 {
+    if (lookup(mode == 0 ? RecentKm : RecentHours, plate, reading) && !reading.isNull())
+        return true;
     return lookup(mode == 0 ? PreviousKm : PreviousHours, plate, reading);
 }
 

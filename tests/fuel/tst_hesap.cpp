@@ -443,6 +443,8 @@ void TestHesap::previousReading_data()
     const QString km = QStringLiteral("ONCEKIKM");
     QTest::newRow("after every issue")
         << TimePlate << QVariant(QDate(2024, 3, 20)) << QVariant(QTime(10, 0)) << km << 2000.0;
+    QTest::newRow("months after the last issue")
+        << TimePlate << QVariant(QDate(2024, 9, 1)) << QVariant(QTime(10, 0)) << km << 2000.0;
     QTest::newRow("back-dated between two issues")
         << TimePlate << QVariant(QDate(2024, 3, 7)) << QVariant(QTime(10, 0)) << km << 1500.0;
     QTest::newRow("between two issues of one day")
