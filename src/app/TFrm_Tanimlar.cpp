@@ -19,6 +19,7 @@
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
 #include "db/DbError.h"
+#include "fuel/FigureBounds.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberInput.h"
 
@@ -61,6 +62,23 @@ QLineEdit* wholeNumberBox(QWidget* parent)
     return box;
 }
 
+QLineEdit* boundBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignRight);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^ *-?[0-9.,]{0,24} *$")), box));
+    box->setFixedWidth(100);
+    return box;
+}
+
+// A bound as the window shows it; an empty one is its default.
+QString boundText(const QVariant& value, double fallback)
+{
+    return data::formatNumber(value.isNull() ? QVariant(fallback) : value,
+                              data::pictures::TwoDecimals);
+}
+
 QVariant decimalsOf(const QString& text)
 {
     bool ok = false;
@@ -96,6 +114,10 @@ TFrm_Tanimlar::TFrm_Tanimlar(data::AppContext& ctx, QWidget* parent) : QDialog(p
             [this] { takeThreshold(m_kmSaat, "KM_SAAT_UYARI"); });
     connect(m_tanker, &QLineEdit::editingFinished, this,
             [this] { takeThreshold(m_tanker, "TANKER_UYARI"); });
+    connect(m_azamiLitre, &QLineEdit::editingFinished, this,
+            [this] { takeBound(m_azamiLitre, "AZAMI_LITRE"); });
+    connect(m_azamiFiyat, &QLineEdit::editingFinished, this,
+            [this] { takeBound(m_azamiFiyat, "AZAMI_FIYAT"); });
     connect(m_kaydet, &QPushButton::clicked, this, &TFrm_Tanimlar::kaydet);
     connect(m_iptal, &QPushButton::clicked, this, &TFrm_Tanimlar::iptal);
 
@@ -133,6 +155,17 @@ void TFrm_Tanimlar::buildWindow()
     grid->addWidget(new QLabel(QStringLiteral("Tanker Uyarı"), this), row, 1);
     grid->addWidget(m_tanker, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("Lt düşünçe versin."), this), row++, 3);
+
+    // What one issue, purchase or transfer may hold: figures beyond are refused.
+    grid->addWidget(heading(QStringLiteral("Giriş Sınırları :"), this), row++, 0, 1, 4);
+    m_azamiLitre = boundBox(this);
+    grid->addWidget(new QLabel(QStringLiteral("Bir işlemde en çok"), this), row, 1);
+    grid->addWidget(m_azamiLitre, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Lt olabilir."), this), row++, 3);
+    m_azamiFiyat = boundBox(this);
+    grid->addWidget(new QLabel(QStringLiteral("Litre fiyatı en çok"), this), row, 1);
+    grid->addWidget(m_azamiFiyat, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("olabilir."), this), row++, 3);
     grid->setColumnStretch(3, 1);
 
     auto* line = new QFrame(this);
@@ -156,7 +189,9 @@ void TFrm_Tanimlar::buildWindow()
     setTabOrder(m_miktar, m_para);
     setTabOrder(m_para, m_kmSaat);
     setTabOrder(m_kmSaat, m_tanker);
-    setTabOrder(m_tanker, m_kaydet);
+    setTabOrder(m_tanker, m_azamiLitre);
+    setTabOrder(m_azamiLitre, m_azamiFiyat);
+    setTabOrder(m_azamiFiyat, m_kaydet);
     setTabOrder(m_kaydet, m_iptal);
 }
 
@@ -176,6 +211,8 @@ void TFrm_Tanimlar::loadRow()
     }
     m_kmSaat->setText(data::formatNumber(field("KM_SAAT_UYARI"), data::pictures::WholeSpaced));
     m_tanker->setText(data::formatNumber(field("TANKER_UYARI"), data::pictures::WholeSpaced));
+    m_azamiLitre->setText(boundText(field("AZAMI_LITRE"), fuel::FigureBounds::kDefaultLitres));
+    m_azamiFiyat->setText(boundText(field("AZAMI_FIYAT"), fuel::FigureBounds::kDefaultPrice));
     m_loading = false;
 }
 
@@ -230,10 +267,50 @@ bool TFrm_Tanimlar::takeThreshold(QLineEdit* box, const char* field)
     return true;
 }
 
+bool TFrm_Tanimlar::takeBound(QLineEdit* box, const char* field)
+{
+    if (m_refusing || !box->isModified())
+        return true;
+    const db::Dataset& t = m_ctx.dm.Tbl_Tanimlar;
+    const int c = t.isOpen() ? t.fieldIndex(QString::fromLatin1(field)) : -1;
+    QVariant value;
+    QString refusal;
+    if (!box->text().trimmed().isEmpty()) {
+        double v = 0;
+        const bool read =
+            ui::readTypedNumber(box->text(), c >= 0 ? &t.fields().at(c) : nullptr, &v, &refusal);
+        if (read && v <= 0)
+            refusal = QStringLiteral("\"%1\": bir sınır sıfırdan büyük olmalıdır.")
+                          .arg(box->text().trimmed());
+        value = v;
+    }
+    if (!refusal.isEmpty()) {
+        m_refusing = true;
+        ui::MessageBox::warning(this, refusal);
+        m_refusing = false;
+        QPointer<QLineEdit> again = box;
+        QTimer::singleShot(0, this, [again] {
+            if (again) {
+                again->setFocus(Qt::OtherFocusReason);
+                again->selectAll();
+            }
+        });
+        return false;
+    }
+    // An emptied bound is its default again.
+    store(field, value);
+    box->setText(boundText(value, qstrcmp(field, "AZAMI_LITRE") == 0
+                                      ? fuel::FigureBounds::kDefaultLitres
+                                      : fuel::FigureBounds::kDefaultPrice));
+    box->setModified(false);
+    return true;
+}
+
 bool TFrm_Tanimlar::kaydet()
 {
     // A threshold still being typed is taken first; a refused one keeps the window open.
-    if (!takeThreshold(m_kmSaat, "KM_SAAT_UYARI") || !takeThreshold(m_tanker, "TANKER_UYARI"))
+    if (!takeThreshold(m_kmSaat, "KM_SAAT_UYARI") || !takeThreshold(m_tanker, "TANKER_UYARI") ||
+        !takeBound(m_azamiLitre, "AZAMI_LITRE") || !takeBound(m_azamiFiyat, "AZAMI_FIYAT"))
         return false;
     data::CompanyModule& dm = m_ctx.dm;
     try {

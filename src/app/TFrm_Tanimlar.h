@@ -13,7 +13,8 @@ class AppContext;
 namespace app {
 
 // General settings: the company's one TANIMLAR row (decimals of money and
-// quantities, the maintenance and tanker warning thresholds), edited on the
+// quantities, the maintenance and tanker warning thresholds, the bounds of the litres
+// and the price of one movement), edited on the
 // shared Tbl_Tanimlar inside Tr_Edit1. Created for each visit.
 class TFrm_Tanimlar : public QDialog
 {
@@ -31,6 +32,9 @@ public:
     QComboBox* paraOndalik() const { return m_para; }
     QLineEdit* kmSaatUyari() const { return m_kmSaat; }
     QLineEdit* tankerUyari() const { return m_tanker; }
+    // The bounds of one movement: its litres and a litre's price.
+    QLineEdit* azamiLitre() const { return m_azamiLitre; }
+    QLineEdit* azamiFiyat() const { return m_azamiFiyat; }
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* iptalButton() const { return m_iptal; }
 
@@ -51,6 +55,9 @@ private:
     // separators; text that is no whole number, or one beyond the INTEGER column, is
     // refused with a message, nothing is stored and the box gets the focus back.
     bool takeThreshold(QLineEdit* box, const char* field);
+    // The same for a bound: a number above 0 that its column holds, decimals allowed; an
+    // emptied box stores no bound, which counts as the default.
+    bool takeBound(QLineEdit* box, const char* field);
 
     data::AppContext& m_ctx;
     bool m_loading = false;
@@ -59,6 +66,8 @@ private:
     QComboBox* m_para = nullptr;
     QLineEdit* m_kmSaat = nullptr;
     QLineEdit* m_tanker = nullptr;
+    QLineEdit* m_azamiLitre = nullptr;
+    QLineEdit* m_azamiFiyat = nullptr;
     QPushButton* m_kaydet = nullptr;
     QPushButton* m_iptal = nullptr;
 };

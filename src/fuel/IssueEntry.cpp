@@ -33,4 +33,11 @@ void startNewIssue(db::Dataset& issues)
     issues.edit();
 }
 
+void copyIssue(db::Dataset& issues)
+{
+    issues.appendCopy();
+    issues.setValue(QStringLiteral("KAYITTARIHI"), QDateTime::currentDateTime());
+    issues.clearModified();
+}
+
 } // namespace fuel

@@ -30,6 +30,10 @@ QVector<QVariant> openIssueEntry(data::AppContext& ctx, QWidget* parent);
 // The issue dataset (Tbl_Cikis) read again over the issue of the key alone; a null key
 // reads no issue, ready for a new one.
 void readIssueRow(db::Dataset& issues, const QVariant& key);
+// "Kopyala": a new issue holding every value of the current one but the key, and
+// started now (KAYITTARIHI) as any new issue is; not posted, and untouched until the user
+// changes it.
+void copyIssue(db::Dataset& issues);
 // A new issue as "Kayıt Ekle" and "Yeni" start it: started now (KAYITTARIHI), dated
 // today at the current hour and minute, posted inside the edit transaction and put back
 // into edit.

@@ -1,6 +1,7 @@
 #include "fuel/PurchaseComputations.h"
 
 #include "db/Dataset.h"
+#include "fuel/FigureBounds.h"
 
 namespace fuel {
 
@@ -13,14 +14,15 @@ void tutarhesapla(db::Dataset& purchase)
     if (!purchase.isEditing())
         purchase.edit();
     const QString amount = QStringLiteral("TUTARI");
-    purchase.setValue(amount, number(QStringLiteral("LITREFIYATI")) *
-                                  number(QStringLiteral("ALINANLITRE")));
+    const QString caption = QStringLiteral("Tutarı");
+    setFigure(purchase, amount, caption,
+              number(QStringLiteral("LITREFIYATI")) * number(QStringLiteral("ALINANLITRE")));
     const QVariant discount = purchase.value(QStringLiteral("ISKONTO"));
     if (discount.isNull())
         return;
     // The amount as the column holds it (its decimals), less the discount.
     const double stored = number(amount);
-    purchase.setValue(amount, stored - (discount.toDouble() / 100.0) * stored);
+    setFigure(purchase, amount, caption, stored - (discount.toDouble() / 100.0) * stored);
 }
 
 } // namespace fuel

@@ -31,4 +31,11 @@ void startNewPurchase(db::Dataset& purchases)
     purchases.edit();
 }
 
+void copyPurchase(db::Dataset& purchases)
+{
+    purchases.appendCopy();
+    purchases.setValue(QStringLiteral("KAYITTARIHI"), QDateTime::currentDateTime());
+    purchases.clearModified();
+}
+
 } // namespace fuel

@@ -22,6 +22,10 @@ QVector<QVariant> openPurchaseEntry(data::AppContext& ctx, QWidget* parent);
 // The purchase dataset (Tbl_Giris) read again over the purchase of the key alone; a null
 // key reads no purchase, ready for a new one.
 void readPurchaseRow(db::Dataset& purchases, const QVariant& key);
+// "Kopyala": a new purchase holding every value of the current one but the key, and
+// started now (KAYITTARIHI) as any new purchase is; not posted, and untouched until the user
+// changes it.
+void copyPurchase(db::Dataset& purchases);
 // A new purchase as "Kayıt Ekle" starts it: started now (KAYITTARIHI), dated today,
 // posted inside the edit transaction and put back into edit.
 void startNewPurchase(db::Dataset& purchases);

@@ -93,6 +93,7 @@ grid::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::Dat
     s.entryRows = &ctx.dm.Tbl_Giris;
     s.readEntryRow = &readPurchaseRow;
     s.startEntryRow = &startNewPurchase;
+    s.copyEntryRow = &copyPurchase;
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "data/NumberFormat.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "fuel/FigureBounds.h"
 #include "fuel/PurchaseComputations.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "ui/DateBox.h"
@@ -146,16 +147,27 @@ void TFrmAkaryakit_AlimGiris::build()
 
     for (ui::NumberBox* b : {m_litre, m_fiyat, m_iskonto})
         connect(b, &ui::NumberBox::left, this, &TFrmAkaryakit_AlimGiris::amount);
+    // Litres and prices beyond the bounds of the general settings are refused as typed.
+    m_litre->setLimit([this](double v) {
+        return litresBeyondBound(QStringLiteral("Alınan Litre"), v, figureBounds(m_ctx.dm));
+    });
+    m_fiyat->setLimit([this](double v) {
+        return priceBeyondBound(QStringLiteral("Litre Fiyatı"), v, figureBounds(m_ctx.dm));
+    });
     connect(m_istasyonlar, &QPushButton::clicked, this, &TFrmAkaryakit_AlimGiris::istasyonlar);
 }
 
-void TFrmAkaryakit_AlimGiris::amount()
+bool TFrmAkaryakit_AlimGiris::amount()
 {
     try {
         tutarhesapla(m_purchase);
+        return true;
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
+    } catch (const FigureRefused& e) {
+        ui::MessageBox::warning(this, e.text());
     }
+    return false;
 }
 
 void TFrmAkaryakit_AlimGiris::prepare()
@@ -211,13 +223,35 @@ void TFrmAkaryakit_AlimGiris::beforeSave()
 {
     // "Kaydet" takes no focus: a figure typed and not yet left counts as left.
     QWidget* focus = QApplication::focusWidget();
+    m_amountRefused = false;
     if (focus == m_litre || focus == m_fiyat || focus == m_iskonto)
-        tutarhesapla(m_purchase);
+        m_amountRefused = !amount();
 }
 
 bool TFrmAkaryakit_AlimGiris::validate()
 {
-    return documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_ALIM"));
+    if (!documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_ALIM")))
+        return false;
+    // An amount that could not be computed is not saved empty behind the user's back.
+    if (m_amountRefused) {
+        m_litre->setFocus();
+        return false;
+    }
+    // Figures that came in otherwise than typed (a copy) meet the bounds too.
+    const FigureBounds bounds = figureBounds(m_ctx.dm);
+    for (const auto& [field, box] : {std::pair{QStringLiteral("ALINANLITRE"), m_litre},
+                                     std::pair{QStringLiteral("LITREFIYATI"), m_fiyat}}) {
+        const double value = m_purchase.value(field).toDouble();
+        const QString why = box == m_litre
+                                ? litresBeyondBound(QStringLiteral("Alınan Litre"), value, bounds)
+                                : priceBeyondBound(QStringLiteral("Litre Fiyatı"), value, bounds);
+        if (!why.isEmpty()) {
+            ui::MessageBox::warning(this, why);
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TFrmAkaryakit_AlimGiris::saved()

@@ -64,13 +64,15 @@ protected:
 private:
     void build();
     void prepare();
-    void amount();
+    // `tutarhesapla`; false when it was refused (the message has been shown).
+    bool amount();
 
     data::AppContext& m_ctx;
     db::Dataset& m_purchase;
     db::Dataset m_tankerler; // the window's own tanker list (tr_Alim)
     QVector<QVariant> m_committed;
     bool m_prepared = false;
+    bool m_amountRefused = false; // the amount computed at "Kaydet" did not fit its column
 
     ui::DateBox* m_tarih;
     ui::TextBox* m_belgeNo;

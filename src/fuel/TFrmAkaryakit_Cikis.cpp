@@ -157,6 +157,7 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
     s.entryRows = &ctx.dm.Tbl_Cikis;
     s.readEntryRow = &readIssueRow;
     s.startEntryRow = &startNewIssue;
+    s.copyEntryRow = &copyIssue;
     return s;
 }
 

@@ -384,6 +384,9 @@ template <typename F> bool TFrmAkaryakit_CikisGiris::run(F&& step)
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return false;
+    } catch (const FigureRefused& e) {
+        ui::MessageBox::warning(this, e.text());
+        return false;
     }
 }
 
@@ -392,6 +395,21 @@ void TFrmAkaryakit_CikisGiris::wire()
     connect(m_plaka, &ui::LookupCombo::valueChanged, this, &TFrmAkaryakit_CikisGiris::plateChosen);
     connect(m_tanker, &ui::LookupCombo::valueChanged, this,
             &TFrmAkaryakit_CikisGiris::tankerChosen);
+    // The previous reading is the one in force at the issue's moment.
+    connect(m_tarih, &ui::DateBox::valueChanged, this,
+            [this] { run([this] { m_comp.timeChanged(); }); });
+    connect(m_saat, &ui::TimeBox::valueChanged, this,
+            [this] { run([this] { m_comp.timeChanged(); }); });
+    for (ui::NumberBox* b : {m_oncekiKm, m_ilkSaat})
+        connect(b, &ui::NumberBox::valueChanged, this,
+                [this] { run([this] { m_comp.markPreviousByHand(); }); });
+    // Litres and prices beyond the bounds of the general settings are refused as typed.
+    m_litre->setLimit([this](double v) {
+        return litresBeyondBound(QStringLiteral("Alınan Litre"), v, figureBounds(m_ctx.dm));
+    });
+    m_fiyat->setLimit([this](double v) {
+        return priceBeyondBound(QStringLiteral("Litre Fiyatı"), v, figureBounds(m_ctx.dm));
+    });
     for (ui::NumberBox* b : {m_litre, m_tankerMevcut, m_tankerKalan})
         connect(b, &ui::NumberBox::valueChanged, this, [this] {
             bool exceeded = false;
@@ -630,7 +648,54 @@ bool TFrmAkaryakit_CikisGiris::validate()
 {
     // Another issue entered on this screen with the same number (transfers and
     // purchases do not count), as this transaction sees them.
-    return documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_CIKIS"));
+    if (!documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_CIKIS")))
+        return false;
+    return figuresHold();
+}
+
+bool TFrmAkaryakit_CikisGiris::figuresHold()
+{
+    // The plate and the date are asked for first; the figures of an issue that has them.
+    if (m_issue.value(QStringLiteral("ARACPLAKANO")).toString().trimmed().isEmpty() ||
+        m_issue.value(QStringLiteral("TARIH")).isNull())
+        return true;
+    auto refuse = [this](const QString& text, QWidget* field) {
+        ui::MessageBox::warning(this, text);
+        field->setFocus();
+        return false;
+    };
+    const FigureBounds bounds = figureBounds(m_ctx.dm);
+    const QString litres = litresRefusal(QStringLiteral("Alınan Litre"),
+                                         m_issue.value(QStringLiteral("ALINANLITRE")), bounds);
+    if (!litres.isEmpty())
+        return refuse(litres, m_litre);
+    const QString price =
+        priceBeyondBound(QStringLiteral("Litre Fiyatı"),
+                         m_issue.value(QStringLiteral("LITREFIYATI")).toDouble(), bounds);
+    if (!price.isEmpty())
+        return refuse(price, m_fiyat);
+    // Another user's issue from the same tanker committed since the look-up: the new
+    // figures are put in and shown before anything is saved.
+    QString changed;
+    if (!run([&] { changed = m_comp.recheckTanker(); }))
+        return false;
+    if (!changed.isEmpty())
+        return refuse(changed, m_tankerMevcut);
+    double stock = 0;
+    bool below = false;
+    if (!run([&] { below = m_comp.takesTankerBelowZero(&stock); }))
+        return false;
+    if (below && !ui::MessageBox::confirm(this, IssueComputations::belowZeroQuestion(stock))) {
+        m_litre->setFocus();
+        return false;
+    }
+    bool hours = false;
+    const QString reading = m_comp.readingBelowPrevious(&hours);
+    if (!reading.isEmpty() && !ui::MessageBox::confirm(this, reading)) {
+        (hours ? m_sonSaat : m_aracKm)->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TFrmAkaryakit_CikisGiris::saved()

@@ -118,6 +118,10 @@ private:
     // The issue on the screen, posted; its ID among those "Kaydet" commits.
     bool postCurrent();
     void noteCurrentId();
+    // The figures of the issue at "Kaydet": litres above 0 and within the bounds of the
+    // general settings, the tanker's figures looked up again, and the questions about a
+    // tanker going below zero and a reading below the previous one.
+    bool figuresHold();
 
     data::AppContext& m_ctx;
     db::Dataset& m_issue;

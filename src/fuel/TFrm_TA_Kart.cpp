@@ -9,6 +9,8 @@
 #include "data/AppContext.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "fuel/FigureBounds.h"
+#include "fuel/TransferEntry.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
@@ -93,6 +95,42 @@ void TFrm_TA_Kart::build()
         const QVariant v = m_transfer.value(QStringLiteral("MIKTAR"));
         return v.isNull() || v.toDouble() <= 0;
     });
+    // An amount beyond the bound of the general settings is refused as typed.
+    m_miktar->setLimit([this](double v) {
+        return litresBeyondBound(QStringLiteral("Transfer Miktar"), v, figureBounds(m_ctx.dm));
+    });
+}
+
+bool TFrm_TA_Kart::validate()
+{
+    const QString self = selfTransferRefusal(m_transfer);
+    if (!self.isEmpty()) {
+        ui::MessageBox::warning(this, self);
+        m_hedef->setFocus();
+        return false;
+    }
+    try {
+        const QString beyond = litresBeyondBound(
+            QStringLiteral("Transfer Miktar"),
+            m_transfer.value(QStringLiteral("MIKTAR")).toDouble(), figureBounds(m_ctx.dm));
+        if (!beyond.isEmpty()) {
+            ui::MessageBox::warning(this, beyond);
+            m_miktar->setFocus();
+            return false;
+        }
+        // Asked only of a transfer the required fields let through.
+        double stock = 0;
+        if (!m_transfer.value(QStringLiteral("HEDEF_TANKER")).isNull() &&
+            transferTakesSourceBelowZero(m_ctx.dm, m_transfer, &stock) &&
+            !ui::MessageBox::confirm(this, tankerBelowZeroQuestion(stock))) {
+            m_miktar->setFocus();
+            return false;
+        }
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+        return false;
+    }
+    return true;
 }
 
 void TFrm_TA_Kart::showEvent(QShowEvent* event)

@@ -43,6 +43,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A transfer from a tanker to itself and an amount beyond the bound are refused; one
+    // that takes the source below zero on the books is asked about.
+    bool validate() override;
     void saved() override;
     void reread() override;
 

@@ -684,7 +684,10 @@ QVector<QVariant> MovementListScreen::copyRow(const QVariant& key)
     try {
         if (!readEntry(key))
             return {};
-        m_setup.entryRows->appendCopy();
+        if (m_setup.copyEntryRow)
+            m_setup.copyEntryRow(*m_setup.entryRows);
+        else
+            m_setup.entryRows->appendCopy();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
         return {};

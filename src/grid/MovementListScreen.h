@@ -120,6 +120,9 @@ struct MovementListSetup
     db::Dataset* entryRows = nullptr;
     std::function<void(db::Dataset& rows, const QVariant& key)> readEntryRow;
     std::function<void(db::Dataset& rows)> startEntryRow;
+    // How a copy of the current row starts (unposted, untouched); without it a copy
+    // holds every value of its source but the key.
+    std::function<void(db::Dataset& rows)> copyEntryRow;
 
     // The sentence a row is refused with by "Düzenle", "Kopyala" and "Sil" (a row a
     // transfer made), or empty when the row may be acted on.

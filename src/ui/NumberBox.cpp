@@ -114,7 +114,17 @@ bool NumberBox::readTyped(double* value, QString* refusal) const
 {
     const int c = binding()->column();
     const db::FieldInfo* field = c >= 0 ? &binding()->dataset()->fields().at(c) : nullptr;
-    return readTypedNumber(text(), field, value, refusal);
+    if (!readTypedNumber(text(), field, value, refusal))
+        return false;
+    if (m_limit) {
+        const QString why = m_limit(*value);
+        if (!why.isEmpty()) {
+            if (refusal)
+                *refusal = why;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool NumberBox::editedValue(QVariant* value) const

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 #include "data/FormatItem.h"
 #include "ui/FieldBinding.h"
 
@@ -36,6 +38,11 @@ public:
     // The number shown; false when the box is empty or holds no number.
     bool number(double* value) const;
 
+    // A rule of the screen on a typed number beyond what its column holds (a bound of
+    // the general settings): a sentence refuses the number as a number beyond the column
+    // is refused; an empty one lets it through.
+    void setLimit(std::function<QString(double)> limit) { m_limit = std::move(limit); }
+
 signals:
     void valueChanged();
     void left();
@@ -56,6 +63,7 @@ private:
     QMetaObject::Connection m_itemConnection;
     QString m_displayPicture;
     QString m_editPicture;
+    std::function<QString(double)> m_limit;
 };
 
 } // namespace ui

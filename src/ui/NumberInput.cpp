@@ -64,6 +64,19 @@ bool fieldRange(const db::FieldInfo& field, double* lowest, double* highest)
     return true;
 }
 
+bool fieldRangeText(const db::FieldInfo& field, QString* lowest, QString* highest)
+{
+    if (field.type != db::FieldType::Integer && field.type != db::FieldType::Decimal)
+        return false;
+    const int bits = storageBits(field);
+    const int decimals = field.type == db::FieldType::Decimal ? field.scale : 0;
+    const qint64 top =
+        bits == 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1;
+    *lowest = limitText(-top - 1, decimals);
+    *highest = limitText(top, decimals);
+    return true;
+}
+
 bool readTypedNumber(const QString& text, const db::FieldInfo* field, double* value,
                      QString* refusal)
 {
@@ -82,13 +95,12 @@ bool readTypedNumber(const QString& text, const db::FieldInfo* field, double* va
         const double stored = std::round(v * f) / f;
         if (stored < lowest || stored > highest) {
             if (refusal) {
-                const int bits = storageBits(*field);
-                const qint64 top =
-                    bits == 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1;
+                QString low;
+                QString high;
+                fieldRangeText(*field, &low, &high);
                 *refusal = QStringLiteral("\"%1\" bu alana sığmıyor.\n\n"
                                           "Girilebilecek değerler %2 ile %3 arasındadır.")
-                               .arg(text.trimmed(), limitText(-top - 1, decimals),
-                                    limitText(top, decimals));
+                               .arg(text.trimmed(), low, high);
             }
             return false;
         }

@@ -19,5 +19,8 @@ bool readTypedNumber(const QString& text, const db::FieldInfo* field, double* va
 // The smallest and largest value a whole-number or NUMERIC field holds; false for
 // other fields.
 bool fieldRange(const db::FieldInfo& field, double* lowest, double* highest);
+// The same limits exactly, as the program shows numbers ("-2.147.483.648",
+// "922.337.203.685.477,5807"); false for other fields.
+bool fieldRangeText(const db::FieldInfo& field, QString* lowest, QString* highest);
 
 } // namespace ui

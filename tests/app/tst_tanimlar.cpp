@@ -12,6 +12,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "fuel/FigureBounds.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
@@ -64,6 +65,8 @@ private slots:
     void saveAndCancel();
     void thresholds_data();
     void thresholds();
+    void bounds_data();
+    void bounds();
 };
 
 // Each row: the table as found, what is typed (null: left alone), the button, then the
@@ -236,6 +239,83 @@ void TestTanimlar::thresholds()
         QVERIFY(!window.isVisible());
         QCOMPARE(storedRows(database).value(0).tanker, stored);
     }
+}
+
+void TestTanimlar::bounds_data()
+{
+    QTest::addColumn<bool>("price"); // the price bound, else the litres bound
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QVariant>("stored"); // null: no bound (its default)
+    QTest::addColumn<QString>("shown");   // the box afterwards, or part of the refusal
+    QTest::newRow("litres, with grouping")
+        << false << "250.000" << true << QVariant(250000.0) << "250.000,00";
+    QTest::newRow("price with decimals")
+        << true << "12500,5" << true << QVariant(12500.5) << "12.500,50";
+    QTest::newRow("emptied: the default") << false << "" << true << QVariant() << "100.000,00";
+    QTest::newRow("0 refused") << false << "0" << false << QVariant() << "sıfırdan büyük";
+    QTest::newRow("below 0 refused") << true << "-5" << false << QVariant() << "sıfırdan büyük";
+    QTest::newRow("beyond the column")
+        << false << "999.999.999.999.999" << false << QVariant() << "bu alana sığmıyor";
+    QTest::newRow("no number") << true << "1,2,3" << false << QVariant() << "okunamadı";
+}
+
+// The two bounds of one movement are shown (an empty one as its default) and edited;
+// what is saved is the bound the entries apply.
+void TestTanimlar::bounds()
+{
+    QFETCH(bool, price);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    data::AppContext ctx(inst.programDir());
+    ctx.loadDbSettings();
+    const QString database = ctx.paths.companyDatabase(inst.dataYol());
+    ctx.dm.connect(database, ctx.dbSettings);
+    ctx.dm.Tbl_Tanimlar.open();
+
+    app::TFrm_Tanimlar window(ctx);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCOMPARE(window.azamiLitre()->text(), QStringLiteral("100.000,00"));
+    QCOMPARE(window.azamiFiyat()->text(), QStringLiteral("10.000,00"));
+    QLineEdit* box = price ? window.azamiFiyat() : window.azamiLitre();
+    typeInto(box, typed);
+    const QList<ui::MessageBox::Shown> said = ui::MessageBox::takeShown();
+    if (!taken) {
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].text.contains(shown), qPrintable(said[0].text));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::mouseClick(window.iptalButton(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        const fuel::FigureBounds bounds = fuel::figureBounds(ctx.dm);
+        QCOMPARE(bounds.litres, 100000.0);
+        QCOMPARE(bounds.price, 10000.0);
+        return;
+    }
+    QVERIFY2(said.isEmpty(), qPrintable(said.value(0).text));
+    QCOMPARE(box->text(), shown);
+    QTest::mouseClick(window.kaydetButton(), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    const QString column = price ? QStringLiteral("AZAMI_FIYAT") : QStringLiteral("AZAMI_LITRE");
+    const auto rows = testsupport::committedRows(
+        testsupport::embeddedParams(database),
+        QStringLiteral("SELECT %1 FROM TANIMLAR ORDER BY ID").arg(column));
+    QCOMPARE(rows.size(), 1);
+    if (stored.isNull())
+        QVERIFY(rows[0][0].isNull());
+    else
+        QCOMPARE(rows[0][0].toDouble(), stored.toDouble());
+    // The entries read the bound saved: an empty one as its default.
+    const fuel::FigureBounds bounds = fuel::figureBounds(ctx.dm);
+    const double expected = stored.isNull() ? (price ? fuel::FigureBounds::kDefaultPrice
+                                                     : fuel::FigureBounds::kDefaultLitres)
+                                            : stored.toDouble();
+    QCOMPARE(price ? bounds.price : bounds.litres, expected);
 }
 
 QTEST_MAIN(TestTanimlar)

@@ -98,7 +98,10 @@ enum class Kind
     NewPlate, // a plate typed into a new vehicle's cell: stored as expected, one vehicle
     Backup,   // the backup window writing to the folder the input names (a kind of folder)
     Template, // the vehicle analysis' template missing or cut short, for the preview or designer
-    TakenKey  // a new user or company under the name or code another one has: refused
+    TakenKey, // a new user or company under the name or code another one has: refused
+    Bound,    // the input typed into the litres, price and amount of a movement: refused
+              // with the bound of the general settings, the row saved with what it held
+    NotAbove0 // the input as an issue's litres: "Kaydet" says what is wrong, nothing saved
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -272,6 +275,8 @@ private:
     void damagedTemplate(const QString& opener, const QString& damage, const QString& expected);
     void settingsNumbers(const QString& input);
     void takenKey(const QString& screen, const QString& input);
+    void beyondBound(const QString& screen, const QString& input, const QString& expected);
+    void litresNotAbove0(const QString& input, const QString& expected);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password,
                 const QString& company = TempInstallation::companyCode());
@@ -1446,6 +1451,63 @@ bool TestKotuGirdi::logsIn(const QString& user, const QString& password, const Q
     return mainWindows == 1;
 }
 
+void TestKotuGirdi::beyondBound(const QString& screen, const QString& input,
+                                const QString& expected)
+{
+    const QVariant id = withEntry(screen, [&](ui::EntryWindow* w) {
+        int tried = 0;
+        for (ui::NumberBox* b : w->findChildren<ui::NumberBox*>()) {
+            const QString field = b->binding()->field();
+            if (field != QLatin1String("ALINANLITRE") && field != QLatin1String("LITREFIYATI") &&
+                field != QLatin1String("MIKTAR"))
+                continue;
+            const QVariant before = b->binding()->value();
+            b->setFocus();
+            testsupport::retype(b, input);
+            QVERIFY(!b->binding()->accept());
+            const QString shown = messages(ui::MessageBox::takeShown());
+            const QString bound = field == QLatin1String("LITREFIYATI")
+                                      ? QStringLiteral("en çok 10.000,00 olabilir")
+                                      : QStringLiteral("en çok 100.000,00 olabilir");
+            QVERIFY2(shown.contains(bound) && shown.contains(expected),
+                     qPrintable(field + ": " + shown));
+            QCOMPARE(b->text(), input);
+            QCOMPARE(b->binding()->value(), before);
+            ++tried;
+            testsupport::retype(b, QString());
+            b->binding()->reload();
+        }
+        QVERIFY(tried > 0);
+        w->kaydetButton()->click();
+        ui::MessageBox::takeShown();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    // Saved with the figures it held before.
+    QVERIFY2(id.isValid(), "the row was not saved");
+    const QString column = screen == QLatin1String("aktarim") ? QStringLiteral("MIKTAR")
+                                                              : QStringLiteral("ALINANLITRE");
+    QVERIFY(committed(tableOf(screen), column, id).toDouble() <= 1000);
+}
+
+void TestKotuGirdi::litresNotAbove0(const QString& input, const QString& expected)
+{
+    const QVariant id = withEntry(QStringLiteral("cikis"), [&](ui::EntryWindow* w) {
+        auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w);
+        QVERIFY(issue);
+        issue->litre()->setFocus();
+        testsupport::retype(issue->litre(), input);
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+        const QString shown = messages(ui::MessageBox::takeShown());
+        QVERIFY2(shown.contains(expected), qPrintable(shown));
+        QVERIFY(w->isVisible());
+        QVERIFY(issue->litre()->hasFocus());
+        w->iptalButton()->click();
+        ui::MessageBox::takeShown();
+    });
+    QVERIFY2(!id.isValid(), "the issue was saved");
+}
+
 void TestKotuGirdi::cases_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -1483,6 +1545,17 @@ void TestKotuGirdi::cases_data()
             << Kind::Date << s << QStringLiteral("31.12.9999")
             << QStringLiteral("arasında olmalıdır");
     }
+    for (const QString& s :
+         {QStringLiteral("cikis"), QStringLiteral("alim"), QStringLiteral("aktarim")})
+        QTest::newRow(s.toUtf8() + ": litres and price beyond the bounds of the settings: refused")
+            << Kind::Bound << s << QStringLiteral("900.000.000.000.000")
+            << QStringLiteral("girilen: 900.000.000.000.000,00");
+    QTest::newRow("cikis: litres of 0: refused, saying so")
+        << Kind::NotAbove0 << QStringLiteral("cikis") << QStringLiteral("0")
+        << QStringLiteral("\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: 0,00.");
+    QTest::newRow("cikis: litres of -50: refused, saying so")
+        << Kind::NotAbove0 << QStringLiteral("cikis") << QStringLiteral("-50")
+        << QStringLiteral("\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: -50,00.");
     for (const QString& s : {QStringLiteral("cikis"), QStringLiteral("alim"),
                              QStringLiteral("cari"), QStringLiteral("bakim")})
         QTest::newRow(s.toUtf8() + ": 10.000 characters of remarks: saved whole")
@@ -1674,6 +1747,12 @@ void TestKotuGirdi::cases()
         break;
     case Kind::TakenKey:
         takenKey(screen, input);
+        break;
+    case Kind::Bound:
+        beyondBound(screen, input, expected);
+        break;
+    case Kind::NotAbove0:
+        litresNotAbove0(input, expected);
         break;
     }
 }

@@ -64,6 +64,7 @@ private slots:
     void amount_data();
     void amount();
     void amountOnKaydet();
+    void amountBeyondItsColumn();
     void requiredFieldsInOrder_data();
     void requiredFieldsInOrder();
     void emptyDateIsAccepted();
@@ -371,6 +372,30 @@ void TestAlimGiris::amountOnKaydet()
     w->kaydetButton()->click();
     QVERIFY(!w->isVisible());
     QCOMPARE(stored(id, QStringLiteral("TUTARI")).toDouble(), 30000.0);
+}
+
+// A discount that makes the amount more than its column holds: the amount is left empty
+// and named in the message, and a "Kaydet" clicked straight from the discount saves
+// nothing.
+void TestAlimGiris::amountBeyondItsColumn()
+{
+    const QVariant id = storePurchase(QString(), 100000, 999);
+    auto w = open(Mode::Edit, id);
+    testsupport::retype(w->fiyat(), QStringLiteral("10.000"));
+    QTest::keyClick(w->fiyat(), Qt::Key_Return);
+    QCOMPARE(m_ctx->dm.Tbl_Giris.value(QStringLiteral("TUTARI")).toDouble(), 1e9);
+    w->iskonto()->setFocus();
+    testsupport::retype(w->iskonto(), QStringLiteral("-1.000.000.000"));
+    QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    const auto shown = ui::MessageBox::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("Hesaplanan \"Tutarı\"")) &&
+                 shown[0].text.contains(QStringLiteral("922.337.203.685.477,5807")),
+             qPrintable(shown[0].text));
+    QVERIFY(w->isVisible());
+    QVERIFY(m_ctx->dm.Tbl_Giris.value(QStringLiteral("TUTARI")).isNull());
+    QCOMPARE(stored(id, QStringLiteral("TUTARI")).toDouble(), 999.0);
+    w->iptalButton()->click();
 }
 
 void TestAlimGiris::requiredFieldsInOrder_data()

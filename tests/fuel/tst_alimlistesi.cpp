@@ -438,7 +438,7 @@ void TestAlimListesi::addEditCopyReadTheRowAlone()
     QVERIFY(w);
     queryMarch(*w);
     db::Dataset::State state = db::Dataset::State::Inactive;
-    QVariant id, belge, date;
+    QVariant id, belge, date, kayit;
     QVariantMap change;
     w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
         db::Dataset& t = ctx.dm.Tbl_Giris;
@@ -446,6 +446,7 @@ void TestAlimListesi::addEditCopyReadTheRowAlone()
         id = t.value("ID");
         belge = t.value("BELGENO");
         date = t.value("TARIH");
+        kayit = t.value("KAYITTARIHI");
         for (auto it = change.begin(); it != change.end(); ++it)
             t.setValue(it.key(), it.value());
         t.post();
@@ -481,11 +482,14 @@ void TestAlimListesi::addEditCopyReadTheRowAlone()
 
     // Kopyala: an unposted copy keeping the date and the document number.
     change = {};
+    const QDateTime copied = QDateTime::currentDateTime().addSecs(-1);
     QTest::mouseClick(w->kopyalaButton(), Qt::LeftButton);
     QCOMPARE(state, db::Dataset::State::Insert);
     QVERIFY(id.toInt() > added);
     QCOMPARE(belge.toString(), QStringLiteral("A-1"));
     QCOMPARE(date.toDate(), QDate(2024, 3, 1));
+    // The copy is recorded now, not when its source was.
+    QVERIFY2(kayit.toDateTime() >= copied, qPrintable(kayit.toString()));
     ids = shownIds(*w);
     QCOMPARE(ids.size(), 6);
     QCOMPARE(ids.mid(4).size(), 2);

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
 
 #include "data/AppContext.h"
 #include "data/IniFile.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -78,6 +80,13 @@ private slots:
     void requiredFieldsInOrder();
     void belgeNo_data();
     void belgeNo();
+    void litresRefused_data();
+    void litresRefused();
+    void savedIssueTankerBackAndForth();
+    void secondClerkAtKaydet();
+    void tankerBelowZeroAsked();
+    void readingBelowAsked();
+    void previousReadingFollowsDateOrHand();
     void yeniTwiceThenKaydet();
     void iptalAfterYeni();
     void esc_data();
@@ -98,6 +107,10 @@ private:
     int storedCount();
     QString settingsFile(const QString& name) const;
     static void choose(ui::LookupCombo* box, const QString& text);
+    // Types into a field and leaves it with Enter, as a clerk does.
+    static void typeInto(QWidget* box, const QString& text);
+    void setOpening(const QString& tanker, double litres);
+    QVariant committed(const QVariant& id, const QString& column);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -179,7 +192,7 @@ QVariant TestCikisGiris::storeIssue(const QString& plate, double km, const QStri
     db::Query::exec(dm.Tr_Edit1,
                     QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, SAAT, ARACPLAKANO, "
                                    "ARACKM, BELGENO, ISLEM_YERI, ALINANLITRE) "
-                                   "VALUES (:id, CURRENT_DATE, '10:00', :plate, :km, :belge, "
+                                   "VALUES (:id, CURRENT_DATE - 1, '10:00', :plate, :km, :belge, "
                                    ":islem, 30)"),
                     {{QStringLiteral("id"), id},
                      {QStringLiteral("plate"), plate},
@@ -431,12 +444,13 @@ void TestCikisGiris::readingsFollowThePlate()
     storeIssue(KmPlate, 10000);
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
-    QCOMPARE(w->oncekiKm()->text(), QStringLiteral("15.000"));
+    // The reading of the latest issue before this one (the second of one moment).
+    QCOMPARE(w->oncekiKm()->text(), QStringLiteral("10.000"));
     QCOMPARE(w->kapasiteLabel()->text(), QStringLiteral("60 lt"));
     QVERIFY(w->aracKm()->isEnabled());
     QVERIFY(!w->sonSaat()->isEnabled());
     w->aracKm()->setFocus();
-    testsupport::retype(w->aracKm(), QStringLiteral("15250"));
+    testsupport::retype(w->aracKm(), QStringLiteral("10250"));
     QTest::keyClick(w->aracKm(), Qt::Key_Return);
     QCOMPARE(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("KMFARK")).toDouble(), 250.0);
 
@@ -561,6 +575,7 @@ void TestCikisGiris::belgeNo()
     auto w = open(Mode(mode), source);
     if (Mode(mode) == Mode::New) {
         choose(w->plaka(), KmPlate);
+        w->litre()->binding()->write(30);
         if (!typed.isEmpty())
             w->belgeNo()->binding()->write(typed);
     }
@@ -581,6 +596,267 @@ void TestCikisGiris::belgeNo()
     }
 }
 
+void TestCikisGiris::typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    testsupport::retype(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void TestCikisGiris::setOpening(const QString& tanker, double litres)
+{
+    db::Query::exec(m_ctx->dm.Tr_Edit1,
+                    QStringLiteral("UPDATE AKARYAKIT_TANKERLER SET BASLANGICMIKTARI = :l "
+                                   "WHERE TANKERADI = :t"),
+                    {{QStringLiteral("l"), litres}, {QStringLiteral("t"), tanker}});
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+}
+
+QVariant TestCikisGiris::committed(const QVariant& id, const QString& column)
+{
+    m_ctx->dm.Tr_List.commitRetaining();
+    return db::Query::scalar(
+        m_ctx->dm.Tr_List,
+        QStringLiteral("SELECT %1 FROM AKARYAKIT_CIKIS WHERE ID = :id").arg(column),
+        {{QStringLiteral("id"), id}});
+}
+
+void TestCikisGiris::litresRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none") << ""
+                          << "\"Alınan Litre\" Bölümünü Boş Bıraktınız!";
+    QTest::newRow("zero") << "0"
+                          << "\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: 0,00.";
+    QTest::newRow("negative") << "-50"
+                              << "\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: -50,00.";
+    QTest::newRow("beyond the bound")
+        << "900.000.000.000.000"
+        << "\"Alınan Litre\" en çok 100.000,00 olabilir; girilen: 900.000.000.000.000,00.\n\n"
+           "Bu sınır Genel Ayarlar'da değiştirilebilir.";
+}
+
+// Litres of 0 or less, none, or beyond the bound of the general settings: "Kaydet"
+// says what is wrong with them, keeps the window open with the focus in the litres and
+// stores nothing; a figure within the bound then saves.
+void TestCikisGiris::litresRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    w->litre()->setFocus();
+    testsupport::retype(w->litre(), typed);
+    // Straight from the field to the button with the mouse.
+    QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    const auto shown = ui::MessageBox::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().text, message);
+    QCOMPARE(shown.last().caption, QStringLiteral("Uyarı"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->litre()->hasFocus());
+    QCOMPARE(storedCount(), 0);
+    testsupport::retype(w->litre(), QStringLiteral("100.000"));
+    QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    ui::MessageBox::takeShown(); // the capacity warning
+    QVERIFY(!w->isVisible());
+    QCOMPARE(storedCount(), 1);
+}
+
+// A saved issue opened again, its tanker changed to another and back: the figures it was
+// saved with, not its own litres taken off again.
+void TestCikisGiris::savedIssueTankerBackAndForth()
+{
+    setOpening(Tanker, 4549);
+    db::Query::exec(m_ctx->dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI, KAPASITESI, "
+                                   "BASLANGICMIKTARI) VALUES (GEN_ID(GEN_AKARYAKIT_TANKERLER_ID, "
+                                   "1), 'YEDEK TANKER', 1000, 700)"));
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    auto restore = qScopeGuard([&] {
+        setOpening(Tanker, 0);
+        db::Query::exec(m_ctx->dm.Tr_Edit1,
+                        QStringLiteral("DELETE FROM AKARYAKIT_TANKERLER WHERE TANKERADI = "
+                                       "'YEDEK TANKER'"));
+        m_ctx->dm.Tr_Edit1.commitRetaining();
+    });
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    QVariant id;
+    {
+        auto w = open(Mode::New);
+        id = issue.value(QStringLiteral("ID"));
+        choose(w->plaka(), KmPlate);
+        typeInto(w->litre(), QStringLiteral("300"));
+        ui::MessageBox::takeShown(); // the capacity warning
+        choose(w->tanker(), Tanker);
+        QCOMPARE(issue.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), 4549.0);
+        QCOMPARE(issue.value(QStringLiteral("TANKER_KALAN")).toDouble(), 4249.0);
+        w->kaydetButton()->click();
+        QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+        QVERIFY(!w->isVisible());
+    }
+    auto w = open(Mode::Edit, id);
+    choose(w->tanker(), QStringLiteral("YEDEK TANKER"));
+    QCOMPARE(issue.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), 700.0);
+    choose(w->tanker(), Tanker);
+    QCOMPARE(issue.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), 4549.0);
+    QCOMPARE(issue.value(QStringLiteral("TANKER_KALAN")).toDouble(), 4249.0);
+    QCOMPARE(issue.value(QStringLiteral("SAYAC_ILK")).toDouble(), 0.0);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(committed(id, QStringLiteral("TANKER_MEVCUT")).toDouble(), 4549.0);
+    QCOMPARE(committed(id, QStringLiteral("TANKER_KALAN")).toDouble(), 4249.0);
+}
+
+// A second clerk saves an issue from the same tanker while this one is typed: "Kaydet"
+// puts the new counter and stock in, stops and says so; the next "Kaydet" saves.
+void TestCikisGiris::secondClerkAtKaydet()
+{
+    setOpening(Tanker, 1000);
+    auto restore = qScopeGuard([&] { setOpening(Tanker, 0); });
+    auto w = open(Mode::New);
+    const QVariant id = m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ID"));
+    choose(w->plaka(), KmPlate);
+    typeInto(w->litre(), QStringLiteral("40"));
+    choose(w->tanker(), Tanker);
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    QCOMPARE(issue.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), 1000.0);
+    QCOMPARE(issue.value(QStringLiteral("TANKER_KALAN")).toDouble(), 960.0);
+
+    {
+        // The other clerk: a connection of its own, committed.
+        db::Database other;
+        other.attach(m_ctx->dm.IBDatabase.params());
+        db::Transaction t(other);
+        db::Query::exec(t,
+                        QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, "
+                                       "CIKISYAPILANTANKER, SAYAC_SON, ALINANLITRE) VALUES "
+                                       "(GEN_ID(GEN_AKARYAKIT_CIKIS_ID, 1), CURRENT_DATE, :p, "
+                                       ":t, 183084, 200)"),
+                        {{QStringLiteral("p"), HourPlate}, {QStringLiteral("t"), m_tankerId}});
+        t.commit();
+        other.detach();
+    }
+    w->kaydetButton()->click();
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+    QVERIFY2(shown[0].text.contains(QStringLiteral("1.000,00 yerine 800,00")) &&
+                 shown[0].text.contains(QStringLiteral("0 yerine 183.084")) &&
+                 shown[0].text.contains(QStringLiteral("yeniden \"Kaydet\"")),
+             qPrintable(shown[0].text));
+    QVERIFY(w->isVisible());
+    QCOMPARE(storedCount(), 1);
+    QCOMPARE(issue.value(QStringLiteral("SAYAC_ILK")).toDouble(), 183084.0);
+    QCOMPARE(issue.value(QStringLiteral("SAYAC_SON")).toDouble(), 183124.0);
+    QCOMPARE(issue.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), 800.0);
+    QCOMPARE(issue.value(QStringLiteral("TANKER_KALAN")).toDouble(), 760.0);
+    QCOMPARE(w->tankerKalan()->text(), m_ctx->dm.miktar_ondalik_format.display(760.0).trimmed());
+
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(committed(id, QStringLiteral("SAYAC_ILK")).toInt(), 183084);
+    QCOMPARE(committed(id, QStringLiteral("TANKER_KALAN")).toDouble(), 760.0);
+}
+
+// An issue taking the tanker below zero on the books is asked about, naming the stock:
+// "Hayır" keeps it on the screen, "Evet" saves it.
+void TestCikisGiris::tankerBelowZeroAsked()
+{
+    setOpening(Tanker, 120);
+    auto restore = qScopeGuard([&] { setOpening(Tanker, 0); });
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    typeInto(w->litre(), QStringLiteral("50"));
+    choose(w->tanker(), Tanker);
+    typeInto(w->litre(), QStringLiteral("300"));
+    ui::MessageBox::takeShown(); // the capacity warning
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    w->kaydetButton()->click();
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    QCOMPARE(shown[0].text, QStringLiteral("Tankerde 120,00 lt var. Yine de kaydedilsin mi ?"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->litre()->hasFocus());
+    QCOMPARE(storedCount(), 0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(storedCount(), 1);
+}
+
+// A current reading below the previous one is asked about, naming both; "Hayır" keeps
+// the window open with the focus in the reading.
+void TestCikisGiris::readingBelowAsked()
+{
+    storeIssue(KmPlate, 15000);
+    auto w = open(Mode::New);
+    choose(w->plaka(), KmPlate);
+    typeInto(w->aracKm(), QStringLiteral("14500"));
+    typeInto(w->litre(), QStringLiteral("30"));
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    w->kaydetButton()->click();
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    QCOMPARE(shown[0].text, QStringLiteral("\"Araç Km (Şimdiki)\" (14.500), \"Araç Km "
+                                           "(Önceki)\" (15.000) değerinden küçük. Yine de "
+                                           "kaydedilsin mi ?"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->aracKm()->hasFocus());
+    QCOMPARE(storedCount(), 1);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(storedCount(), 2);
+}
+
+// Another date brings the reading in force then; a previous reading typed by hand stays
+// through a change of date and is marked on the row.
+void TestCikisGiris::previousReadingFollowsDateOrHand()
+{
+    const QDate today = QDate::currentDate();
+    db::Query::exec(m_ctx->dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, ARACKM, "
+                                   "ALINANLITRE) VALUES (GEN_ID(GEN_AKARYAKIT_CIKIS_ID, 1), :d, "
+                                   ":p, 1000, 30)"),
+                    {{QStringLiteral("d"), today.addDays(-10)}, {QStringLiteral("p"), KmPlate}});
+    db::Query::exec(m_ctx->dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, ARACKM, "
+                                   "ALINANLITRE) VALUES (GEN_ID(GEN_AKARYAKIT_CIKIS_ID, 1), :d, "
+                                   ":p, 2000, 30)"),
+                    {{QStringLiteral("d"), today.addDays(-2)}, {QStringLiteral("p"), KmPlate}});
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    auto w = open(Mode::New);
+    const QVariant id = issue.value(QStringLiteral("ID"));
+    choose(w->plaka(), KmPlate);
+    QCOMPARE(issue.value(QStringLiteral("ONCEKIKM")).toDouble(), 2000.0);
+    typeInto(w->aracKm(), QStringLiteral("1500"));
+    typeInto(w->tarih(), today.addDays(-5).toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(issue.value(QStringLiteral("TARIH")).toDate(), today.addDays(-5));
+    QCOMPARE(issue.value(QStringLiteral("ONCEKIKM")).toDouble(), 1000.0);
+    QCOMPARE(issue.value(QStringLiteral("KMFARK")).toDouble(), 500.0);
+
+    w->oncekiKmButton()->click();
+    typeInto(w->oncekiKm(), QStringLiteral("1200"));
+    QCOMPARE(issue.value(QStringLiteral("KMFARK")).toDouble(), 300.0);
+    typeInto(w->tarih(), today.toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(issue.value(QStringLiteral("ONCEKIKM")).toDouble(), 1200.0);
+    typeInto(w->litre(), QStringLiteral("30"));
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(committed(id, QStringLiteral("ONCEKI_ELLE")).toInt(), 1);
+    QCOMPARE(committed(id, QStringLiteral("ONCEKIKM")).toDouble(), 1200.0);
+}
+
 void TestCikisGiris::yeniTwiceThenKaydet()
 {
     auto w = open(Mode::New);
@@ -594,6 +870,7 @@ void TestCikisGiris::yeniTwiceThenKaydet()
     // The issue left behind is not validated: this one has no plate.
     w->yeniButton()->click();
     choose(w->plaka(), HourPlate);
+    w->litre()->binding()->write(20);
     w->kaydetButton()->click();
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QVERIFY(!w->isVisible());
@@ -660,6 +937,7 @@ void TestCikisGiris::openIssueEntryReturnsIds()
     issue.append();
     issue.setValue(QStringLiteral("TARIH"), QDate::currentDate());
     issue.setValue(QStringLiteral("ARACPLAKANO"), KmPlate);
+    issue.setValue(QStringLiteral("ALINANLITRE"), 30);
     issue.post();
     issue.edit();
     const QVariant id = issue.value(QStringLiteral("ID"));
@@ -685,6 +963,7 @@ void TestCikisGiris::defaultsOnlyForNewIssues()
         choose(w->tanker(), Tanker);
         choose(w->santiye(), QStringLiteral("BARAJ"));
         w->fiyat()->binding()->write(32.5);
+        w->litre()->binding()->write(30);
         w->kaydetButton()->click();
         QVERIFY(!w->isVisible());
     }
@@ -739,6 +1018,7 @@ void TestCikisGiris::driverRememberedOnlyAfterKaydet()
     };
     QVERIFY(lines().isEmpty());
     choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(30);
     w->kaydetButton()->click();
     QVERIFY(!w->isVisible());
     QCOMPARE(lines().size(), 1);

@@ -460,13 +460,16 @@ void TestCikisListesi::editAndCopyPrepareTheRow()
     queryMarch(*w);
     w->grid()->dataset()->setCurrentRow(w->grid()->dataset()->findKey(1));
     db::Dataset::State state = db::Dataset::State::Inactive;
-    QVariant id, belge;
+    QVariant id, belge, kayit;
     int flag = -1;
+    bool touched = true;
     w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
         db::Dataset& t = ctx.dm.Tbl_Cikis;
         state = t.state();
         id = t.value("ID");
         belge = t.value("BELGENO");
+        kayit = t.value("KAYITTARIHI");
+        touched = t.isModified();
         flag = fuel::Form_Giris;
         t.setValue("ALINANLITRE", 15);
         t.post();
@@ -481,11 +484,15 @@ void TestCikisListesi::editAndCopyPrepareTheRow()
     QCOMPARE(g->footerValue(g->columnIndex("ALINANLITRE")).toDouble(), 65.0);
     QCOMPARE(shownIds(*w), (Ids{3, 2, 1}));
 
+    const QDateTime copied = QDateTime::currentDateTime().addSecs(-1);
     QTest::mouseClick(w->kopyalaButton(), Qt::LeftButton);
     QCOMPARE(state, db::Dataset::State::Insert);
     QVERIFY(id.toInt() > 6);
     QCOMPARE(belge.toString(), QStringLiteral("B-1"));
     QCOMPARE(flag, 0);
+    // The copy is recorded now, not when its source was; it is still untouched.
+    QVERIFY2(kayit.toDateTime() >= copied, qPrintable(kayit.toString()));
+    QVERIFY(!touched);
     // The copy keeps the date: it joins the issues of 1 March.
     const Ids ids = shownIds(*w);
     QCOMPARE(ids.size(), 4);

@@ -1,8 +1,11 @@
 // The computations of a fuel issue while it is typed, over a real company database: the
-// plate and tanker look-ups (highest saved reading and counter, stock, working mode,
-// capacity label), amount, counter end, tanker remainder, distance and hours with the
-// consumption figures the database derives, the tank capacity warning, and what the
-// look-ups must not see (the issue being entered) or must see (an edited issue as saved).
+// plate and tanker look-ups (the reading in force at the issue's moment, the highest
+// saved counter, stock, working mode, capacity label), amount, counter end, tanker
+// remainder, distance and hours with the consumption figures the database derives, the
+// tank capacity warning, what the look-ups must not see (the issue being entered, an
+// edited issue's own saved row), figures beyond their columns, and the checks at
+// "Kaydet": the tanker's figures looked up again after another user's commit, a tanker
+// taken below zero, a reading below the previous one.
 
 #include <QtTest>
 
@@ -12,6 +15,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "fuel/FigureBounds.h"
 #include "fuel/IssueComputations.h"
 #include "support/TempInstallation.h"
 
@@ -36,6 +40,8 @@ const QString OddModePlate = QStringLiteral("34 TUHAF 01"); // working mode 2
 const QString LostPlate = QStringLiteral("34 KAYIP 01");    // issues, no vehicle row
 const QString TwinPlate = QStringLiteral("34 CIFT 01");     // two vehicle rows: hours, then km
 const QString OrderPlate = QStringLiteral("34 SIRA 01");    // no issues until a test commits one
+// 1000 on 01.03.2024 08:00, 1200 at 12:00, 1500 on 05.03 (no time), 2000 on 10.03 09:00
+const QString TimePlate = QStringLiteral("34 ZAMAN 01");
 
 const int CounterTanker = 9001; // counter ends 4000, 5000 and an empty one; stock 910
 const int FreshTanker = 9002;   // no issues; stock 30
@@ -60,7 +66,10 @@ private slots:
     void plateChosen();
     void enteredIssueNotSeen();
     void earlierIssuesOfTheWindowCount();
-    void editedIssueCountsAsSaved();
+    void previousReading_data();
+    void previousReading();
+    void previousFollowsTheMoment();
+    void editedIssueLeftOut();
     void committedIssueSeenAtOnce();
     void openVehicleListStaysWhereItWas();
 
@@ -85,6 +94,15 @@ private slots:
 
     void absurdFiguresLeftEmpty_data();
     void absurdFiguresLeftEmpty();
+    void figuresBeyondColumns_data();
+    void figuresBeyondColumns();
+
+    void recheckAtSave_data();
+    void recheckAtSave();
+    void tankerBelowZero_data();
+    void tankerBelowZero();
+    void readingBelowPrevious_data();
+    void readingBelowPrevious();
 
 private:
     void sql(const QString& statement, const Values& params = {});
@@ -94,6 +112,8 @@ private:
     // A new issue as the list starts one: posted in Tr_Edit and in edit, then the values.
     void startIssue(const Values& values = {});
     void set(const Values& values);
+    // Drops what Tr_Edit holds and deletes a committed issue.
+    void removeIssue(const QVariant& id);
     QVariant field(const QString& name) const;
     db::Dataset& cikis() const { return m_ctx->dm.Tbl_Cikis; }
 
@@ -118,7 +138,7 @@ void TestHesap::initTestCase()
         {KmPlate, 0, 60},    {KmBackPlate, 0, 60},  {HourPlate, 1, {}},   {NewPlate, 0, 45.5},
         {HalfPlate, {}, 70}, {OddHalfPlate, 0, 70}, {NullKmPlate, 0, 80}, {MixedPlate, 0, 80},
         {QuotePlate, 0, 50}, {OddModePlate, 2, 90}, {TwinPlate, 1, 100},  {TwinPlate, 0, 200},
-        {OrderPlate, 0, 60},
+        {OrderPlate, 0, 60}, {TimePlate, 0, 60},
     };
     for (const auto& v : vehicles)
         sql(QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO, KM_SAAT, DEPO_KAPASITE) "
@@ -151,6 +171,21 @@ void TestHesap::initTestCase()
     issue(KmPlate, d, {}, {}, CounterTanker, 5000, 40);
     issue(KmPlate, d.addDays(2), {}, {}, CounterTanker, 4000, 50);
     issue(KmPlate, d.addDays(3), {}, {}, CounterTanker, {}, 0);
+    // Entered out of their order in time.
+    const struct
+    {
+        QDate day;
+        QVariant time;
+        int km;
+    } moments[] = {{QDate(2024, 3, 10), QTime(9, 0), 2000},
+                   {QDate(2024, 3, 1), QTime(12, 0), 1200},
+                   {QDate(2024, 3, 5), QVariant(), 1500},
+                   {QDate(2024, 3, 1), QTime(8, 0), 1000}};
+    for (const auto& m : moments)
+        sql(QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, SAAT, ARACPLAKANO, ARACKM, "
+                           "ALINANLITRE) VALUES (NEXT VALUE FOR GEN_AKARYAKIT_CIKIS_ID, :T, :S, "
+                           ":P, :KM, 30)"),
+            {{"T", m.day}, {"S", m.time}, {"P", TimePlate}, {"KM", m.km}});
 }
 
 void TestHesap::cleanup()
@@ -205,6 +240,14 @@ void TestHesap::startIssue(const Values& values)
     c.post();
     c.edit();
     set(values);
+}
+
+void TestHesap::removeIssue(const QVariant& id)
+{
+    if (cikis().isEditing())
+        cikis().cancel();
+    m_ctx->dm.Tr_Edit.rollbackRetaining();
+    sql(QStringLiteral("DELETE FROM AKARYAKIT_CIKIS WHERE ID = :ID"), {{"ID", id}});
 }
 
 void TestHesap::set(const Values& values)
@@ -286,11 +329,11 @@ void TestHesap::plateChosen_data()
     QTest::newRow("first issue of a vehicle")
         << NewPlate << 0 << km << "45,5 lt"
         << with({{"ONCEKIKM", 0}, {"ARACKM", 0}, {"KMFARK", 0}});
-    QTest::newRow("highest reading, entered in order")
+    QTest::newRow("latest reading, entered in order")
         << KmPlate << 0 << km << "60 lt" << with({{"ONCEKIKM", 15000}});
-    QTest::newRow("highest reading, entered backwards")
-        << KmBackPlate << 0 << km << "60 lt" << with({{"ONCEKIKM", 15000}});
-    QTest::newRow("hour vehicle") << HourPlate << 1 << hours << "lt" << with({{"ILK_SAAT", 120}});
+    QTest::newRow("latest reading, though a higher one came before")
+        << KmBackPlate << 0 << km << "60 lt" << with({{"ONCEKIKM", 10000}});
+    QTest::newRow("hour vehicle") << HourPlate << 1 << hours << "lt" << with({{"ILK_SAAT", 95}});
     QTest::newRow("empty mode is km, a half rounds to even below")
         << HalfPlate << 0 << km << "70 lt" << with({{"ONCEKIKM", 12344}});
     QTest::newRow("a half rounds to even above")
@@ -390,12 +433,133 @@ void TestHesap::earlierIssuesOfTheWindowCount()
     COMPARE_FIELD("TANKER_MEVCUT", 870);
 }
 
-void TestHesap::editedIssueCountsAsSaved()
+void TestHesap::previousReading_data()
 {
+    QTest::addColumn<QString>("plate");
+    QTest::addColumn<QVariant>("day");
+    QTest::addColumn<QVariant>("time");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("expected");
+    const QString km = QStringLiteral("ONCEKIKM");
+    QTest::newRow("after every issue")
+        << TimePlate << QVariant(QDate(2024, 3, 20)) << QVariant(QTime(10, 0)) << km << 2000.0;
+    QTest::newRow("months after the last issue")
+        << TimePlate << QVariant(QDate(2024, 9, 1)) << QVariant(QTime(10, 0)) << km << 2000.0;
+    QTest::newRow("back-dated between two issues")
+        << TimePlate << QVariant(QDate(2024, 3, 7)) << QVariant(QTime(10, 0)) << km << 1500.0;
+    QTest::newRow("between two issues of one day")
+        << TimePlate << QVariant(QDate(2024, 3, 1)) << QVariant(QTime(10, 0)) << km << 1000.0;
+    QTest::newRow("at the moment of an issue entered before")
+        << TimePlate << QVariant(QDate(2024, 3, 1)) << QVariant(QTime(12, 0)) << km << 1200.0;
+    QTest::newRow("an issue without a time counts at midnight")
+        << TimePlate << QVariant(QDate(2024, 3, 5)) << QVariant(QTime(0, 0)) << km << 1500.0;
+    QTest::newRow("without a time: midnight")
+        << TimePlate << QVariant(QDate(2024, 3, 5)) << QVariant() << km << 1500.0;
+    QTest::newRow("before every issue: none")
+        << TimePlate << QVariant(QDate(2024, 2, 1)) << QVariant(QTime(10, 0)) << km << 0.0;
+    QTest::newRow("without a date: after every issue")
+        << TimePlate << QVariant() << QVariant(QTime(10, 0)) << km << 2000.0;
+    QTest::newRow("hours, back-dated") << HourPlate << QVariant(QDate(2024, 3, 1))
+                                       << QVariant(QTime(23, 0)) << "ILK_SAAT" << 120.0;
+    QTest::newRow("an issue without a reading is passed over")
+        << MixedPlate << QVariant(QDate(2024, 3, 3)) << QVariant() << km << 800.0;
+}
+
+// The previous reading offered is the one in force at the issue's date and time.
+void TestHesap::previousReading()
+{
+    QFETCH(QString, plate);
+    QFETCH(QVariant, day);
+    QFETCH(QVariant, time);
+    QFETCH(QString, field);
+    QFETCH(double, expected);
+    startIssue({{"TARIH", day}, {"SAAT", time}, {"ARACPLAKANO", plate}});
+    m_calc->plateChosen();
+    QCOMPARE(cikis().value(field).toDouble(), expected);
+}
+
+// Another date or time looks the previous reading up again, and the distance follows;
+// a previous reading set by hand stays, and the row says so.
+void TestHesap::previousFollowsTheMoment()
+{
+    startIssue({{"TARIH", QDate(2024, 3, 20)},
+                {"SAAT", QTime(10, 0)},
+                {"ARACPLAKANO", TimePlate},
+                {"ALINANLITRE", 40}});
+    m_calc->plateChosen();
+    COMPARE_FIELD("ONCEKIKM", 2000);
+    set({{"ARACKM", 2400}});
+    m_calc->currentReadingLeft();
+    COMPARE_FIELD("KMFARK", 400);
+
+    set({{"TARIH", QDate(2024, 3, 7)}});
+    m_calc->timeChanged();
+    COMPARE_FIELD("ONCEKIKM", 1500);
+    COMPARE_FIELD("KMFARK", 900);
+    COMPARE_FIELD("LT_KM", 0.044444); // 40 litres over 900 km
+    set({{"SAAT", QTime(7, 0)}, {"TARIH", QDate(2024, 3, 1)}});
+    m_calc->timeChanged();
+    COMPARE_FIELD("ONCEKIKM", 0);
+    COMPARE_FIELD("ARACKM", 2400);
+
+    set({{"ONCEKIKM", 2222}});
+    m_calc->markPreviousByHand();
+    m_calc->previousReadingLeft();
+    COMPARE_FIELD("KMFARK", 178);
+    set({{"TARIH", QDate(2024, 3, 20)}});
+    m_calc->timeChanged();
+    m_calc->plateChosen();
+    COMPARE_FIELD("ONCEKIKM", 2222);
+    QVERIFY(m_calc->previousSetByHand());
+    QCOMPARE(db::Query::scalar(m_ctx->dm.Tr_Edit,
+                               QStringLiteral("SELECT ONCEKI_ELLE FROM AKARYAKIT_CIKIS WHERE "
+                                              "ID = :ID"),
+                               {{"ID", field(QStringLiteral("ID"))}})
+                 .toInt(),
+             1);
+}
+
+// A saved issue opened again: its own row counts in none of the look-ups. Choosing
+// another tanker and the first one again gives the figures it was saved with.
+void TestHesap::editedIssueLeftOut()
+{
+    startIssue({{"TARIH", QDate(2024, 3, 2)}, {"ARACPLAKANO", KmPlate}, {"ALINANLITRE", 40}});
+    set({{"CIKISYAPILANTANKER", CounterTanker}});
+    QVERIFY(m_calc->tankerChosen());
+    m_calc->litresLeft();
+    COMPARE_FIELD("SAYAC_ILK", 5000);
+    COMPARE_FIELD("SAYAC_SON", 5040);
+    COMPARE_FIELD("TANKER_MEVCUT", 910);
+    COMPARE_FIELD("TANKER_KALAN", 870);
+    m_calc->postAndReread();
+    const QVariant id = field(QStringLiteral("ID"));
+    m_ctx->dm.Tr_Edit.commitRetaining();
+    auto removeIt = qScopeGuard([&] { removeIssue(id); });
+
     db::Dataset& c = cikis();
+    c.close();
+    c.setSelectSql(QStringLiteral("select * from akaryakit_cikis where ID = :ID"));
+    c.setParam(QStringLiteral("ID"), id);
+    c.open();
+    c.edit();
+    set({{"CIKISYAPILANTANKER", FreshTanker}});
+    QVERIFY(m_calc->tankerChosen());
+    COMPARE_FIELD("TANKER_MEVCUT", 30);
+    set({{"CIKISYAPILANTANKER", CounterTanker}});
+    QVERIFY(m_calc->tankerChosen());
+    m_calc->litresLeft();
+    COMPARE_FIELD("SAYAC_ILK", 5000);
+    COMPARE_FIELD("SAYAC_SON", 5040);
+    COMPARE_FIELD("TANKER_MEVCUT", 910);
+    COMPARE_FIELD("TANKER_KALAN", 870);
+
+    c.cancel();
+
+    // The 15000 km issue edited: the reading before it, not its own.
     c.close();
     c.setSelectSql(QStringLiteral("select * from akaryakit_cikis where ARACPLAKANO = :P "
                                   "and ARACKM = 15000"));
+    c.clearParams();
     c.setParam(QStringLiteral("P"), KmPlate);
     c.open();
     QCOMPARE(c.rowCount(), 1);
@@ -403,7 +567,7 @@ void TestHesap::editedIssueCountsAsSaved()
     set({{"ARACKM", 1}});
     m_calc->postAndReread();
     m_calc->plateChosen();
-    COMPARE_FIELD("ONCEKIKM", 15000);
+    COMPARE_FIELD("ONCEKIKM", 10000);
     COMPARE_FIELD("ARACKM", 1);
     c.cancel();
     c.clearParams();
@@ -744,6 +908,233 @@ void TestHesap::absurdFiguresLeftEmpty()
              QStringLiteral("SONRABIR DAHA"));
     t.rollback();
     sql(QStringLiteral("DELETE FROM AKARYAKIT_CIKIS WHERE ID = :ID"), {{"ID", id}});
+}
+
+void TestHesap::figuresBeyondColumns_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("step"); // 0 counter end, 1 remainder, 2 distance, 3 hours, 4 amount
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("counter end beyond INTEGER")
+        << Values{{"SAYAC_ILK", 2147483000}, {"ALINANLITRE", 1000}} << 0 << "SAYAC_SON"
+        << "Pompa Sayaç (Şimdiki)";
+    QTest::newRow("remainder beyond NUMERIC(18,4)")
+        << Values{{"TANKER_MEVCUT", -900000000000000.0}, {"ALINANLITRE", 90000000000000.0}} << 1
+        << "TANKER_KALAN"
+        << "Tanker Kalan";
+    QTest::newRow("distance beyond NUMERIC(18,4)")
+        << Values{{"ONCEKIKM", -900000000000000.0}, {"ARACKM", 900000000000000.0}} << 2 << "KMFARK"
+        << "Araç Km Farkı";
+    QTest::newRow("hours beyond INTEGER")
+        << Values{{"ILK_SAAT", -2147483000}, {"SON_SAAT", 2147483000}} << 3 << "FARK_SAAT"
+        << "Araç Saat Farkı";
+    QTest::newRow("amount after a discount beyond NUMERIC(18,4)")
+        << Values{{"LITREFIYATI", 10000}, {"ALINANLITRE", 100000}, {"ISKONTO", -1000000000000.0}}
+        << 4 << "TUTARI"
+        << "Tutarı";
+}
+
+// A computed figure its column cannot hold is never wrapped into it: the field is left
+// empty and the refusal names it, with the column's limits in the Turkish format.
+void TestHesap::figuresBeyondColumns()
+{
+    QFETCH(Values, values);
+    QFETCH(int, step);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    startIssue(values);
+    set({{field, 77}});
+    try {
+        switch (step) {
+        case 0:
+            m_calc->sayac_hesapla();
+            break;
+        case 1:
+            m_calc->tanker_kalan();
+            break;
+        case 2:
+            m_calc->kmfarkhesapla();
+            break;
+        case 3:
+            m_calc->saatFarkHesapla();
+            break;
+        default:
+            m_calc->tutarhesapla();
+        }
+        QFAIL("the figure was taken");
+    } catch (const fuel::FigureRefused& e) {
+        QVERIFY2(e.text().contains(QLatin1Char('"') + caption + QLatin1Char('"')),
+                 qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("bu alana sığmıyor")), qPrintable(e.text()));
+        const bool whole =
+            field == QLatin1String("SAYAC_SON") || field == QLatin1String("FARK_SAAT");
+        QVERIFY2(e.text().contains(whole ? QStringLiteral("2.147.483.647")
+                                         : QStringLiteral("922.337.203.685.477")),
+                 qPrintable(e.text()));
+    }
+    QVERIFY2(cikis().value(field).isNull(), qPrintable(cikis().value(field).toString()));
+    // The row still posts: nothing wrapped reaches the database.
+    m_calc->postAndReread();
+    QVERIFY(cikis().value(field).isNull());
+}
+
+void TestHesap::recheckAtSave_data()
+{
+    QTest::addColumn<bool>("otherCommits"); // another clerk's issue from the tanker, 60 litres
+    QTest::addColumn<Values>("typed");      // typed by hand after the look-up
+    QTest::addColumn<bool>("stops");
+    QTest::addColumn<Values>("expected");
+    // Looked up: counter 5000, stock 910; 40 litres: end 5040, remainder 870.
+    QTest::newRow("nobody else") << false << Values{} << false
+                                 << Values{{"SAYAC_ILK", 5000},
+                                           {"SAYAC_SON", 5040},
+                                           {"TANKER_MEVCUT", 910},
+                                           {"TANKER_KALAN", 870}};
+    QTest::newRow("another issue committed: the new figures") << true << Values{} << true
+                                                              << Values{{"SAYAC_ILK", 5100},
+                                                                        {"SAYAC_SON", 5140},
+                                                                        {"TANKER_MEVCUT", 850},
+                                                                        {"TANKER_KALAN", 810}};
+    QTest::newRow("counter typed by hand stays")
+        << true << Values{{"SAYAC_ILK", 7000}, {"SAYAC_SON", 7040}} << true
+        << Values{{"SAYAC_ILK", 7000},
+                  {"SAYAC_SON", 7040},
+                  {"TANKER_MEVCUT", 850},
+                  {"TANKER_KALAN", 810}};
+    QTest::newRow("counter end and remainder typed by hand stay")
+        << true << Values{{"SAYAC_SON", 6000}, {"TANKER_KALAN", 555}} << true
+        << Values{{"SAYAC_ILK", 5100},
+                  {"SAYAC_SON", 6000},
+                  {"TANKER_MEVCUT", 850},
+                  {"TANKER_KALAN", 555}};
+    QTest::newRow("every figure typed by hand: nothing to say")
+        << true << Values{{"SAYAC_ILK", 7000}, {"TANKER_MEVCUT", 1000}, {"TANKER_KALAN", 960}}
+        << false << Values{{"SAYAC_ILK", 7000}, {"TANKER_MEVCUT", 1000}, {"TANKER_KALAN", 960}};
+}
+
+// At "Kaydet" the tanker's counter and stock are looked up again: another clerk's issue
+// committed meanwhile puts the new figures in and stops the save once; the next
+// "Kaydet" goes through. Figures typed by hand stay as typed.
+void TestHesap::recheckAtSave()
+{
+    QFETCH(bool, otherCommits);
+    QFETCH(Values, typed);
+    QFETCH(bool, stops);
+    QFETCH(Values, expected);
+    startIssue({{"ARACPLAKANO", KmPlate}, {"ALINANLITRE", 40}});
+    set({{"CIKISYAPILANTANKER", CounterTanker}});
+    QVERIFY(m_calc->tankerChosen());
+    m_calc->litresLeft();
+    set(typed);
+    m_calc->postAndReread();
+    QVariant other;
+    if (otherCommits) {
+        // The second clerk: a transaction of its own, committed.
+        db::Transaction t(m_ctx->dm.IBDatabase);
+        other = db::Query::scalar(t, QStringLiteral("SELECT NEXT VALUE FOR "
+                                                    "GEN_AKARYAKIT_CIKIS_ID FROM RDB$DATABASE"));
+        db::Query::exec(t,
+                        QStringLiteral("INSERT INTO AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, "
+                                       "CIKISYAPILANTANKER, SAYAC_ILK, SAYAC_SON, ALINANLITRE) "
+                                       "VALUES (:ID, CURRENT_DATE, :P, :T, 5040, 5100, 60)"),
+                        {{"ID", other}, {"P", KmBackPlate}, {"T", CounterTanker}});
+        t.commit();
+    }
+    auto removeOther = qScopeGuard([&] {
+        if (other.isValid())
+            sql(QStringLiteral("DELETE FROM AKARYAKIT_CIKIS WHERE ID = :ID"), {{"ID", other}});
+    });
+    const QString said = m_calc->recheckTanker();
+    QCOMPARE(!said.isEmpty(), stops);
+    if (stops) {
+        QVERIFY2(said.contains(QStringLiteral("Kaydet")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("910,00 yerine 850,00")), qPrintable(said));
+    }
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(qFuzzyCompare(field(it.key()).toDouble(), it.value().toDouble()),
+                 qPrintable(it.key() + " = " + field(it.key()).toString()));
+    // Posted: the database holds what the screen shows.
+    QCOMPARE(cikis().isModified(), false);
+    // The second "Kaydet" finds nothing new.
+    QCOMPARE(m_calc->recheckTanker(), QString());
+}
+
+void TestHesap::tankerBelowZero_data()
+{
+    QTest::addColumn<QVariant>("saved"); // litres of the saved version; none: a new issue
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<double>("stock"); // what the books hold before the issue
+    // The fresh tanker holds 30 litres.
+    QTest::newRow("new issue within the stock") << QVariant() << 30.0 << false << 0.0;
+    QTest::newRow("new issue beyond the stock") << QVariant() << 40.0 << true << 30.0;
+    QTest::newRow("saved issue raised beyond the stock") << QVariant(20) << 40.0 << true << 30.0;
+    QTest::newRow("saved issue raised within the stock") << QVariant(20) << 30.0 << false << 0.0;
+    QTest::newRow("saved beyond the stock, left as it was") << QVariant(40) << 40.0 << false << 0.0;
+    QTest::newRow("saved beyond the stock, lowered") << QVariant(40) << 35.0 << false << 0.0;
+}
+
+// An issue that takes its tanker below zero on the books is asked about, naming the
+// stock; an edited issue is asked about only when it draws more than it did.
+void TestHesap::tankerBelowZero()
+{
+    QFETCH(QVariant, saved);
+    QFETCH(double, litres);
+    QFETCH(bool, asked);
+    QFETCH(double, stock);
+    startIssue({{"ARACPLAKANO", NewPlate},
+                {"CIKISYAPILANTANKER", FreshTanker},
+                {"ALINANLITRE", saved.isValid() ? saved : QVariant(litres)}});
+    m_calc->postAndReread();
+    const QVariant id = field(QStringLiteral("ID"));
+    auto removeIt = qScopeGuard([&] { removeIssue(id); });
+    if (saved.isValid()) {
+        m_ctx->dm.Tr_Edit.commitRetaining();
+        set({{"ALINANLITRE", litres}});
+        m_calc->postAndReread();
+    }
+    double books = -1;
+    QCOMPARE(m_calc->takesTankerBelowZero(&books), asked);
+    if (asked) {
+        QCOMPARE(books, stock);
+        QCOMPARE(IssueComputations::belowZeroQuestion(books),
+                 QStringLiteral("Tankerde 30,00 lt var. Yine de kaydedilsin mi ?"));
+    }
+}
+
+void TestHesap::readingBelowPrevious_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<QString>("question"); // empty: not asked
+    QTest::addColumn<bool>("hours");
+    QTest::newRow("km below the previous")
+        << Values{{"ONCEKIKM", 15000}, {"ARACKM", 14500}}
+        << "\"Araç Km (Şimdiki)\" (14.500), \"Araç Km (Önceki)\" (15.000) değerinden küçük. "
+           "Yine de kaydedilsin mi ?"
+        << false;
+    QTest::newRow("km equal to the previous")
+        << Values{{"ONCEKIKM", 15000}, {"ARACKM", 15000}} << "" << false;
+    QTest::newRow("no current km") << Values{{"ONCEKIKM", 15000}} << "" << false;
+    QTest::newRow("hours below the previous")
+        << Values{{"ILK_SAAT", 120}, {"SON_SAAT", 90}}
+        << "\"Araç Saat (Şimdiki)\" (90), \"Araç Saat (Önceki)\" (120) değerinden küçük. "
+           "Yine de kaydedilsin mi ?"
+        << true;
+    QTest::newRow("hours above the previous")
+        << Values{{"ILK_SAAT", 120}, {"SON_SAAT", 130}} << "" << false;
+}
+
+void TestHesap::readingBelowPrevious()
+{
+    QFETCH(Values, values);
+    QFETCH(QString, question);
+    QFETCH(bool, hours);
+    startIssue(values);
+    bool isHours = !hours;
+    QCOMPARE(m_calc->readingBelowPrevious(&isHours), question);
+    if (!question.isEmpty())
+        QCOMPARE(isHours, hours);
 }
 
 QTEST_GUILESS_MAIN(TestHesap)

@@ -280,9 +280,13 @@ void TestTaKart::keyboardOnly()
             QTest::keyClick(field, Qt::Key_Return);
         QVERIFY2(QApplication::focusWidget() != field, qPrintable(field->objectName()));
     }
+    // 1.250 litres out of the 1.000 the source holds: asked, and saved on "Evet".
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
     QTRY_VERIFY(!w->isVisible());
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Tankerde 1.000,00 lt var. Yine de kaydedilsin mi ?"));
     QCOMPARE(w->committedIds(), QVector<QVariant>{id});
     QCOMPARE(stored(id, QStringLiteral("BELGENO")).toString(), QStringLiteral("TR-9"));
     QCOMPARE(stored(id, QStringLiteral("MIKTAR")).toDouble(), 1250.0);
@@ -375,7 +379,8 @@ void TestTaKart::requiredFieldsInOrder()
     QCOMPARE(storedCount(), 1);
 }
 
-// The window compares neither the tankers nor the stock.
+// A transfer from a tanker to itself is refused; one beyond the source's stock on the
+// books is asked about, naming the stock: "Hayır" keeps it on the screen, unsaved.
 void TestTaKart::sameTankerAndMoreThanTheStock()
 {
     auto w = open(Mode::New);
@@ -383,10 +388,32 @@ void TestTaKart::sameTankerAndMoreThanTheStock()
     choose(w->hedef(), Site);
     w->miktar()->binding()->write(5000);
     w->kaydetButton()->click();
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+    QVERIFY2(shown[0].text.contains(QStringLiteral("Kaynak ve hedef tanker aynı olamaz")),
+             qPrintable(shown[0].text));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->hedef()->hasFocus());
+    QCOMPARE(storedCount(), 0);
+
+    choose(w->kaynak(), Main);
+    ui::MessageBox::enqueueAnswer(QMessageBox::No);
+    w->kaydetButton()->click();
+    shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    QCOMPARE(shown[0].text, QStringLiteral("Tankerde 1.000,00 lt var. Yine de kaydedilsin mi ?"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->miktar()->hasFocus());
+    QCOMPARE(storedCount(), 0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    w->kaydetButton()->click();
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1);
     QVERIFY(!w->isVisible());
     QCOMPARE(storedCount(), 1);
-    QCOMPARE(stock(m_site), 0.0);
+    QCOMPARE(stock(m_main), -4000.0);
+    QCOMPARE(stock(m_site), 5000.0);
 }
 
 // Saved, the transfer moves the litres from the source to the target; changed, both

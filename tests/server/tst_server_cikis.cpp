@@ -3,7 +3,9 @@
 // tanker, type the litres, post and re-read, commit), with their work open at the same
 // time: neither waits on the other or meets a conflict, no issue is lost or doubled, and
 // the tanker's stock equals its opening amount less every issue. Two offices changing
-// the litres of one issue: the second save is refused with the stored value shown.
+// the litres of one issue: the second save is refused with the stored value shown. Two
+// offices issuing from one tanker at once: at "Kaydet" the second finds the first's
+// issue, takes the counter and stock after it, and saves on its next "Kaydet".
 
 #include <QtTest>
 
@@ -52,6 +54,7 @@ private slots:
     void initTestCase();
     void twoOfficesIssueFromOneTanker();
     void twoOfficesChangeOneIssue();
+    void secondOfficeFollowsTheFirstAtKaydet();
 
 private:
     servertest::ServerCompany m_company;
@@ -158,6 +161,59 @@ void TstServerCikis::twoOfficesChangeOneIssue()
         QStringLiteral("select ALINANLITRE from AKARYAKIT_CIKIS where ID = %1")
             .arg(id.toLongLong()));
     QCOMPARE(stored[0][0].toDouble(), 45.0);
+}
+
+void TstServerCikis::secondOfficeFollowsTheFirstAtKaydet()
+{
+    {
+        db::Database db;
+        db.attach(m_company.params());
+        db::Transaction t(db);
+        db::Query::exec(t,
+                        QStringLiteral("insert into AKARYAKIT_CIKIS (ID, TARIH, ARACPLAKANO, "
+                                       "CIKISYAPILANTANKER, SAYAC_SON, ALINANLITRE) values "
+                                       "(NEXT VALUE FOR GEN_AKARYAKIT_CIKIS_ID, "
+                                       "CURRENT_DATE - 1, '34 OFS 01', :T, 183084, 5)"),
+                        {{QStringLiteral("T"), kTanker}});
+        t.commit();
+    }
+    data::CompanyModule office1, office2;
+    office1.connect(m_company.name, *m_company.settings);
+    office2.connect(m_company.name, *m_company.settings);
+    fuel::IssueComputations comp1(office1), comp2(office2);
+    // Both read the tanker's last counter and stock before either saved.
+    const QVariant a = enterIssue(office1, comp1, QStringLiteral("34 OFS 01"), 40);
+    const QVariant b = enterIssue(office2, comp2, QStringLiteral("34 OFS 02"), 60);
+    db::Dataset& first = office1.Tbl_Cikis;
+    db::Dataset& second = office2.Tbl_Cikis;
+    QCOMPARE(first.value(QStringLiteral("SAYAC_ILK")).toInt(), 183084);
+    QCOMPARE(second.value(QStringLiteral("SAYAC_ILK")).toInt(), 183084);
+    const double stock = first.value(QStringLiteral("TANKER_MEVCUT")).toDouble();
+    QCOMPARE(second.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), stock);
+
+    // "Kaydet" of the first office: nothing new, committed.
+    QCOMPARE(comp1.recheckTanker(), QString());
+    office1.Tr_Edit.commit();
+    // "Kaydet" of the second: the first office's issue is found, the figures after it are
+    // put in and the save stops; the next "Kaydet" finds nothing new and commits.
+    const QString said = comp2.recheckTanker();
+    QVERIFY2(said.contains(QStringLiteral("183.084 yerine 183.124")), qPrintable(said));
+    QCOMPARE(second.value(QStringLiteral("SAYAC_ILK")).toInt(), 183124);
+    QCOMPARE(second.value(QStringLiteral("SAYAC_SON")).toInt(), 183184);
+    QCOMPARE(second.value(QStringLiteral("TANKER_MEVCUT")).toDouble(), stock - 40);
+    QCOMPARE(second.value(QStringLiteral("TANKER_KALAN")).toDouble(), stock - 100);
+    QCOMPARE(comp2.recheckTanker(), QString());
+    office2.Tr_Edit.commit();
+
+    const auto stored = testsupport::committedRows(
+        office1.IBDatabase.params(),
+        QStringLiteral("select SAYAC_ILK, SAYAC_SON, TANKER_MEVCUT, TANKER_KALAN from "
+                       "AKARYAKIT_CIKIS where ID in (%1, %2) order by SAYAC_ILK")
+            .arg(a.toLongLong())
+            .arg(b.toLongLong()));
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored[1][0].toInt(), stored[0][1].toInt());       // counters follow on
+    QCOMPARE(stored[1][2].toDouble(), stored[0][3].toDouble()); // and so does the stock
 }
 
 QTEST_GUILESS_MAIN(TstServerCikis)
