@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -251,12 +252,43 @@ void translate(QAction* action)
     action->setToolTip(text);
 }
 
+// Texts the property library shows in English and translates through Qt: the headings
+// of the property list.
+class PropertyTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "KPropertyEditorDataModel") != 0)
+            return QString();
+        if (qstrcmp(source, "Name") == 0)
+            return QStringLiteral("Özellik");
+        if (qstrcmp(source, "Value") == 0)
+            return QStringLiteral("Değer");
+        return QString();
+    }
+};
+
+void installPropertyTexts()
+{
+    static bool done = false;
+    if (done || !QCoreApplication::instance())
+        return;
+    done = QCoreApplication::installTranslator(new PropertyTexts(QCoreApplication::instance()));
+}
+
 } // namespace
 
 ReportDesigner::ReportDesigner(const QString& fileName, KReportDataSource* source, QWidget* parent)
     : QDialog(parent), m_fileName(fileName), m_source(source)
 {
     setObjectName(QStringLiteral("ReportDesigner"));
+    installPropertyTexts();
     setModal(true);
     resize(1100, 760);
     updateTitle();

@@ -4,6 +4,7 @@
 #include <KReportRendererBase>
 #include <KReportView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,17 +13,30 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
 #include <QVBoxLayout>
 
+#include "data/NumberFormat.h"
 #include "grid/DisVeri.h"
 #include "reports/PageSetupDialog.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportTableTarget.h"
 #include "ui/FileDialog.h"
@@ -51,7 +65,88 @@ std::function<void(QProgressDialog*)>& progressHook()
     return hook;
 }
 
+QString& mailProgram()
+{
+    static QString program;
+    return program;
+}
+
+QString& mailFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A field of the comma-separated export: numbers with a decimal comma and no grouping,
+// dates and times as the program shows them, text quoted when it holds a separator.
+QString csvField(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    QString text;
+    switch (static_cast<int>(v.type())) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = data::formatNumber(v, QStringLiteral("0.##########"));
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        text = data::formatDate(v);
+        if (v.type() == QVariant::DateTime)
+            text += QLatin1Char(' ') + data::formatTime(v);
+        break;
+    case QMetaType::QTime:
+        text = data::formatTime(v);
+        break;
+    case QMetaType::Bool:
+        text = v.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+        break;
+    case QMetaType::QByteArray:
+    case QMetaType::QImage:
+        return QString(); // a picture has no text
+    default:
+        text = v.toString();
+    }
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
+        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        text = QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return text;
+}
+
+bool writeBytes(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = QStringLiteral("\"%1\" dosyası yazılamadı.\n%2")
+                 .arg(QDir::toNativeSeparators(fileName), file.errorString());
+    return false;
+}
+
+double screenDpi()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->logicalDotsPerInchX();
+    return 96.0;
+}
+
 } // namespace
+
+void ReportPreview::setMailProgram(const QString& program)
+{
+    mailProgram() = program;
+}
+
+void ReportPreview::setMailFolder(const QString& folder)
+{
+    mailFolder() = folder;
+}
 
 void ReportPreview::setProgressHook(std::function<void(QProgressDialog*)> hook)
 {
@@ -105,7 +200,45 @@ ReportPreview::ReportPreview(ReportEngine& engine, QWidget* parent)
     xlsx->setFocusPolicy(Qt::NoFocus);
     connect(xlsx, &QPushButton::clicked, this, [this] { exportXlsx(); });
     bar->addWidget(xlsx);
+    auto* more = new QPushButton(QStringLiteral("Dışa Aktar"), this);
+    more->setObjectName(QStringLiteral("exportButton"));
+    more->setAutoDefault(false);
+    more->setFocusPolicy(Qt::NoFocus);
+    auto* menu = new QMenu(more);
+    const QVector<QPair<QString, Export>> kinds{
+        {QStringLiteral("CSV (noktalı virgülle ayrılmış)"), Export::Csv},
+        {QStringLiteral("HTML"), Export::Html},
+        {QStringLiteral("Resim (sayfa başına PNG)"), Export::Png},
+        {QStringLiteral("OpenDocument Metin (ODT)"), Export::Odt},
+        {QStringLiteral("Düz Metin"), Export::Text},
+    };
+    for (const auto& kind : kinds) {
+        const Export k = kind.second;
+        menu->addAction(kind.first, this, [this, k] { exportAs(k); });
+    }
+    more->setMenu(menu);
+    bar->addWidget(more);
+    auto* mail = new QPushButton(QStringLiteral("E-posta"), this);
+    mail->setObjectName(QStringLiteral("mailButton"));
+    mail->setAutoDefault(false);
+    mail->setFocusPolicy(Qt::NoFocus);
+    connect(mail, &QPushButton::clicked, this, [this] { email(); });
+    bar->addWidget(mail);
     button(QStringLiteral("Sayfa Yapısı"), QString(), &ReportPreview::pageSetup);
+    button(QStringLiteral("Tasarla"), QStringLiteral("Raporu tasarımcıda aç"),
+           &ReportPreview::design);
+    bar->addSpacing(16);
+    m_findBox = new QLineEdit(this);
+    m_findBox->setObjectName(QStringLiteral("findBox"));
+    m_findBox->setPlaceholderText(QStringLiteral("Aranacak metin"));
+    m_findBox->setMaximumWidth(160);
+    connect(m_findBox, &QLineEdit::returnPressed, this, [this] { find(m_findBox->text()); });
+    bar->addWidget(m_findBox);
+    auto* findButton = new QPushButton(QStringLiteral("Bul"), this);
+    findButton->setAutoDefault(false);
+    findButton->setFocusPolicy(Qt::NoFocus);
+    connect(findButton, &QPushButton::clicked, this, [this] { find(m_findBox->text()); });
+    bar->addWidget(findButton);
     bar->addStretch();
     button(QStringLiteral("Kapat"), QString(), &ReportPreview::reject);
 
@@ -420,6 +553,273 @@ double ReportPreview::fittedWidthShare() const
     if (!view || !view->scene())
         return 0;
     return view->sceneRect().width() * m_zoom / view->viewport()->width();
+}
+
+bool ReportPreview::exportAs(Export kind)
+{
+    struct Kind
+    {
+        QString caption;
+        QString filter;
+        QString suffix;
+    };
+    static const QHash<int, Kind> kinds{
+        {int(Export::Csv),
+         {QStringLiteral("CSV Olarak Kaydet"), QStringLiteral("CSV dosyaları (*.csv)"),
+          QStringLiteral("csv")}},
+        {int(Export::Html),
+         {QStringLiteral("HTML Olarak Kaydet"), QStringLiteral("HTML dosyaları (*.html *.htm)"),
+          QStringLiteral("html")}},
+        {int(Export::Png),
+         {QStringLiteral("Resim Olarak Kaydet"), QStringLiteral("PNG resimleri (*.png)"),
+          QStringLiteral("png")}},
+        {int(Export::Odt),
+         {QStringLiteral("OpenDocument Metin Olarak Kaydet"),
+          QStringLiteral("OpenDocument metinleri (*.odt)"), QStringLiteral("odt")}},
+        {int(Export::Text),
+         {QStringLiteral("Düz Metin Olarak Kaydet"), QStringLiteral("Metin dosyaları (*.txt)"),
+          QStringLiteral("txt")}},
+    };
+    const Kind k = kinds.value(int(kind));
+    const QString base = QFileInfo(m_engine.fileName()).completeBaseName();
+    const QString file = ui::FileDialog::getSaveFileName(
+        this, k.caption, base + QLatin1Char('.') + k.suffix, k.filter, k.suffix);
+    if (file.isEmpty())
+        return false;
+    QString error;
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = writeExport(kind, file, &error);
+    }
+    if (!ok && !error.isEmpty())
+        ui::MessageBox::error(this, error);
+    return ok;
+}
+
+bool ReportPreview::writeExport(Export kind, const QString& fileName, QString* error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    if (kind == Export::Csv) {
+        const ReportTable table = m_engine.table();
+        QStringList lines{table.names.join(QLatin1Char(';'))};
+        for (const auto& row : table.rows) {
+            QStringList fields;
+            for (int c = 0; c < table.names.size(); ++c)
+                fields << csvField(row.value(c));
+            lines << fields.join(QLatin1Char(';'));
+        }
+        return writeBytes(fileName,
+                          (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
+                          error);
+    }
+
+    // The other kinds are written from a document of their own.
+    std::unique_ptr<PreparedReport> prepared = m_engine.prepare();
+    if (!prepared) {
+        *error = m_engine.error();
+        return false;
+    }
+    if (kind == Export::Text) {
+        QStringList pages;
+        for (int p = 0; p < prepared->pageCount(); ++p)
+            pages << prepared->pageLines(p).join(QStringLiteral("\r\n"));
+        return writeBytes(fileName,
+                          (pages.join(QStringLiteral("\r\n\f")) + QStringLiteral("\r\n")).toUtf8(),
+                          error);
+    }
+    if (kind == Export::Png) {
+        m_pictures.clear();
+        ORODocument* document = prepared->document();
+        const QRect page = document->pageLayout().fullRectPixels(int(screenDpi()));
+        KReportRendererFactory factory;
+        std::unique_ptr<KReportRendererBase> renderer(
+            factory.createInstance(QStringLiteral("screen")));
+        const QFileInfo info(fileName);
+        for (int p = 0; p < prepared->pageCount(); ++p) {
+            QImage image(page.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                KReportRendererContext context;
+                context.setPainter(&painter);
+                if (!renderer || !renderer->render(context, document, p)) {
+                    *error = QStringLiteral("Sayfa %1 resme dönüştürülemedi.").arg(p + 1);
+                    return false;
+                }
+            }
+            const QString file =
+                prepared->pageCount() == 1
+                    ? fileName
+                    : info.dir().filePath(QStringLiteral("%1-%2.%3")
+                                              .arg(info.completeBaseName())
+                                              .arg(p + 1)
+                                              .arg(info.suffix().isEmpty() ? QStringLiteral("png")
+                                                                           : info.suffix()));
+            if (!image.save(file, "PNG")) {
+                *error = QStringLiteral("\"%1\" dosyası yazılamadı.")
+                             .arg(QDir::toNativeSeparators(file));
+                return false;
+            }
+            m_pictures << file;
+        }
+        return true;
+    }
+
+    // HTML and OpenDocument text: each page a table of its lines, the cells of a line
+    // side by side, a page break between pages.
+    QTextDocument document;
+    document.setMetaInformation(QTextDocument::DocumentTitle,
+                                QFileInfo(m_engine.fileName()).completeBaseName());
+    QTextCursor cursor(&document);
+    for (int p = 0; p < prepared->pageCount(); ++p) {
+        const QStringList lines = prepared->pageLines(p);
+        int columns = 1;
+        for (const QString& line : lines)
+            columns = qMax(columns, line.count(QLatin1Char('\t')) + 1);
+        if (p > 0) {
+            QTextBlockFormat pageBreak;
+            pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.insertBlock(pageBreak);
+        }
+        if (lines.isEmpty())
+            continue;
+        QTextTableFormat format;
+        format.setBorder(0);
+        format.setCellPadding(2);
+        QTextTable* table = cursor.insertTable(lines.size(), columns, format);
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines[r].split(QLatin1Char('\t'));
+            for (int c = 0; c < cells.size(); ++c)
+                table->cellAt(r, c).firstCursorPosition().insertText(cells[c]);
+        }
+        cursor.movePosition(QTextCursor::End);
+    }
+    if (kind == Export::Html)
+        return writeBytes(fileName, document.toHtml("utf-8").toUtf8(), error);
+    QTextDocumentWriter writer(fileName, "odf");
+    if (!writer.write(&document)) {
+        *error = QStringLiteral("\"%1\" dosyası yazılamadı.\n%2")
+                     .arg(QDir::toNativeSeparators(fileName),
+                          writer.device() ? writer.device()->errorString() : QString());
+        return false;
+    }
+    return true;
+}
+
+void ReportPreview::design()
+{
+    QString file = m_engine.fileName();
+    bool saved = false;
+    {
+        ReportDesigner designer(file, m_engine.newSource(), this);
+        if (!designer.load())
+            return;
+        designer.exec();
+        saved = designer.wasSaved();
+        if (!designer.fileName().isEmpty())
+            file = designer.fileName();
+    }
+    if (!saved)
+        return;
+    // What the designer wrote is what the preview shows from now on.
+    const PageSetup setup = m_engine.pageSetup();
+    if (!m_engine.load(file)) {
+        ui::MessageBox::error(this, m_engine.error());
+        return;
+    }
+    Q_UNUSED(setup);
+    prepare();
+}
+
+bool ReportPreview::find(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty() || !m_prepared)
+        return false;
+    const int count = pageCount();
+    // A repeated search goes on from the page after the one found last.
+    const int from = (wanted == m_lastFound ? currentPage() : currentPage() - 1) % count;
+    for (int i = 0; i < count; ++i) {
+        const int page = (from + i) % count;
+        if (m_prepared->pageLines(page)
+                .join(QLatin1Char('\n'))
+                .contains(wanted, Qt::CaseInsensitive)) {
+            m_view->moveToFirstPage();
+            for (int p = 0; p < page; ++p)
+                m_view->moveToNextPage();
+            updatePageLabel();
+            m_lastFound = wanted;
+            return true;
+        }
+    }
+    m_lastFound.clear();
+    ui::MessageBox::information(this, QStringLiteral("\"%1\" raporda bulunamadı.").arg(wanted));
+    return false;
+}
+
+QString ReportPreview::email()
+{
+    QString folder = mailFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    const QString base = QFileInfo(m_engine.fileName()).completeBaseName();
+    const QString pdf = QDir(folder).filePath(
+        QStringLiteral("%1 %2.pdf")
+            .arg(base,
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))));
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = m_engine.writePdf(pdf);
+    }
+    if (!ok) {
+        ui::MessageBox::error(this, m_engine.error());
+        return QString();
+    }
+    const QString shown = QDir::toNativeSeparators(pdf);
+    const QString program = mailProgram().isEmpty()
+                                ? QStandardPaths::findExecutable(QStringLiteral("xdg-email"))
+                                : mailProgram();
+    if (program.isEmpty()) {
+        ui::MessageBox::information(this,
+                                    QStringLiteral("Bu bilgisayarda e-posta programı bulunamadı.\n"
+                                                   "Rapor PDF olarak kaydedildi:\n%1")
+                                        .arg(shown));
+        return pdf;
+    }
+    // The mail program may outlive this window: the process belongs to the application.
+    auto* process = new QProcess(qApp);
+    QPointer<ReportPreview> self(this);
+    auto failed = [self, shown](const QString& why) {
+        ui::MessageBox::information(self, QStringLiteral("E-posta programı raporu alamadı (%1).\n"
+                                                         "Rapor PDF olarak kaydedildi:\n%2")
+                                              .arg(why, shown));
+        if (self)
+            emit self->mailHandedOver(false);
+    };
+    connect(process, &QProcess::errorOccurred, process,
+            [process, failed](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                failed(QStringLiteral("program başlatılamadı"));
+                process->deleteLater();
+            });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+            [process, failed, self](int code, QProcess::ExitStatus status) {
+                if (status != QProcess::NormalExit || code != 0)
+                    failed(QStringLiteral("çıkış kodu %1").arg(code));
+                else if (self)
+                    emit self->mailHandedOver(true);
+                process->deleteLater();
+            });
+    process->start(program, {QStringLiteral("--subject"), base, QStringLiteral("--attach"), pdf});
+    return pdf;
 }
 
 void previewReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
