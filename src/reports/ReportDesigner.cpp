@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
@@ -279,7 +280,18 @@ void installPropertyTexts()
     static bool done = false;
     if (done || !QCoreApplication::instance())
         return;
-    done = QCoreApplication::installTranslator(new PropertyTexts(QCoreApplication::instance()));
+    QCoreApplication* app = QCoreApplication::instance();
+    // The libraries' own Turkish texts where the system has them (values such as
+    // alignments and line styles), then ours, which are asked first.
+    for (const char* catalog : {"kreport_qt", "kpropertywidgets_qt", "kpropertycore_qt"}) {
+        const QString file = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation,
+            QStringLiteral("locale/tr/LC_MESSAGES/%1.qm").arg(QLatin1String(catalog)));
+        auto* texts = new QTranslator(app);
+        if (file.isEmpty() || !texts->load(file) || !QCoreApplication::installTranslator(texts))
+            delete texts;
+    }
+    done = QCoreApplication::installTranslator(new PropertyTexts(app));
 }
 
 } // namespace
