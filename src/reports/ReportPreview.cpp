@@ -22,21 +22,15 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
-#include <QTextTable>
 #include <QVBoxLayout>
 
-#include "data/NumberFormat.h"
 #include "grid/DisVeri.h"
 #include "reports/PageSetupDialog.h"
 #include "reports/ReportDesigner.h"
+#include "reports/ReportExports.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportTableTarget.h"
 #include "ui/FileDialog.h"
@@ -75,65 +69,6 @@ QString& mailFolder()
 {
     static QString folder;
     return folder;
-}
-
-// A field of the comma-separated export: numbers with a decimal comma and no grouping,
-// dates and times as the program shows them, text quoted when it holds a separator.
-QString csvField(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    QString text;
-    switch (static_cast<int>(v.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        text = data::formatNumber(v, QStringLiteral("0.##########"));
-        break;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        text = data::formatDate(v);
-        if (v.type() == QVariant::DateTime)
-            text += QLatin1Char(' ') + data::formatTime(v);
-        break;
-    case QMetaType::QTime:
-        text = data::formatTime(v);
-        break;
-    case QMetaType::Bool:
-        text = v.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
-        break;
-    case QMetaType::QByteArray:
-    case QMetaType::QImage:
-        return QString(); // a picture has no text
-    default:
-        text = v.toString();
-    }
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
-        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        text = QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    return text;
-}
-
-bool writeBytes(const QString& fileName, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = QStringLiteral("\"%1\" dosyası yazılamadı.\n%2")
-                 .arg(QDir::toNativeSeparators(fileName), file.errorString());
-    return false;
-}
-
-double screenDpi()
-{
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        return screen->logicalDotsPerInchX();
-    return 96.0;
 }
 
 } // namespace
@@ -602,111 +537,28 @@ bool ReportPreview::writeExport(Export kind, const QString& fileName, QString* e
     QString ignored;
     if (!error)
         error = &ignored;
-    if (kind == Export::Csv) {
-        const ReportTable table = m_engine.table();
-        QStringList lines{table.names.join(QLatin1Char(';'))};
-        for (const auto& row : table.rows) {
-            QStringList fields;
-            for (int c = 0; c < table.names.size(); ++c)
-                fields << csvField(row.value(c));
-            lines << fields.join(QLatin1Char(';'));
-        }
-        return writeBytes(fileName,
-                          (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
-                          error);
-    }
-
+    if (kind == Export::Csv)
+        return writeCsv(m_engine.table(), fileName, error);
     // The other kinds are written from a document of their own.
     std::unique_ptr<PreparedReport> prepared = m_engine.prepare();
     if (!prepared) {
         *error = m_engine.error();
         return false;
     }
-    if (kind == Export::Text) {
-        QStringList pages;
-        for (int p = 0; p < prepared->pageCount(); ++p)
-            pages << prepared->pageLines(p).join(QStringLiteral("\r\n"));
-        return writeBytes(fileName,
-                          (pages.join(QStringLiteral("\r\n\f")) + QStringLiteral("\r\n")).toUtf8(),
-                          error);
-    }
-    if (kind == Export::Png) {
+    switch (kind) {
+    case Export::Text:
+        return writeText(*prepared, fileName, error);
+    case Export::Png:
         m_pictures.clear();
-        ORODocument* document = prepared->document();
-        const QRect page = document->pageLayout().fullRectPixels(int(screenDpi()));
-        KReportRendererFactory factory;
-        std::unique_ptr<KReportRendererBase> renderer(
-            factory.createInstance(QStringLiteral("screen")));
-        const QFileInfo info(fileName);
-        for (int p = 0; p < prepared->pageCount(); ++p) {
-            QImage image(page.size(), QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                KReportRendererContext context;
-                context.setPainter(&painter);
-                if (!renderer || !renderer->render(context, document, p)) {
-                    *error = QStringLiteral("Sayfa %1 resme dönüştürülemedi.").arg(p + 1);
-                    return false;
-                }
-            }
-            const QString file =
-                prepared->pageCount() == 1
-                    ? fileName
-                    : info.dir().filePath(QStringLiteral("%1-%2.%3")
-                                              .arg(info.completeBaseName())
-                                              .arg(p + 1)
-                                              .arg(info.suffix().isEmpty() ? QStringLiteral("png")
-                                                                           : info.suffix()));
-            if (!image.save(file, "PNG")) {
-                *error = QStringLiteral("\"%1\" dosyası yazılamadı.")
-                             .arg(QDir::toNativeSeparators(file));
-                return false;
-            }
-            m_pictures << file;
-        }
-        return true;
+        return writePictures(*prepared, fileName, &m_pictures, error);
+    case Export::Html:
+    case Export::Odt:
+        return writeDocument(*prepared, QFileInfo(m_engine.fileName()).completeBaseName(),
+                             kind == Export::Html, fileName, error);
+    case Export::Csv:
+        break;
     }
-
-    // HTML and OpenDocument text: each page a table of its lines, the cells of a line
-    // side by side, a page break between pages.
-    QTextDocument document;
-    document.setMetaInformation(QTextDocument::DocumentTitle,
-                                QFileInfo(m_engine.fileName()).completeBaseName());
-    QTextCursor cursor(&document);
-    for (int p = 0; p < prepared->pageCount(); ++p) {
-        const QStringList lines = prepared->pageLines(p);
-        int columns = 1;
-        for (const QString& line : lines)
-            columns = qMax(columns, line.count(QLatin1Char('\t')) + 1);
-        if (p > 0) {
-            QTextBlockFormat pageBreak;
-            pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            cursor.insertBlock(pageBreak);
-        }
-        if (lines.isEmpty())
-            continue;
-        QTextTableFormat format;
-        format.setBorder(0);
-        format.setCellPadding(2);
-        QTextTable* table = cursor.insertTable(lines.size(), columns, format);
-        for (int r = 0; r < lines.size(); ++r) {
-            const QStringList cells = lines[r].split(QLatin1Char('\t'));
-            for (int c = 0; c < cells.size(); ++c)
-                table->cellAt(r, c).firstCursorPosition().insertText(cells[c]);
-        }
-        cursor.movePosition(QTextCursor::End);
-    }
-    if (kind == Export::Html)
-        return writeBytes(fileName, document.toHtml("utf-8").toUtf8(), error);
-    QTextDocumentWriter writer(fileName, "odf");
-    if (!writer.write(&document)) {
-        *error = QStringLiteral("\"%1\" dosyası yazılamadı.\n%2")
-                     .arg(QDir::toNativeSeparators(fileName),
-                          writer.device() ? writer.device()->errorString() : QString());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void ReportPreview::design()
