@@ -18,10 +18,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/CapsLock.h"
 #include "app/Icons.h"
 #include "data/AppContext.h"
 #include "db/DbError.h"
+#include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
 
 namespace app {
@@ -81,7 +81,7 @@ TFrm_Ana_Form::TFrm_Ana_Form(data::AppContext& ctx, QWidget* parent)
     move(place.topLeft());
     setFixedSize(place.size());
 
-    ensureCapsLockOn();
+    ui::ensureCapsLockOn();
 
     registerScreens();
     buildActions();

@@ -19,7 +19,6 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-#include "app/CapsLock.h"
 #include "app/Icons.h"
 #include "app/MakerInfo.h"
 #include "data/AcilisSettings.h"
@@ -29,6 +28,7 @@
 #include "data/Schema.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
 
 namespace app {
@@ -113,7 +113,7 @@ void TFrm_Giris::buildWindow()
     fields->addWidget(m_kullanici, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("Şifre           :"), group), 2, 0);
     fields->addWidget(m_sifre, 2, 1);
-    m_capsNote = new CapsLockNote(group);
+    m_capsNote = new ui::CapsLockNote(group);
     m_capsNote->watch(m_sifre);
     fields->addWidget(m_capsNote, 3, 1);
     fields->addWidget(m_animsa, 4, 0, 1, 2);

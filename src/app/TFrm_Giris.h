@@ -14,9 +14,11 @@ namespace data {
 class AppContext;
 }
 
-namespace app {
-
+namespace ui {
 class CapsLockNote;
+}
+
+namespace app {
 
 // The login: the company, the user and the password, checked against the directory
 // database; a good login opens the company database and hands over to the main
@@ -50,7 +52,7 @@ public:
     QPushButton* iptalButton() const { return m_iptal; }
     QLabel* webLink() const { return m_web; }
     QLabel* mailLink() const { return m_mail; }
-    CapsLockNote* capsLockNote() const { return m_capsNote; }
+    ui::CapsLockNote* capsLockNote() const { return m_capsNote; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,7 +80,7 @@ private:
     QLineEdit* m_kullanici = nullptr;
     QLineEdit* m_sifre = nullptr;
     QCheckBox* m_animsa = nullptr;
-    CapsLockNote* m_capsNote = nullptr;
+    ui::CapsLockNote* m_capsNote = nullptr;
     QLabel* m_web = nullptr;
     QLabel* m_mail = nullptr;
     QPushButton* m_tamam = nullptr;

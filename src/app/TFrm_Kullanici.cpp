@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CapsLock.h"
 #include "data/AppContext.h"
 #include "data/PasswordHash.h"
 #include "db/DbError.h"
+#include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -79,7 +79,7 @@ namespace app {
 TFrm_Kullanici::TFrm_Kullanici(data::AppContext& ctx, QWidget* parent)
     : DirectoryRecordDialog(ctx, ctx.firma.Tbl_Kullanici, setup(), parent)
 {
-    m_capsNote = new CapsLockNote(this);
+    m_capsNote = new ui::CapsLockNote(this);
     m_capsNote->setContentsMargins(4, 2, 4, 2);
     m_capsNote->watch(props()->editorWidget(kRowSifre));
     m_capsNote->watch(props()->editorWidget(kRowTekrar));

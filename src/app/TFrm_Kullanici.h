@@ -6,9 +6,11 @@
 
 class QCheckBox;
 
-namespace app {
-
+namespace ui {
 class CapsLockNote;
+}
+
+namespace app {
 
 // The users who may log in (KULLANICI of the directory database): a list page and
 // an edit page over Tbl_Kullanici, saved on the directory transaction. Passwords are
@@ -26,7 +28,7 @@ public:
 
     // The ticks of the rights, in the order of the flags EKLE, SIL, DEGISTIR, INCELE, YONETICI.
     const QVector<QCheckBox*>& rightBoxes() const { return m_rightBoxes; }
-    CapsLockNote* capsLockNote() const { return m_capsNote; }
+    ui::CapsLockNote* capsLockNote() const { return m_capsNote; }
 
 private:
     void editPageOpened() override;
@@ -39,7 +41,7 @@ private:
     bool wasAdministrator() const;
 
     QVector<QCheckBox*> m_rightBoxes;
-    CapsLockNote* m_capsNote = nullptr;
+    ui::CapsLockNote* m_capsNote = nullptr;
 };
 
 } // namespace app

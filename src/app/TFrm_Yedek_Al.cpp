@@ -17,6 +17,7 @@
 #include "db/Backup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "ui/CapsLock.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
@@ -75,6 +76,7 @@ TFrm_Yedek_Al::TFrm_Yedek_Al(data::AppContext& ctx, QWidget* parent) : QDialog(p
     m_database = new QLabel(QDir::toNativeSeparators(name), this);
     m_file = new QLineEdit(name.isEmpty() ? QString() : defaultFile(m_ctx, name), this);
     m_file->setMinimumWidth(420);
+    ui::markPathBox(m_file); // a file name: Caps Lock stays off in it
     m_browse = new QPushButton(QStringLiteral("..."), this);
     m_browse->setFixedWidth(32);
     m_backup = new QPushButton(QStringLiteral("&Yedek Al"), this);

@@ -19,8 +19,7 @@
 #include "fuel/IssueEntry.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportPreview.h"
+#include "reports/Printing.h"
 #include "reports/TFrmAkaryakit_TankerDurum.h"
 #include "ui/CheckBox.h"
 #include "ui/DateBox.h"
@@ -713,18 +712,14 @@ void TFrmAkaryakit_CikisGiris::yazdir()
 {
     if (!postCurrent())
         return;
-    reports::SourceOptions options;
-    options.currentRowOnly = true;
-    reports::previewReport(this, m_ctx.paths, QStringLiteral("Fis.fr3"), m_issue, options);
+    reports::preview(this, m_ctx.paths, reports::issueReceipt(m_ctx, m_issue));
 }
 
 void TFrmAkaryakit_CikisGiris::ciktiTasarla()
 {
     if (!postCurrent())
         return;
-    reports::SourceOptions options;
-    options.currentRowOnly = true;
-    reports::designReport(this, m_ctx.paths, QStringLiteral("Fis.fr3"), m_issue, options);
+    reports::design(this, m_ctx.paths, reports::issueReceipt(m_ctx, m_issue));
 }
 
 void TFrmAkaryakit_CikisGiris::aracEkle()

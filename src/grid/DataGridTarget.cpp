@@ -135,4 +135,16 @@ QString DataGridTarget::exportPicture(int column) const
     return m_grid->numberPicture(column);
 }
 
+FooterKind DataGridTarget::exportFooter(int column) const
+{
+    if (!m_grid || !m_grid->isFooterVisible())
+        return FooterKind::None;
+    return m_grid->column(column).footer;
+}
+
+QVariant DataGridTarget::exportFooterValue(int column) const
+{
+    return m_grid ? m_grid->footerValue(column) : QVariant();
+}
+
 } // namespace grid

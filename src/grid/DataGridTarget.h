@@ -30,6 +30,8 @@ public:
     int exportRowCount() const override;
     QVariant exportValue(int row, int column) const override;
     QString exportPicture(int column) const override;
+    FooterKind exportFooter(int column) const override;
+    QVariant exportFooterValue(int column) const override;
 
 private:
     QPointer<DataGrid> m_grid;

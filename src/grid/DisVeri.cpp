@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <memory>
 
 #include "grid/GridLayoutTarget.h"
@@ -120,7 +121,67 @@ lxw_datetime toExcel(const QDate& date, const QTime& time)
     return dt;
 }
 
+// The column letters of a spreadsheet column numbered from 0: A, B, ..., Z, AA, ...
+QByteArray columnName(int column)
+{
+    QByteArray name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(char('A' + (c - 1) % 26));
+    return name;
+}
+
+bool isWhole(double v)
+{
+    return std::floor(v) == v && std::abs(v) < 1e15;
+}
+
+// Why a workbook could not be written, in Turkish, with the library's own text beneath.
+QString writeFailure(const QString& fileName, lxw_error error)
+{
+    QString why;
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        why = QStringLiteral("Klasör bulunamadı ya da bu klasöre yazma izniniz yok.");
+        break;
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        why = QStringLiteral("Geçici dosya yazılamadı; diskte yer kalmamış olabilir.");
+        break;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        why = QStringLiteral("Bellek yetmedi.");
+        break;
+    default:
+        why = QStringLiteral("Dosya tamamlanamadı; diskte yer kalmamış olabilir.");
+        break;
+    }
+    return QStringLiteral("\"%1\" dosyası yazılamadı. %2\n\n%3")
+        .arg(QDir::toNativeSeparators(fileName), why, QString::fromUtf8(lxw_strerror(error)));
+}
+
 } // namespace
+
+QString excelWholeNumberFormat(const QString& picture)
+{
+    // Digits after the point that all may be left out ("0.####") still leave the point
+    // behind a whole number in a spreadsheet ("361096."): a whole number gets the
+    // picture without them.
+    if (picture.trimmed().isEmpty())
+        return QStringLiteral("General");
+    QStringList sections;
+    for (const QString& section : picture.split(QLatin1Char(';'))) {
+        QString s = section;
+        const int point = s.indexOf(QLatin1Char('.'));
+        if (point >= 0) {
+            int end = point + 1;
+            while (end < s.size() && s[end] == QLatin1Char('#'))
+                ++end;
+            if (end > point + 1 && (end == s.size() || s[end] != QLatin1Char('0')))
+                s.remove(point, end - point);
+        }
+        sections << s;
+    }
+    return excelNumberFormat(sections.join(QLatin1Char(';')));
+}
 
 QString excelNumberFormat(const QString& picture)
 {
@@ -170,17 +231,24 @@ bool exportXlsx(QWidget* parent, const GridLayoutTarget& grid, const QString& fi
     format_set_num_format(timeFormat, "hh:mm");
 
     QVector<lxw_format*> numberFormats;
+    QVector<lxw_format*> wholeFormats; // for whole numbers of the column
     QHash<QString, lxw_format*> byCode;
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = columns[i];
-        const QString code = excelNumberFormat(grid.exportPicture(c));
+    auto formatFor = [&](const QString& code) {
         lxw_format* f = byCode.value(code);
         if (!f) {
             f = workbook_add_format(wb.book);
             format_set_num_format(f, code.toUtf8().constData());
             byCode.insert(code, f);
         }
-        numberFormats.append(f);
+        return f;
+    };
+    bool footer = false;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        const QString picture = grid.exportPicture(c);
+        numberFormats.append(formatFor(excelNumberFormat(picture)));
+        wholeFormats.append(formatFor(excelWholeNumberFormat(picture)));
+        footer = footer || grid.exportFooter(c) != FooterKind::None;
         const int width = grid.columnLayout(c).width;
         // About seven pixels to a character of the spreadsheet's default face.
         if (width > 0)
@@ -218,7 +286,9 @@ bool exportXlsx(QWidget* parent, const GridLayoutTarget& grid, const QString& fi
                 continue;
             const lxw_col_t col = lxw_col_t(i);
             if (isNumber(v)) {
-                worksheet_write_number(sheet, row, col, v.toDouble(), numberFormats[i]);
+                const double number = v.toDouble();
+                worksheet_write_number(sheet, row, col, number,
+                                       isWhole(number) ? wholeFormats[i] : numberFormats[i]);
             } else if (v.type() == QVariant::Date) {
                 lxw_datetime dt = toExcel(v.toDate(), QTime());
                 worksheet_write_datetime(sheet, row, col, &dt, dateFormat);
@@ -242,12 +312,37 @@ bool exportXlsx(QWidget* parent, const GridLayoutTarget& grid, const QString& fi
         progress->setValue(rows);
     progress.reset();
 
+    // The footer's counts and sums, as the grid shows them under the rows: a last row of
+    // formulas over the rows above, carrying the grid's own figures as their results.
+    if (footer) {
+        const lxw_row_t row = lxw_row_t(rows + 1);
+        for (int i = 0; i < columns.size(); ++i) {
+            const FooterKind kind = grid.exportFooter(columns[i]);
+            if (kind == FooterKind::None)
+                continue;
+            const double figure = grid.exportFooterValue(columns[i]).toDouble();
+            lxw_format* f =
+                kind == FooterKind::Count || isWhole(figure) ? wholeFormats[i] : numberFormats[i];
+            if (kind == FooterKind::Count)
+                f = nullptr;
+            if (rows == 0) {
+                worksheet_write_number(sheet, row, lxw_col_t(i), figure, f);
+                continue;
+            }
+            const QByteArray range =
+                columnName(i) + "2:" + columnName(i) + QByteArray::number(rows + 1);
+            const QByteArray formula =
+                (kind == FooterKind::Sum ? QByteArray("=SUM(") : QByteArray("=ROWS(")) + range +
+                ')';
+            worksheet_write_formula_num(sheet, row, lxw_col_t(i), formula.constData(), f, figure);
+        }
+    }
+
     const lxw_error result = workbook_close(wb.book);
     wb.book = nullptr;
     if (result != LXW_NO_ERROR) {
         QFile::remove(fileName);
-        return fail(QStringLiteral("\"%1\" dosyası yazılamadı: %2")
-                        .arg(fileName, QString::fromUtf8(lxw_strerror(result))));
+        return fail(writeFailure(fileName, result));
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "grid/GridColumn.h"
+
 namespace grid {
 
 // One column's arrangement, as a saved layout keeps it.
@@ -56,6 +58,10 @@ public:
     virtual QVariant exportValue(int row, int column) const = 0;
     // The picture format numbers of the column show in (",0.00 ;-,0.00 "), or empty.
     virtual QString exportPicture(int column) const = 0;
+    // What the grid's footer shows under the column (a count or a sum of the rows it
+    // shows) and its figure; none by default.
+    virtual FooterKind exportFooter(int) const { return FooterKind::None; }
+    virtual QVariant exportFooterValue(int) const { return QVariant(); }
 
     // The visible columns from the left.
     QVector<int> visibleColumnsInViewOrder() const;

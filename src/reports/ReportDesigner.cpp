@@ -26,8 +26,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -251,12 +253,54 @@ void translate(QAction* action)
     action->setToolTip(text);
 }
 
+// Texts the property library shows in English and translates through Qt: the headings
+// of the property list.
+class PropertyTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "KPropertyEditorDataModel") != 0)
+            return QString();
+        if (qstrcmp(source, "Name") == 0)
+            return QStringLiteral("Özellik");
+        if (qstrcmp(source, "Value") == 0)
+            return QStringLiteral("Değer");
+        return QString();
+    }
+};
+
+void installPropertyTexts()
+{
+    static bool done = false;
+    if (done || !QCoreApplication::instance())
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    // The libraries' own Turkish texts where the system has them (values such as
+    // alignments and line styles), then ours, which are asked first.
+    for (const char* catalog : {"kreport_qt", "kpropertywidgets_qt", "kpropertycore_qt"}) {
+        const QString file = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation,
+            QStringLiteral("locale/tr/LC_MESSAGES/%1.qm").arg(QLatin1String(catalog)));
+        auto* texts = new QTranslator(app);
+        if (file.isEmpty() || !texts->load(file) || !QCoreApplication::installTranslator(texts))
+            delete texts;
+    }
+    done = QCoreApplication::installTranslator(new PropertyTexts(app));
+}
+
 } // namespace
 
 ReportDesigner::ReportDesigner(const QString& fileName, KReportDataSource* source, QWidget* parent)
     : QDialog(parent), m_fileName(fileName), m_source(source)
 {
     setObjectName(QStringLiteral("ReportDesigner"));
+    installPropertyTexts();
     setModal(true);
     resize(1100, 760);
     updateTitle();

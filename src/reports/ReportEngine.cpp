@@ -191,11 +191,9 @@ void landscapeAsCustom(QDomElement& style)
 // The picture format a column's numbers are shown with, by the options' format items.
 QString pictureOf(const QString& column, const SourceOptions& options)
 {
-    for (auto it = options.formats.begin(); it != options.formats.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0 && it.value())
-            return it.value()->displayFormat().isEmpty() ? it.value()->defaultPicture()
-                                                         : it.value()->displayFormat();
-    return QString();
+    if (const data::FormatItem* item = options.formatOf(column))
+        return item->displayFormat().isEmpty() ? item->defaultPicture() : item->displayFormat();
+    return options.pictureOf(column);
 }
 
 // A dataset's rows as plain values, with the pictures of the columns' format items.

@@ -105,6 +105,9 @@ public:
     // (the renderer deletes it). The dataset form copies the rows when a run starts.
     // A factory of the caller's own: the spreadsheet export then takes the texts its
     // sources give the report.
+    // A new source over the same rows (null without one), for the designer; the caller
+    // owns it.
+    KReportDataSource* newSource() const { return m_factory ? m_factory() : nullptr; }
     void setSource(SourceFactory factory)
     {
         m_factory = std::move(factory);

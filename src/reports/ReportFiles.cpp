@@ -1,5 +1,6 @@
 #include "reports/ReportFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,40 @@ static void initTemplateResources()
 }
 
 namespace reports {
+
+namespace {
+
+// SHA-256 of the copies earlier versions of the program shipped, by name: a file in the
+// report folder equal to one of them is the program's own copy, never changed by the
+// user, and the newer copy replaces it.
+const QHash<QString, QStringList>& earlierCopies()
+{
+    static const QHash<QString, QStringList> sums{
+        {QStringLiteral("1.fr3"),
+         {QStringLiteral("70b0e279959ffa895c0810a4816f563bbc047de6ed5cd33e399944b0fa271ad8")}},
+        {QStringLiteral("Fis.fr3"),
+         {QStringLiteral("36ebaf159b6f64fcfe1077c3277f3961ee0a4b8f8c65aa337a24a34823025812")}},
+        {QStringLiteral("2.fr3"),
+         {QStringLiteral("a335b0b32bb38c9055ab45623b8d6cfa656c0423dd36347320f211bb3b26eb4a")}},
+    };
+    return sums;
+}
+
+} // namespace
+
+bool ReportFiles::isEarlierShippedCopy(const QString& path, const QString& name)
+{
+    const QStringList sums = earlierCopies().value(name);
+    if (sums.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    return sums.contains(QString::fromLatin1(hash.result().toHex()));
+}
 
 QStringList ReportFiles::shippedNames()
 {
@@ -45,7 +80,7 @@ QString ReportFiles::templatePath(const data::InstallPaths& paths, const QString
 bool ReportFiles::writeIfMissing(const QString& reportDir, const QString& name, QString* error)
 {
     const QString path = data::InstallPaths::join(reportDir, name);
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) && !isEarlierShippedCopy(path, name))
         return true;
     const QByteArray bytes = shipped(name);
     if (bytes.isEmpty())

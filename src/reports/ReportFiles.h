@@ -12,8 +12,8 @@ namespace reports {
 
 // The report templates of an installation lie in <program>/Rapor. The program ships
 // its own copies of the templates it prints; a template missing from the folder is
-// written there from the shipped copy, while a template already there (perhaps
-// changed by the user) is left as it is.
+// written there from the shipped copy, and so is one that is still, byte for byte, the
+// copy an earlier version shipped; a template the user changed is left as it is.
 class ReportFiles
 {
 public:
@@ -28,7 +28,12 @@ public:
     // (the engine then names the file it could not read).
     static QString templatePath(const data::InstallPaths& paths, const QString& name);
 
-    // Writes every shipped template that is missing from the folder (creating it);
+    // Whether the file is, byte for byte, a copy of the template an earlier version of
+    // the program shipped under that name.
+    static bool isEarlierShippedCopy(const QString& path, const QString& name);
+
+    // Writes every shipped template that is missing from the folder (creating it), or
+    // still an earlier version's copy;
     // false with a Turkish message when one could not be written.
     static bool writeMissing(const QString& reportDir, QString* error = nullptr);
     // The same for one template.

@@ -4,6 +4,7 @@
 #include <KReportRendererBase>
 #include <KReportView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,17 +13,24 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "grid/DisVeri.h"
 #include "reports/PageSetupDialog.h"
+#include "reports/ReportDesigner.h"
+#include "reports/ReportExports.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportTableTarget.h"
 #include "ui/FileDialog.h"
@@ -51,7 +59,29 @@ std::function<void(QProgressDialog*)>& progressHook()
     return hook;
 }
 
+QString& mailProgram()
+{
+    static QString program;
+    return program;
+}
+
+QString& mailFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
+
+void ReportPreview::setMailProgram(const QString& program)
+{
+    mailProgram() = program;
+}
+
+void ReportPreview::setMailFolder(const QString& folder)
+{
+    mailFolder() = folder;
+}
 
 void ReportPreview::setProgressHook(std::function<void(QProgressDialog*)> hook)
 {
@@ -105,7 +135,45 @@ ReportPreview::ReportPreview(ReportEngine& engine, QWidget* parent)
     xlsx->setFocusPolicy(Qt::NoFocus);
     connect(xlsx, &QPushButton::clicked, this, [this] { exportXlsx(); });
     bar->addWidget(xlsx);
+    auto* more = new QPushButton(QStringLiteral("Dışa Aktar"), this);
+    more->setObjectName(QStringLiteral("exportButton"));
+    more->setAutoDefault(false);
+    more->setFocusPolicy(Qt::NoFocus);
+    auto* menu = new QMenu(more);
+    const QVector<QPair<QString, Export>> kinds{
+        {QStringLiteral("CSV (noktalı virgülle ayrılmış)"), Export::Csv},
+        {QStringLiteral("HTML"), Export::Html},
+        {QStringLiteral("Resim (sayfa başına PNG)"), Export::Png},
+        {QStringLiteral("OpenDocument Metin (ODT)"), Export::Odt},
+        {QStringLiteral("Düz Metin"), Export::Text},
+    };
+    for (const auto& kind : kinds) {
+        const Export k = kind.second;
+        menu->addAction(kind.first, this, [this, k] { exportAs(k); });
+    }
+    more->setMenu(menu);
+    bar->addWidget(more);
+    auto* mail = new QPushButton(QStringLiteral("E-posta"), this);
+    mail->setObjectName(QStringLiteral("mailButton"));
+    mail->setAutoDefault(false);
+    mail->setFocusPolicy(Qt::NoFocus);
+    connect(mail, &QPushButton::clicked, this, [this] { email(); });
+    bar->addWidget(mail);
     button(QStringLiteral("Sayfa Yapısı"), QString(), &ReportPreview::pageSetup);
+    button(QStringLiteral("Tasarla"), QStringLiteral("Raporu tasarımcıda aç"),
+           &ReportPreview::design);
+    bar->addSpacing(16);
+    m_findBox = new QLineEdit(this);
+    m_findBox->setObjectName(QStringLiteral("findBox"));
+    m_findBox->setPlaceholderText(QStringLiteral("Aranacak metin"));
+    m_findBox->setMaximumWidth(160);
+    connect(m_findBox, &QLineEdit::returnPressed, this, [this] { find(m_findBox->text()); });
+    bar->addWidget(m_findBox);
+    auto* findButton = new QPushButton(QStringLiteral("Bul"), this);
+    findButton->setAutoDefault(false);
+    findButton->setFocusPolicy(Qt::NoFocus);
+    connect(findButton, &QPushButton::clicked, this, [this] { find(m_findBox->text()); });
+    bar->addWidget(findButton);
     bar->addStretch();
     button(QStringLiteral("Kapat"), QString(), &ReportPreview::reject);
 
@@ -420,6 +488,190 @@ double ReportPreview::fittedWidthShare() const
     if (!view || !view->scene())
         return 0;
     return view->sceneRect().width() * m_zoom / view->viewport()->width();
+}
+
+bool ReportPreview::exportAs(Export kind)
+{
+    struct Kind
+    {
+        QString caption;
+        QString filter;
+        QString suffix;
+    };
+    static const QHash<int, Kind> kinds{
+        {int(Export::Csv),
+         {QStringLiteral("CSV Olarak Kaydet"), QStringLiteral("CSV dosyaları (*.csv)"),
+          QStringLiteral("csv")}},
+        {int(Export::Html),
+         {QStringLiteral("HTML Olarak Kaydet"), QStringLiteral("HTML dosyaları (*.html *.htm)"),
+          QStringLiteral("html")}},
+        {int(Export::Png),
+         {QStringLiteral("Resim Olarak Kaydet"), QStringLiteral("PNG resimleri (*.png)"),
+          QStringLiteral("png")}},
+        {int(Export::Odt),
+         {QStringLiteral("OpenDocument Metin Olarak Kaydet"),
+          QStringLiteral("OpenDocument metinleri (*.odt)"), QStringLiteral("odt")}},
+        {int(Export::Text),
+         {QStringLiteral("Düz Metin Olarak Kaydet"), QStringLiteral("Metin dosyaları (*.txt)"),
+          QStringLiteral("txt")}},
+    };
+    const Kind k = kinds.value(int(kind));
+    const QString base = QFileInfo(m_engine.fileName()).completeBaseName();
+    const QString file = ui::FileDialog::getSaveFileName(
+        this, k.caption, base + QLatin1Char('.') + k.suffix, k.filter, k.suffix);
+    if (file.isEmpty())
+        return false;
+    QString error;
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = writeExport(kind, file, &error);
+    }
+    if (!ok && !error.isEmpty())
+        ui::MessageBox::error(this, error);
+    return ok;
+}
+
+bool ReportPreview::writeExport(Export kind, const QString& fileName, QString* error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    if (kind == Export::Csv)
+        return writeCsv(m_engine.table(), fileName, error);
+    // The other kinds are written from a document of their own.
+    std::unique_ptr<PreparedReport> prepared = m_engine.prepare();
+    if (!prepared) {
+        *error = m_engine.error();
+        return false;
+    }
+    switch (kind) {
+    case Export::Text:
+        return writeText(*prepared, fileName, error);
+    case Export::Png:
+        m_pictures.clear();
+        return writePictures(*prepared, fileName, &m_pictures, error);
+    case Export::Html:
+    case Export::Odt:
+        return writeDocument(*prepared, QFileInfo(m_engine.fileName()).completeBaseName(),
+                             kind == Export::Html, fileName, error);
+    case Export::Csv:
+        break;
+    }
+    return false;
+}
+
+void ReportPreview::design()
+{
+    QString file = m_engine.fileName();
+    bool saved = false;
+    {
+        ReportDesigner designer(file, m_engine.newSource(), this);
+        if (!designer.load())
+            return;
+        designer.exec();
+        saved = designer.wasSaved();
+        if (!designer.fileName().isEmpty())
+            file = designer.fileName();
+    }
+    if (!saved)
+        return;
+    // What the designer wrote is what the preview shows from now on.
+    const PageSetup setup = m_engine.pageSetup();
+    if (!m_engine.load(file)) {
+        ui::MessageBox::error(this, m_engine.error());
+        return;
+    }
+    Q_UNUSED(setup);
+    prepare();
+}
+
+bool ReportPreview::find(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty() || !m_prepared)
+        return false;
+    const int count = pageCount();
+    // A repeated search goes on from the page after the one found last.
+    const int from = (wanted == m_lastFound ? currentPage() : currentPage() - 1) % count;
+    for (int i = 0; i < count; ++i) {
+        const int page = (from + i) % count;
+        if (m_prepared->pageLines(page)
+                .join(QLatin1Char('\n'))
+                .contains(wanted, Qt::CaseInsensitive)) {
+            m_view->moveToFirstPage();
+            for (int p = 0; p < page; ++p)
+                m_view->moveToNextPage();
+            updatePageLabel();
+            m_lastFound = wanted;
+            return true;
+        }
+    }
+    m_lastFound.clear();
+    ui::MessageBox::information(this, QStringLiteral("\"%1\" raporda bulunamadı.").arg(wanted));
+    return false;
+}
+
+QString ReportPreview::email()
+{
+    QString folder = mailFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    const QString base = QFileInfo(m_engine.fileName()).completeBaseName();
+    const QString pdf = QDir(folder).filePath(
+        QStringLiteral("%1 %2.pdf")
+            .arg(base,
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))));
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = m_engine.writePdf(pdf);
+    }
+    if (!ok) {
+        ui::MessageBox::error(this, m_engine.error());
+        return QString();
+    }
+    const QString shown = QDir::toNativeSeparators(pdf);
+    const QString program = mailProgram().isEmpty()
+                                ? QStandardPaths::findExecutable(QStringLiteral("xdg-email"))
+                                : mailProgram();
+    if (program.isEmpty()) {
+        ui::MessageBox::information(this,
+                                    QStringLiteral("Bu bilgisayarda e-posta programı bulunamadı.\n"
+                                                   "Rapor PDF olarak kaydedildi:\n%1")
+                                        .arg(shown));
+        return pdf;
+    }
+    // The mail program may outlive this window: the process belongs to the application.
+    auto* process = new QProcess(qApp);
+    QPointer<ReportPreview> self(this);
+    auto failed = [self, shown](const QString& why) {
+        ui::MessageBox::information(self, QStringLiteral("E-posta programı raporu alamadı (%1).\n"
+                                                         "Rapor PDF olarak kaydedildi:\n%2")
+                                              .arg(why, shown));
+        if (self)
+            emit self->mailHandedOver(false);
+    };
+    connect(process, &QProcess::errorOccurred, process,
+            [process, failed](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                failed(QStringLiteral("program başlatılamadı"));
+                process->deleteLater();
+            });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+            [process, failed, self](int code, QProcess::ExitStatus status) {
+                if (status != QProcess::NormalExit || code != 0)
+                    failed(QStringLiteral("çıkış kodu %1").arg(code));
+                else if (self)
+                    emit self->mailHandedOver(true);
+                process->deleteLater();
+            });
+    process->start(program, {QStringLiteral("--subject"), base, QStringLiteral("--attach"), pdf});
+    return pdf;
 }
 
 void previewReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,

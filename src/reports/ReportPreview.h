@@ -13,6 +13,7 @@ namespace data {
 class InstallPaths;
 }
 
+class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 
@@ -55,6 +56,47 @@ public:
     bool savePdf();
     // "Excel'e Aktar": the report's rows through the grid kit's spreadsheet export.
     bool exportXlsx();
+
+    // The other exports of "Dışa Aktar", each after a save dialog (false when cancelled
+    // or failed, after a message):
+    enum class Export
+    {
+        Csv,  // the report's data rows, ";" between fields, decimals with ","
+        Html, // the pages as tables of their lines
+        Png,  // one picture per page: name.png, or name-1.png, name-2.png, ...
+        Odt,  // the pages as an OpenDocument text
+        Text  // the pages' lines, a form feed between pages
+    };
+    bool exportAs(Export kind);
+    // The same without the dialog; false with a Turkish reason in *error.
+    bool writeExport(Export kind, const QString& fileName, QString* error);
+    // The files the last PNG export wrote.
+    const QStringList& writtenPictures() const { return m_pictures; }
+
+    // "Tasarla": the template being previewed opened in the designer over the same rows;
+    // once saved there, the preview is prepared again from it.
+    void design();
+
+    // "Bul": the next page from the current one (wrapping round) whose text holds the
+    // text, in any letter case; false, after saying so, when none does.
+    bool find(const QString& text);
+    QLineEdit* findBox() const { return m_findBox; }
+
+    // "E-posta": the report saved as PDF into the user's documents folder and handed to
+    // the desktop's mail program as an attachment; where there is none, or it fails,
+    // the user is told where the PDF was saved. Returns the PDF's path (empty when it
+    // could not be written).
+    QString email();
+    // Test hook: the mail program to start (empty: xdg-email from the path).
+    static void setMailProgram(const QString& program);
+    // Test hook: the folder e-mailed PDFs are saved in (empty: the documents folder).
+    static void setMailFolder(const QString& folder);
+
+signals:
+    // The mail program ended: whether it took the PDF.
+    void mailHandedOver(bool ok);
+
+public:
     // "Sayfa Yapısı": paper, orientation and margins for this preview and its outputs;
     // the document is prepared again.
     void pageSetup();
@@ -95,6 +137,9 @@ private:
     KReportView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
     QLabel* m_notice = nullptr;
+    QLineEdit* m_findBox = nullptr;
+    QString m_lastFound; // text of the last search, to go on from the page after
+    QStringList m_pictures;
     int m_progressAfter = 400;
     bool m_progressShown = false;
     QPushButton* m_first = nullptr;

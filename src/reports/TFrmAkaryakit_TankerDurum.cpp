@@ -15,8 +15,8 @@
 
 #include "data/AppContext.h"
 #include "db/Query.h"
+#include "reports/Printing.h"
 #include "reports/ReportEngine.h"
-#include "reports/ReportPreview.h"
 
 namespace reports {
 
@@ -43,12 +43,7 @@ const char* const ValueLabels[] = {"Kapasitesi :", "Başlangıç :", "Alım :", 
 
 void TFrmAkaryakit_TankerDurum::print()
 {
-    SourceOptions options;
-    options.format({QStringLiteral("KAPASITESI"), QStringLiteral("BASLANGICMIKTARI"),
-                    QStringLiteral("GIRIS_LT"), QStringLiteral("CIKIS_LT"),
-                    QStringLiteral("MEVCUTLT")},
-                   &m_ctx.dm.miktar_liste_format);
-    previewReport(this, m_ctx.paths, QStringLiteral("1.fr3"), m_rows, options);
+    reports::preview(this, m_ctx.paths, tankerStatusList(m_ctx, m_rows, tankerUyari()));
 }
 
 TFrmAkaryakit_TankerDurum::TFrmAkaryakit_TankerDurum(data::AppContext& ctx, QWidget* parent)
@@ -301,7 +296,7 @@ void TankerCard::paintEvent(QPaintEvent*)
     // The position number follows the row the card is drawn for.
     m_position->setText(QString::number(m_row + 1));
     const double mevcut = rows.value(m_row, rows.fieldIndex(QStringLiteral("MEVCUTLT"))).toDouble();
-    m_warning = !(mevcut > m_form.tankerUyari());
+    m_warning = belowWarning(mevcut, m_form.tankerUyari());
     m_background = m_warning ? warningRed() : paleYellow();
     p.fillRect(rect(), Qt::white);
     p.fillRect(rect().adjusted(Inset, Inset, -Inset, -Inset), m_background);

@@ -30,10 +30,11 @@ void TableSource::setColumns(const QStringList& names, const SourceOptions& opti
 {
     m_names = names;
     m_formats = QVector<const data::FormatItem*>(names.size(), nullptr);
-    for (int c = 0; c < names.size(); ++c)
-        for (auto it = options.formats.begin(); it != options.formats.end(); ++it)
-            if (it.key().compare(names[c], Qt::CaseInsensitive) == 0)
-                m_formats[c] = it.value();
+    m_pictures = QVector<QString>(names.size());
+    for (int c = 0; c < names.size(); ++c) {
+        m_formats[c] = options.formatOf(names[c]);
+        m_pictures[c] = options.pictureOf(names[c]);
+    }
     m_rows.clear();
     m_at = 0;
 }
@@ -48,7 +49,7 @@ void TableSource::addRow(const Row& values)
         else if (v.type() == QVariant::ByteArray)
             row[c] = v; // picture bytes for an image item, as they are
         else
-            row[c] = display(v, m_formats[c]);
+            row[c] = display(v, m_formats[c], m_pictures[c]);
     }
     m_rows.append(row);
 }
@@ -62,7 +63,8 @@ QByteArray TableSource::pictureData(const QImage& image)
     return bytes;
 }
 
-QString TableSource::display(const QVariant& value, const data::FormatItem* format)
+QString TableSource::display(const QVariant& value, const data::FormatItem* format,
+                             const QString& picture)
 {
     if (!value.isValid() || value.isNull())
         return QString();
@@ -81,6 +83,8 @@ QString TableSource::display(const QVariant& value, const data::FormatItem* form
     case QVariant::Double:
         if (format)
             return format->display(value);
+        if (!picture.isEmpty())
+            return data::formatNumber(value, picture);
         if (value.type() == QVariant::Double)
             return data::formatNumber(value, QStringLiteral("0.##########"));
         return value.toString();

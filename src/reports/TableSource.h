@@ -9,32 +9,11 @@
 
 #include <functional>
 
+#include "reports/SourceOptions.h"
+
 class QImage;
 
-namespace data {
-class FormatItem;
-}
-
 namespace reports {
-
-// How the columns of a report's rows read: which columns are money or quantities
-// (shown through the program's format items) and, for a dataset, whether only its
-// current row prints.
-struct SourceOptions
-{
-    // Column name (any case) -> the format item its numbers are shown with.
-    QHash<QString, const data::FormatItem*> formats;
-    // The dataset's current row alone (a receipt), instead of every row.
-    bool currentRowOnly = false;
-
-    // Shows the columns through the item: options.format({"TUTAR"}, &dm.para_liste_format).
-    SourceOptions& format(const QStringList& columns, const data::FormatItem* item)
-    {
-        for (const QString& c : columns)
-            formats.insert(c, item);
-        return *this;
-    }
-};
 
 // A report's rows given as a table: field names and rows of values, as a report
 // screen builds its result (a one-row table of figures, say). Values read as the
@@ -75,8 +54,10 @@ public:
     // The bytes an image item prints a picture from (PNG).
     static QByteArray pictureData(const QImage& image);
 
-    // The text a value shows in a report (for the column's format item).
-    static QString display(const QVariant& value, const data::FormatItem* format);
+    // The text a value shows in a report (for the column's format item, else its
+    // fixed picture).
+    static QString display(const QVariant& value, const data::FormatItem* format,
+                           const QString& picture = QString());
 
 protected:
     TableSource() = default;
@@ -88,6 +69,7 @@ protected:
 private:
     QStringList m_names;
     QVector<const data::FormatItem*> m_formats;
+    QVector<QString> m_pictures;
     QVector<Row> m_rows;
     int m_at = 0;
 };

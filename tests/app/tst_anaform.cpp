@@ -18,7 +18,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app/CapsLock.h"
 #include "app/Commands.h"
 #include "app/MakerInfo.h"
 #include "app/TFRMHAKKINDA.h"
@@ -27,6 +26,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/TempInstallation.h"
+#include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
 
 using app::Command;
@@ -750,7 +750,7 @@ void TstAnaForm::capsLock()
     // a second window finds it on and leaves it so.
     for (int window = 0; window < 2; ++window) {
         TFrm_Ana_Form anaForm(*m_ctx);
-        QVERIFY(app::capsLockOn());
+        QVERIFY(ui::capsLockOn());
     }
 }
 
@@ -768,11 +768,11 @@ void TstAnaForm::capsLockAtCreation()
 {
     QFETCH(bool, on);
     int switched = 0;
-    app::setCapsLockKeyboard({[on] { return on; }, [&switched] { ++switched; }});
+    ui::setCapsLockKeyboard({[on] { return on; }, [&switched] { ++switched; }});
     {
         TFrm_Ana_Form window(*m_ctx);
     }
-    app::setCapsLockKeyboard({});
+    ui::setCapsLockKeyboard({});
     QTEST(switched, "switched");
 }
 

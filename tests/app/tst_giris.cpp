@@ -15,7 +15,6 @@
 
 #include <memory>
 
-#include "app/CapsLock.h"
 #include "app/MakerInfo.h"
 #include "app/TFrm_Giris.h"
 #include "data/AcilisSettings.h"
@@ -26,6 +25,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/TempInstallation.h"
+#include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
 
 using testsupport::TempInstallation;
@@ -217,7 +217,7 @@ private slots:
     void cleanup()
     {
         ui::MessageBox::setTestMode(false);
-        app::setCapsLockKeyboard({});
+        ui::setCapsLockKeyboard({});
     }
 
     void opening_data();
@@ -768,7 +768,7 @@ void TestGiris::capsLockNote()
     QFETCH(bool, inPassword);
     TempInstallation inst;
     QVERIFY(inst.isValid());
-    app::setCapsLockKeyboard({[capsOn] { return capsOn; }, nullptr});
+    ui::setCapsLockKeyboard({[capsOn] { return capsOn; }, nullptr});
     Start start(inst);
     app::TFrm_Giris& w = *start.window;
     QVERIFY(!w.capsLockNote()->isVisible());
@@ -790,12 +790,12 @@ void TestGiris::capsLockNotSwitchedInPasswordBox()
     TempInstallation inst;
     QVERIFY(inst.isValid());
     int switched = 0;
-    app::setCapsLockKeyboard({[] { return false; }, [&switched] { ++switched; }});
+    ui::setCapsLockKeyboard({[] { return false; }, [&switched] { ++switched; }});
     Start start(inst);
     app::TFrm_Giris& w = *start.window;
     w.sifre()->setFocus();
-    app::ensureCapsLockOn();
-    app::ensureCapsLockOn();
+    ui::ensureCapsLockOn();
+    ui::ensureCapsLockOn();
     QCOMPARE(switched, 0);
     w.kullaniciAdi()->setFocus();
     QCOMPARE(switched, 1);

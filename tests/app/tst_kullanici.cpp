@@ -5,11 +5,11 @@
 #include <QLineEdit>
 
 #include "DirectoryWindowTest.h"
-#include "app/CapsLock.h"
 #include "app/TFrm_Kullanici.h"
 #include "data/PasswordHash.h"
 #include "db/Query.h"
 #include "grid/DatasetTableView.h"
+#include "ui/CapsLock.h"
 
 using ui::MessageBox;
 
@@ -78,7 +78,7 @@ void TestKullanici::init()
 void TestKullanici::cleanup()
 {
     closeWindow();
-    app::setCapsLockKeyboard({});
+    ui::setCapsLockKeyboard({});
 }
 
 void TestKullanici::deleteEveryUser()
@@ -477,7 +477,7 @@ void TestKullanici::ownRightsTakeEffect()
 // The password rows say plainly when Caps Lock is on.
 void TestKullanici::capsLockNote()
 {
-    app::setCapsLockKeyboard({[] { return true; }, nullptr});
+    ui::setCapsLockKeyboard({[] { return true; }, nullptr});
     QApplication::setActiveWindow(m_form.get());
     QTest::mouseClick(button(QStringLiteral("Kullanıcı Ekle")), Qt::LeftButton);
     QCOMPARE(props()->focusedRow(), 0);
@@ -495,7 +495,7 @@ void TestKullanici::screenshots()
     const QString folder = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("set VEK_SCREENSHOT_DIR to keep pictures of the windows");
-    app::setCapsLockKeyboard({[] { return true; }, nullptr});
+    ui::setCapsLockKeyboard({[] { return true; }, nullptr});
     QApplication::setActiveWindow(m_form.get());
     QTest::mouseClick(button(QStringLiteral("Kullanıcı Değiştir")), Qt::LeftButton);
     typeInto(1, QStringLiteral("pw2"));

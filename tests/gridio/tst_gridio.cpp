@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QXmlStreamReader>
+
+#include <cmath>
 
 #include "db/Database.h"
 #include "db/Dataset.h"
@@ -89,6 +92,10 @@ private slots:
     void excelNumberFormat_data();
     void excelNumberFormat();
     void exportReadBack();
+    void wholeNumberFormat_data();
+    void wholeNumberFormat();
+    void wholeNumbersAndFooterSums();
+    void failedExportSaysWhyInTurkish();
     void cancelWritesNothing();
     void oldExtensionAsksBeforeOverwriting_data();
     void oldExtensionAsksBeforeOverwriting();
@@ -430,6 +437,111 @@ void TstGridIo::exportReadBack()
     QVERIFY(styles.contains(
         R"(formatCode="#,##0.00&quot; LT &quot;;&quot;-&quot;#,##0.00&quot; &quot;")"));
     QVERIFY(styles.contains(R"(formatCode="dd.mm.yyyy")"));
+}
+
+void TstGridIo::wholeNumberFormat_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("sade") << "0.####"
+                          << "0";
+    QTest::newRow("gruplu") << ",0.##"
+                            << "#,##0";
+    QTest::newRow("para kalır") << ",0.00 ;-,0.00 "
+                                << R"(#,##0.00" ";"-"#,##0.00" ")";
+    QTest::newRow("metinli") << ",0.## LT;-,0.##"
+                             << R"(#,##0" LT";"-"#,##0)";
+    QTest::newRow("boş") << ""
+                         << "General";
+}
+
+void TstGridIo::wholeNumberFormat()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, format);
+    QCOMPARE(grid::excelWholeNumberFormat(picture), format);
+}
+
+namespace {
+
+// The number format of each cell style of a workbook, by style index ("0" and "#,##0"
+// are the spreadsheet's own, numbered 1 and 3).
+QStringList styleFormats(const QString& file)
+{
+    QHash<int, QString> codes{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
+    QStringList styles;
+    QXmlStreamReader xml(zipPart(file, "xl/styles.xml"));
+    bool inXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("numFmt"))
+            codes.insert(xml.attributes().value("numFmtId").toInt(),
+                         xml.attributes().value("formatCode").toString());
+        if (xml.name() == QLatin1String("cellXfs"))
+            inXfs = xml.isStartElement();
+        if (inXfs && xml.isStartElement() && xml.name() == QLatin1String("xf"))
+            styles << codes.value(xml.attributes().value("numFmtId").toInt());
+    }
+    return styles;
+}
+
+} // namespace
+
+// A whole number shows without a separator behind it, whatever optional decimals its
+// column allows; the footer's sums and counts come as a last row of formulas.
+void TstGridIo::wholeNumbersAndFooterSums()
+{
+    QVector<GridColumn> cols = designedColumns();
+    cols[Litre].picture.clear(); // plain number text: up to four decimals, none when whole
+    cols[Tutar].footer = FooterKind::Sum;
+    cols[Plaka].footer = FooterKind::Count;
+    std::unique_ptr<DataGrid> grid(makeGrid(nullptr, cols));
+    grid->setFooterVisible(true);
+    DataGridTarget target(grid.get());
+    grid->setColumnVisible(Aciklama, false);
+    grid->setColumnVisible(Resim, false);
+
+    const QString file = m_dir->path("toplam.xlsx");
+    QString error;
+    QVERIFY2(exportXlsx(nullptr, target, file, &error), qPrintable(error));
+    const QVector<QVector<Cell>> rows = readSheet(file);
+    const int n = m_ds->rowCount();
+    QCOMPARE(rows.size(), 1 + n + 1);
+    const QStringList formats = styleFormats(file);
+    const QVector<int> order = grid->rowsInViewOrder();
+    for (int r = 1; r <= n; ++r) {
+        const double litres = m_ds->value(order[r - 1], m_ds->fieldIndex("LITRE")).toDouble();
+        const QString format = formats.value(rows[r][Litre].style.toInt());
+        QCOMPARE(format,
+                 litres == std::floor(litres) ? QStringLiteral("0") : QStringLiteral("0.####"));
+    }
+    // Under Plaka the count, under Tutar the sum: formulas over the rows, with the grid's
+    // figures as their results.
+    const QVector<Cell>& footer = rows.last();
+    QCOMPARE(footer.size(), 2);
+    QCOMPARE(footer[0].text.toInt(), n);
+    QCOMPARE(footer[1].text.toDouble(), grid->footerValue(Tutar).toDouble());
+    QCOMPARE(footer[1].text.toDouble(), 8110.25);
+    const QByteArray sheet = zipPart(file, "xl/worksheets/sheet1.xml");
+    QVERIFY2(sheet.contains("<f>ROWS(A2:A6)</f>"), sheet.constData());
+    QVERIFY2(sheet.contains("<f>SUM(D2:D6)</f>"), sheet.constData());
+}
+
+// The library's English stands under a Turkish sentence, never instead of it.
+void TstGridIo::failedExportSaysWhyInTurkish()
+{
+    std::unique_ptr<DataGrid> grid(makeGrid());
+    DataGridTarget target(grid.get());
+    ui::FileDialog::setAnswer(m_dir->path("yok/klasor/liste"));
+    QVERIFY(!DisVeri(nullptr, target));
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    const QStringList lines = shown.first().text.split('\n');
+    QVERIFY2(lines.first().contains(QStringLiteral("dosyası yazılamadı. Klasör bulunamadı ya da "
+                                                   "bu klasöre yazma izniniz yok.")),
+             qPrintable(shown.first().text));
+    QVERIFY(!lines.first().contains(QStringLiteral("Error")));
 }
 
 void TstGridIo::cancelWritesNothing()

@@ -223,6 +223,11 @@ void TstDesigner::opensWithFields()
         tools << a->text();
     for (const char* tool : {"Etiket", "Alan", "Çizgi", "Sil"})
         QVERIFY2(tools.contains(QString::fromUtf8(tool)), qPrintable(tools.join(QLatin1Char(','))));
+    // The property list is headed in Turkish.
+    QAbstractItemModel* properties = d->propertyEditor()->model();
+    QVERIFY(properties);
+    QCOMPARE(properties->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Özellik"));
+    QCOMPARE(properties->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Değer"));
     // The page's properties are in the editor until an item is picked.
     QCOMPARE(d->propertyEditor()->propertySet(), d->designer()->propertySet());
     selectItem(*d, QStringLiteral("baslik"));

@@ -5,13 +5,18 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,9 +25,11 @@
 #include "ReportTesting.h"
 #include "data/AppContext.h"
 #include "db/Query.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
 #include "support/TempInstallation.h"
+#include "support/Typing.h"
 #include "support/XlsxReading.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -50,6 +57,14 @@ private slots:
     void pageSetup();
     void pageSetupDialog();
     void exportXlsx();
+    void exports_data();
+    void exports();
+    void csvOfATable();
+    void findText_data();
+    void findText();
+    void designerOnTheReport();
+    void email_data();
+    void email();
     void longReportKeepsPainting_data();
     void longReportKeepsPainting();
 
@@ -383,6 +398,272 @@ void TstPreview::pageSetupDialog()
 }
 
 // "Excel'e Aktar" writes the report's rows with their values, not their printed text.
+void TstPreview::exports_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("csv") << int(ReportPreview::Export::Csv) << "csv";
+    QTest::newRow("html") << int(ReportPreview::Export::Html) << "html";
+    QTest::newRow("png") << int(ReportPreview::Export::Png) << "png";
+    QTest::newRow("odt") << int(ReportPreview::Export::Odt) << "odt";
+    QTest::newRow("txt") << int(ReportPreview::Export::Text) << "txt";
+}
+
+// Each export from the "Dışa Aktar" menu, through the save dialog, over three pages.
+void TstPreview::exports()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, suffix);
+    auto e = engine();
+    ReportPreview preview(*e);
+    QVERIFY(preview.prepare());
+    auto* button = preview.findChild<QPushButton*>(QStringLiteral("exportButton"));
+    QVERIFY(button && button->menu());
+    const QList<QAction*> actions = button->menu()->actions();
+    QCOMPARE(actions.size(), 5);
+    const QString base = m_dir.filePath(QStringLiteral("disari-") + suffix);
+    ui::FileDialog::setAnswer(base);
+    ui::FileDialog::takeAskedCount();
+    actions[kind]->trigger();
+    ui::FileDialog::clearAnswer();
+    QCOMPARE(ui::FileDialog::takeAskedCount(), 1);
+    QCOMPARE(ui::FileDialog::lastDefaultSuffix(), suffix);
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+
+    const QString file = base + QLatin1Char('.') + suffix;
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    switch (ReportPreview::Export(kind)) {
+    case ReportPreview::Export::Csv: {
+        const QStringList lines = read(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 31); // the column names and 30 tankers
+        const QStringList names = lines[0].split(QLatin1Char(';'));
+        const int name = names.indexOf(QStringLiteral("TANKERADI"));
+        const int capacity = names.indexOf(QStringLiteral("KAPASITESI"));
+        QVERIFY(name >= 0 && capacity >= 0);
+        QCOMPARE(lines[1].split(QLatin1Char(';')).value(name), QStringLiteral("Tanker 001"));
+        QCOMPARE(lines[30].split(QLatin1Char(';')).value(capacity), QStringLiteral("1000"));
+        break;
+    }
+    case ReportPreview::Export::Html: {
+        const QString html = read(file);
+        QVERIFY(html.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive));
+        for (const char* text : {"Tanker Listesi", "Tanker 001", "Tanker 030"})
+            QVERIFY2(html.contains(QLatin1String(text)), text);
+        break;
+    }
+    case ReportPreview::Export::Png: {
+        // One picture a page, of the page's size, with something drawn on it.
+        QCOMPARE(preview.writtenPictures().size(), 3);
+        for (int p = 1; p <= 3; ++p) {
+            const QString picture = base + QStringLiteral("-%1.png").arg(p);
+            QCOMPARE(preview.writtenPictures().value(p - 1), picture);
+            QImage image(picture);
+            QVERIFY2(!image.isNull(), qPrintable(picture));
+            QVERIFY(image.height() > image.width()); // A4 upright
+            int dark = 0;
+            for (int y = 0; y < image.height(); y += 2)
+                for (int x = 0; x < image.width(); x += 2)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+        }
+        const QString grabs = qEnvironmentVariable("VEK_GRAB_DIR");
+        if (!grabs.isEmpty())
+            QFile::copy(preview.writtenPictures().first(), grabs + QStringLiteral("/sayfa-1.png"));
+        break;
+    }
+    case ReportPreview::Export::Odt: {
+        const QByteArray mime = testsupport::zipPart(file, QStringLiteral("mimetype"));
+        QCOMPARE(mime, QByteArray("application/vnd.oasis.opendocument.text"));
+        const QString content =
+            QString::fromUtf8(testsupport::zipPart(file, QStringLiteral("content.xml")));
+        for (const char* text : {"Tanker 001", "Tanker 014", "Tanker 030"})
+            QVERIFY2(content.contains(QLatin1String(text)), text);
+        break;
+    }
+    case ReportPreview::Export::Text: {
+        const QString text = read(file);
+        QCOMPARE(text.count(QLatin1Char('\f')), 2); // three pages
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        QVERIFY(pages[0].contains(QStringLiteral("Tanker 001")));
+        QVERIFY(pages[1].contains(QStringLiteral("Tanker 014")));
+        QVERIFY(pages[2].contains(QStringLiteral("Tanker 030")));
+        break;
+    }
+    }
+}
+
+// The data rows with ";" between fields, decimals with a comma, a field holding the
+// separator quoted.
+void TstPreview::csvOfATable()
+{
+    ReportEngine e;
+    QVERIFY(e.load(m_dir.filePath(QStringLiteral("tankerler.fr3"))));
+    e.setSource({QStringLiteral("TANKERADI"), QStringLiteral("KAPASITESI"), QStringLiteral("TARIH"),
+                 QStringLiteral("NOT")},
+                {{QStringLiteral("Tek"), 1234.5, QDate(2026, 3, 5), QStringLiteral("a;b \"c\"")},
+                 {QStringLiteral("Çift"), 12, QVariant(), QVariant()}});
+    ReportPreview preview(e);
+    QVERIFY(preview.prepare());
+    QString error;
+    const QString file = m_dir.filePath(QStringLiteral("tablo.csv"));
+    QVERIFY2(preview.writeExport(ReportPreview::Export::Csv, file, &error), qPrintable(error));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()),
+             QStringLiteral("TANKERADI;KAPASITESI;TARIH;NOT\r\n"
+                            "Tek;1234,5;05.03.2026;\"a;b \"\"c\"\"\"\r\n"
+                            "Çift;12;;\r\n"));
+}
+
+void TstPreview::findText_data()
+{
+    QTest::addColumn<QStringList>("searches"); // typed into the box, each with Enter
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("told"); // a "not found" message
+    QTest::newRow("on the second page") << QStringList{"Tanker 014"} << 2 << false;
+    QTest::newRow("any letter case") << QStringList{"tanker 027"} << 3 << false;
+    QTest::newRow("again goes on") << QStringList{"Tanker", "Tanker"} << 2 << false;
+    QTest::newRow("round to the first")
+        << QStringList{"Tanker", "Tanker", "Tanker", "Tanker"} << 1 << false;
+    QTest::newRow("nowhere") << QStringList{"Tanker 014", "Yok boyle"} << 2 << true;
+}
+
+void TstPreview::findText()
+{
+    QFETCH(QStringList, searches);
+    QFETCH(int, page);
+    QFETCH(bool, told);
+    auto e = engine();
+    ReportPreview preview(*e);
+    QVERIFY(preview.prepare());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    ui::MessageBox::takeShown();
+    for (const QString& text : searches) {
+        preview.findBox()->clear();
+        QTest::keyClicks(preview.findBox(), text);
+        QTest::keyClick(preview.findBox(), Qt::Key_Return);
+    }
+    QCOMPARE(preview.currentPage(), page);
+    QCOMPARE(preview.pageText(), QStringLiteral("Sayfa %1 / 3").arg(page));
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY(shown.first().text.contains(QStringLiteral("bulunamadı")));
+    QVERIFY(preview.isVisible()); // Enter in the box does not close the preview
+}
+
+// "Tasarla" opens the designer on the report previewed, over its rows; what is saved
+// there is what the preview shows next.
+void TstPreview::designerOnTheReport()
+{
+    const QString file = m_dir.filePath(QStringLiteral("tasarla.fr3"));
+    QVERIFY(writeFile(file, tankerTemplate().toUtf8()));
+    ReportEngine e(file, m_ctx->dm.tblTankerler);
+    ReportPreview preview(e);
+    QVERIFY(preview.prepare());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QString opened;
+    int fields = 0;
+    bool reached = false;
+    testsupport::onModal<ReportDesigner>(
+        [&](ReportDesigner* d) {
+            opened = d->fileName();
+            fields = d->fieldList()->count();
+            // Another heading, as a user would type it, saved in place.
+            QVERIFY(writeFile(
+                file, tankerTemplate()
+                          .replace(QStringLiteral("Tanker Listesi"), QStringLiteral("Depolar"))
+                          .toUtf8()));
+            QVERIFY(d->save());
+        },
+        &reached);
+    QPushButton* tasarla = nullptr;
+    for (auto* b : preview.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Tasarla"))
+            tasarla = b;
+    QVERIFY(tasarla);
+    QTest::mouseClick(tasarla, Qt::LeftButton);
+    QVERIFY(reached);
+    QCOMPARE(opened, file);
+    QCOMPARE(fields, m_ctx->dm.tblTankerler.fields().size());
+    // The designer wrote its own copy of the template back; the preview shows that.
+    QVERIFY(preview.prepared());
+    QCOMPARE(preview.pageCount(), 3);
+    QVERIFY(preview.prepared()->lines().contains(QStringLiteral("Tanker Listesi")));
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+}
+
+void TstPreview::email_data()
+{
+    QTest::addColumn<QString>("program"); // script body; empty: none on the path
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("mail program takes it") << "exit 0" << true;
+    QTest::newRow("mail program fails") << "exit 3" << false;
+    QTest::newRow("no mail program") << "" << false;
+}
+
+void TstPreview::email()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, handedOver);
+    QTemporaryDir bin;
+    QTemporaryDir folder;
+    const QString args = bin.filePath(QStringLiteral("args"));
+    QString script;
+    if (!program.isEmpty()) {
+        script = bin.filePath(QStringLiteral("xdg-email"));
+        QVERIFY(writeFile(script, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; "
+                                                 "done > '%1'\n%2\n")
+                                      .arg(args, program)
+                                      .toUtf8()));
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The program is looked for on the path, as on a desktop.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    ReportPreview::setMailFolder(folder.path());
+    auto e = engine();
+    ReportPreview preview(*e);
+    QVERIFY(preview.prepare());
+    QSignalSpy done(&preview, &ReportPreview::mailHandedOver);
+    ui::MessageBox::takeShown();
+    QPushButton* mail = preview.findChild<QPushButton*>(QStringLiteral("mailButton"));
+    QVERIFY(mail);
+    QTest::mouseClick(mail, Qt::LeftButton);
+    if (!program.isEmpty())
+        QVERIFY(done.wait(20000));
+    qputenv("PATH", path);
+    ReportPreview::setMailFolder(QString());
+
+    const QStringList pdfs = QDir(folder.path()).entryList({QStringLiteral("*.pdf")});
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = folder.filePath(pdfs.first());
+    QVERIFY(pdfs.first().startsWith(QStringLiteral("tankerler ")));
+    QCOMPARE(pdfPages(pdf), 3);
+    if (!program.isEmpty()) {
+        QCOMPARE(done.first().first().toBool(), handedOver);
+        QFile f(args);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList given = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(given, (QStringList{QStringLiteral("--subject"), QStringLiteral("tankerler"),
+                                     QStringLiteral("--attach"), pdf}));
+    }
+    const auto shown = ui::MessageBox::takeShown();
+    if (handedOver) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        // Where there is no mail program to take it, the user learns where the PDF is.
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains(QDir::toNativeSeparators(pdf)),
+                 qPrintable(shown.first().text));
+    }
+}
+
 void TstPreview::exportXlsx()
 {
     SourceOptions options;

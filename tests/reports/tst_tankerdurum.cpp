@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "data/AppContext.h"
+#include "data/NumberFormat.h"
 #include "db/Query.h"
+#include "reports/Printing.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
@@ -303,25 +305,42 @@ void TestTankerDurum::printedTemplate()
     TFrmAkaryakit_TankerDurum w(*m_ctx);
     QFile::remove(m_ctx->paths.reportDir() + QStringLiteral("/1.fr3"));
     const QString file = reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
-    reports::SourceOptions options;
-    options.format({QStringLiteral("KAPASITESI"), QStringLiteral("BASLANGICMIKTARI"),
-                    QStringLiteral("GIRIS_LT"), QStringLiteral("CIKIS_LT"),
-                    QStringLiteral("MEVCUTLT")},
-                   &m_ctx->dm.miktar_liste_format);
-    reports::ReportEngine engine(file, w.rows(), options);
+    // What "Yazdır" hands the template.
+    const reports::PrintJob job = reports::tankerStatusList(*m_ctx, w.rows(), w.tankerUyari());
+    QCOMPARE(job.templateName, QStringLiteral("1.fr3"));
+    reports::ReportEngine engine;
+    QVERIFY2(engine.load(file), qPrintable(engine.error()));
+    engine.setSource(job.names, job.rows, job.options);
     auto prepared = engine.prepare();
     QVERIFY2(prepared, qPrintable(engine.error()));
     QCOMPARE(prepared->pageCount(), pages);
     const QString text = prepared->lines().join('\n');
     QVERIFY(text.contains(QStringLiteral("TANKER DURUM RAPORU")));
     QVERIFY(text.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
-    QVERIFY(text.contains(QStringLiteral("MEVCUT (LT)")));
+    QVERIFY(text.contains(QStringLiteral("MEVCUT LT")));
     QVERIFY(text.contains(QStringLiteral("Sayfa %1 / %1").arg(pages)));
     const auto& q = m_ctx->dm.miktar_liste_format;
     const QString first = prepared->pageLines(0).filter(QStringLiteral("TANKER 01")).value(0);
+    const double fill = 3500.5 * 100 / 12001;
     QCOMPARE(first, QStringList({QStringLiteral("TANKER 01"), q.display(12001), q.display(1500),
-                                 q.display(2250.5), q.display(250), q.display(3500.5)})
+                                 q.display(2250.5), q.display(250), q.display(3500.5),
+                                 QStringLiteral("%") + data::formatNumber(fill, "0.0"),
+                                 QString()}) // above the threshold: no mark
                         .join('\t'));
+    // The totals row closes the last page.
+    const QStringList last = prepared->pageLines(pages - 1);
+    double capacity = 0;
+    for (int i = 1; i <= tankers; ++i)
+        capacity += 12000 + i;
+    QVERIFY2(last.contains(
+                 QStringList({QStringLiteral("TOPLAM"), QString::number(tankers),
+                              QStringLiteral("tanker"), q.display(capacity),
+                              q.display(1500.0 * tankers), q.display(2250.5 * tankers),
+                              q.display(250.0 * tankers), q.display(3500.5 * tankers),
+                              QStringLiteral("%") +
+                                  data::formatNumber(3500.5 * tankers * 100 / capacity, "0.0")})
+                     .join('\t')),
+             qPrintable(last.join('\n')));
     QVERIFY(text.contains(QStringLiteral("TANKER %1").arg(tankers, 2, 10, QChar('0'))));
     const QString pdf = m_inst->programDir() + QStringLiteral("/tanker.pdf");
     QVERIFY2(engine.writePdf(pdf), qPrintable(engine.error()));
@@ -335,6 +354,16 @@ void TestTankerDurum::templateWrittenOnlyWhenMissing()
     QDir(dir).removeRecursively();
     QCOMPARE(reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3")), path);
     QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), reports::ReportFiles::shipped(QStringLiteral("1.fr3")));
+    written.close();
+
+    // The copy an earlier version wrote, never changed since, gives way to the new one.
+    QVERIFY(reports::ReportFiles::isEarlierShippedCopy(QStringLiteral(VEK_EARLIER_TANKER_LIST),
+                                                       QStringLiteral("1.fr3")));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(VEK_EARLIER_TANKER_LIST), path));
+    reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), reports::ReportFiles::shipped(QStringLiteral("1.fr3")));
     written.close();

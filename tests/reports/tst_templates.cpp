@@ -18,6 +18,7 @@
 #include "data/NumberFormat.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "reports/Printing.h"
 #include "reports/ReportDesigner.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFiles.h"
@@ -71,8 +72,8 @@ private slots:
 private:
     // The receipt's dataset: three issues with a document number, the second current.
     void openIssues();
-    // How the fuel issue entry shows the receipt's litres, readings and money.
-    SourceOptions receiptOptions() const;
+    // The receipt of the issue dataset's current row, as the fuel issue entry prints it.
+    PrintJob receipt() const { return issueReceipt(*m_ctx, m_ctx->dm.Tbl_Cikis); }
     // The vehicle analysis print table as its screen fills it, and the figures it shows.
     TableSource::Row analysisRow(const QString& plate, const QDate& from, const QDate& to,
                                  QStringList* expected);
@@ -94,6 +95,9 @@ void TstTemplates::initTestCase()
     QVERIFY(m_inst->isValid());
     m_ctx = m_inst->openCompany();
     QVERIFY(m_ctx);
+    // Logged in as the application does: the directory tells the company's title.
+    m_ctx->firma.connect(m_ctx->paths, m_ctx->dbSettings);
+    m_ctx->companyCode = testsupport::TempInstallation::companyCode();
     m_ctx->dm.Tbl_Tanimlar.open();
     m_ctx->dm.applyFormats();
     m_tutar.set(2, QStringLiteral(",0.00 ;-,0.00"), QStringLiteral(",0.00;-,0.00"));
@@ -106,6 +110,7 @@ void TstTemplates::cleanupTestCase()
     if (m_ctx) {
         m_ctx->dm.Tr_Edit.rollback();
         m_ctx->dm.disconnect();
+        m_ctx->firma.disconnect();
     }
     m_ctx.reset();
     m_inst.reset();
@@ -118,19 +123,6 @@ void TstTemplates::openIssues()
     d.setSelectSql(QStringLiteral("select first 3 * from akaryakit_cikis where belgeno is not null "
                                   "and cikisyapilantanker is not null and arackm > 0 order by id"));
     d.open();
-}
-
-SourceOptions TstTemplates::receiptOptions() const
-{
-    SourceOptions options;
-    options
-        .format({QStringLiteral("ALINANLITRE"), QStringLiteral("ONCEKIKM"),
-                 QStringLiteral("ARACKM"), QStringLiteral("KMFARK"),
-                 QStringLiteral("TANKER_MEVCUT"), QStringLiteral("TANKER_KALAN")},
-                &m_ctx->dm.miktar_liste_format)
-        .format({QStringLiteral("LITREFIYATI"), QStringLiteral("TUTARI")},
-                &m_ctx->dm.para_liste_format);
-    return options;
 }
 
 TableSource::Row TstTemplates::analysisRow(const QString& plate, const QDate& from, const QDate& to,
@@ -199,59 +191,104 @@ void TstTemplates::shippedTemplate_data()
 
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     const auto& ql = m_ctx->dm.miktar_liste_format;
-    const auto& pl = m_ctx->dm.para_liste_format;
 
-    // The tankers with their stock over every date, as the tanker status screen binds them.
+    const QString title = QStringLiteral("TEST İNŞAAT A.Ş.");
+
+    // The tankers with their stock over every date, as the tanker status screen prints
+    // them: a threshold that one tanker's stock equals marks it and those under it.
     {
         auto tankers = std::make_shared<db::Dataset>(&m_ctx->dm.Tr_List);
         tankers->setSelectSql(
             QStringLiteral("select * from SP_RAPOR4(null, null) order by tankeradi"));
         tankers->open();
-        QVERIFY(tankers->rowCount() > 0);
-        SourceOptions options;
-        options.format({QStringLiteral("KAPASITESI"), QStringLiteral("BASLANGICMIKTARI"),
-                        QStringLiteral("GIRIS_LT"), QStringLiteral("CIKIS_LT"),
-                        QStringLiteral("MEVCUTLT")},
-                       &ql);
-        QStringList expected{QStringLiteral("TANKER DURUM RAPORU"), QStringLiteral("Sayfa 1 / 1")};
+        QVERIFY(tankers->rowCount() > 1);
+        auto figure = [&](int r, const char* c) {
+            return tankers->value(r, tankers->fieldIndex(QLatin1String(c)));
+        };
+        QVector<double> stocks;
+        for (int r = 0; r < tankers->rowCount(); ++r)
+            stocks << figure(r, "MEVCUTLT").toDouble();
+        std::sort(stocks.begin(), stocks.end());
+        const double threshold = stocks[stocks.size() / 2];
+        const PrintJob job = tankerStatusList(*m_ctx, *tankers, threshold);
+        QCOMPARE(job.templateName, QStringLiteral("1.fr3"));
+
+        QStringList expected{QStringLiteral("TANKER DURUM RAPORU"), QStringLiteral("Sayfa 1 / 1"),
+                             title};
+        QStringList absent;
+        double sums[5] = {0, 0, 0, 0, 0};
+        int marked = 0;
         for (int r = 0; r < tankers->rowCount(); ++r) {
-            QStringList cells{
-                tankers->value(r, tankers->fieldIndex(QStringLiteral("TANKERADI"))).toString()};
+            QStringList cells{figure(r, "TANKERADI").toString()};
+            int i = 0;
             for (const char* c :
-                 {"KAPASITESI", "BASLANGICMIKTARI", "GIRIS_LT", "CIKIS_LT", "MEVCUTLT"})
-                cells << ql.display(tankers->value(r, tankers->fieldIndex(QLatin1String(c))));
-            expected << cells.join(QLatin1Char('\t'));
+                 {"KAPASITESI", "BASLANGICMIKTARI", "GIRIS_LT", "CIKIS_LT", "MEVCUTLT"}) {
+                cells << ql.display(figure(r, c));
+                sums[i++] += figure(r, c).toDouble();
+            }
+            cells << QStringLiteral("%") +
+                         data::formatNumber(figure(r, "KALANLT"), QStringLiteral("0.0"));
+            const QString line = cells.join(QLatin1Char('\t'));
+            if (figure(r, "MEVCUTLT").toDouble() <= threshold) {
+                expected << line + QStringLiteral("\tAZ !");
+                ++marked;
+            } else {
+                expected << line;
+                absent << line + QStringLiteral("\tAZ !");
+            }
         }
-        m_sources.insert(QStringLiteral("tankers"), [tankers, options]() -> KReportDataSource* {
-            return new DatasetSource(*tankers, options);
-        });
+        QVERIFY(marked > 0 && marked < tankers->rowCount());
+        QStringList total{QStringLiteral("TOPLAM"), QString::number(tankers->rowCount()),
+                          QStringLiteral("tanker")};
+        for (double sum : sums)
+            total << ql.display(sum);
+        total << QStringLiteral("%") +
+                     data::formatNumber(sums[4] * 100 / sums[0], QStringLiteral("0.0"));
+        expected << total.join(QLatin1Char('\t')) << ql.display(threshold);
+        m_sources.insert(QStringLiteral("tankers"),
+                         TableSource::factory(job.names, job.rows, job.options));
         QTest::newRow("1.fr3 tankers") << "1.fr3"
-                                       << "tankers" << 1 << expected << QStringList();
+                                       << "tankers" << 1 << expected << absent;
     }
 
-    // The receipt over the issue being entered: only the current row, as it stands.
+    // The receipt over the issue being entered: only the current row, as it stands, each
+    // figure as the entry window shows it, with the names its keys stand for.
     openIssues();
     db::Dataset& issues = m_ctx->dm.Tbl_Cikis;
     QCOMPARE(issues.rowCount(), 3);
     auto value = [&](int row, const char* column) {
         return issues.value(row, issues.fieldIndex(QLatin1String(column)));
     };
+    auto name = [&](const QString& sql, const QVariant& key) {
+        return db::Query::scalar(m_ctx->dm.Tr_List, sql, {{QStringLiteral("k"), key}}).toString();
+    };
+    const auto& qe = m_ctx->dm.miktar_ondalik_format;
+    const auto& pe = m_ctx->dm.para_ondalik_format;
+    const QString whole = QStringLiteral(",0 ;-,0");
+    const QString money = QStringLiteral(",0.00;-,0.00");
     auto receiptCells = [&](int row) {
         return QStringList{
+            title,
             pair(QStringLiteral("Belge No"), value(row, "BELGENO").toString())
                 .replace(QStringLiteral("\t:\t"), QStringLiteral(" :\t")),
             QStringLiteral("Tarih :\t") + value(row, "TARIH").toDate().toString("dd.MM.yyyy"),
             QStringLiteral("Saat :\t") + value(row, "SAAT").toTime().toString("HH:mm"),
             pair(QStringLiteral("Araç Plaka No"), value(row, "ARACPLAKANO").toString()),
-            pair(QStringLiteral("Alınan Litre"), ql.display(value(row, "ALINANLITRE"))),
-            pair(QStringLiteral("Litre Fiyatı"), pl.display(value(row, "LITREFIYATI"))),
-            pair(QStringLiteral("Tutarı"), pl.display(value(row, "TUTARI"))),
-            QStringLiteral("Araç Km\t") + ql.display(value(row, "ONCEKIKM")) + QLatin1Char('\t') +
-                ql.display(value(row, "ARACKM")) + QLatin1Char('\t') +
-                ql.display(value(row, "KMFARK")),
-            QStringLiteral("Pompa Sayaç\t") + value(row, "SAYAC_ILK").toString() +
-                QLatin1Char('\t') + value(row, "SAYAC_SON").toString(),
-            pair(QStringLiteral("Tanker Kalan"), ql.display(value(row, "TANKER_KALAN"))),
+            pair(QStringLiteral("Alınan Litre"), qe.display(value(row, "ALINANLITRE"))),
+            pair(QStringLiteral("Litre Fiyatı"), pe.display(value(row, "LITREFIYATI"))),
+            pair(QStringLiteral("Tutarı"), data::formatNumber(value(row, "TUTARI"), money)),
+            pair(QStringLiteral("Tanker"),
+                 name(QStringLiteral("select tankeradi from akaryakit_tankerler where id = :k"),
+                      value(row, "CIKISYAPILANTANKER"))),
+            pair(QStringLiteral("Şantiye"),
+                 name(QStringLiteral("select santiye_adi from santiye where id = :k"),
+                      value(row, "SANTIYE_ID"))),
+            QStringLiteral("Araç Km\t") + data::formatNumber(value(row, "ONCEKIKM"), whole) +
+                QLatin1Char('\t') + data::formatNumber(value(row, "ARACKM"), whole) +
+                QLatin1Char('\t') + data::formatNumber(value(row, "KMFARK"), whole),
+            QStringLiteral("Pompa Sayaç\t") + data::formatNumber(value(row, "SAYAC_ILK"), whole) +
+                QLatin1Char('\t') + data::formatNumber(value(row, "SAYAC_SON"), whole),
+            pair(QStringLiteral("Tanker Kalan"), qe.display(value(row, "TANKER_KALAN"))),
             pair(QStringLiteral("Depo Full"), value(row, "DEPO_FULL").toBool()
                                                   ? QStringLiteral("Evet")
                                                   : QStringLiteral("Hayır")),
@@ -261,7 +298,7 @@ void TstTemplates::shippedTemplate_data()
     const QStringList belge{value(0, "BELGENO").toString(), value(1, "BELGENO").toString(),
                             value(2, "BELGENO").toString()};
     QStringList edited = receiptCells(1);
-    edited[4] = pair(QStringLiteral("Alınan Litre"), ql.display(987));
+    edited[5] = pair(QStringLiteral("Alınan Litre"), qe.display(987));
     edited << QStringLiteral("Açıklamalar\t:")
            << QStringLiteral("Depo dolduruldu.\nPompa arızalı, elle verildi.");
     QTest::newRow("Fis.fr3 current issue")
@@ -358,11 +395,17 @@ void TstTemplates::shippedTemplate()
             issues.setValue(QStringLiteral("ACIKLAMALAR"),
                             QStringLiteral("Depo dolduruldu.\nPompa arızalı, elle verildi."));
         }
-        SourceOptions options = receiptOptions();
-        options.currentRowOnly = source != QLatin1String("every receipt");
-        factory = [&issues, options]() -> KReportDataSource* {
-            return new DatasetSource(issues, options);
-        };
+        // The fuel issue entry's own binding; every receipt one after another.
+        PrintJob job = receipt();
+        if (source == QLatin1String("every receipt")) {
+            job.rows.clear();
+            for (int r = 0; r < issues.rowCount(); ++r) {
+                issues.setCurrentRow(r);
+                job.rows += receipt().rows;
+            }
+        }
+        QCOMPARE(job.templateName, name);
+        factory = TableSource::factory(job.names, job.rows, job.options);
     } else {
         QVERIFY(m_sources.contains(source));
         factory = m_sources.value(source);

@@ -1,7 +1,8 @@
-#include "app/CapsLock.h"
+#include "ui/CapsLock.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 
 #ifdef VEK_HAVE_XKB
@@ -16,7 +17,7 @@
 #undef FocusOut
 #endif
 
-namespace app {
+namespace ui {
 
 namespace {
 
@@ -76,7 +77,7 @@ bool realCapsLockOn()
 #endif
 }
 
-void realSwitchOn()
+void realSwitch(bool on)
 {
 #ifdef VEK_HAVE_XKB
     if (!onX11())
@@ -84,9 +85,67 @@ void realSwitchOn()
     Display_ display;
     if (!display.get())
         return;
-    XkbLockModifiers(display.get(), XkbUseCoreKbd, LockMask, LockMask);
+    XkbLockModifiers(display.get(), XkbUseCoreKbd, LockMask, on ? LockMask : 0);
     XFlush(display.get());
+#else
+    Q_UNUSED(on);
 #endif
+}
+
+void switchCapsLock(bool on)
+{
+    const std::function<void()>& f = on ? keyboard().switchOn : keyboard().switchOff;
+    if (f)
+        f();
+    else
+        realSwitch(on);
+}
+
+// Where Caps Lock is to wait: in a password box, and where a file name is typed.
+bool holdsCapsLock(const QWidget* w)
+{
+    return isPasswordBox(w) || isPathInput(w);
+}
+
+// Keeps Caps Lock off while the focus is where a file name is typed, giving back the
+// user's own state when the focus leaves.
+class PathGuard : public QObject
+{
+public:
+    PathGuard()
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { follow(now); });
+        follow(QApplication::focusWidget());
+    }
+
+private:
+    void follow(QWidget* now)
+    {
+        const bool path = isPathInput(now);
+        if (path && !m_inPath) {
+            m_inPath = true;
+            m_wasOn = capsLockOn();
+            if (m_wasOn)
+                switchCapsLock(false);
+        } else if (!path && m_inPath) {
+            // Left for another box of the program, or for no box at all (the dialog
+            // closed): the user's own state comes back.
+            m_inPath = false;
+            if (m_wasOn && !capsLockOn())
+                switchCapsLock(true);
+        }
+    }
+
+    bool m_inPath = false;
+    bool m_wasOn = false;
+};
+
+void guardPaths()
+{
+    static PathGuard* guard = nullptr;
+    if (!guard && qApp)
+        guard = new PathGuard;
 }
 
 } // namespace
@@ -107,14 +166,32 @@ bool isPasswordBox(const QWidget* w)
     return edit && edit->echoMode() != QLineEdit::Normal;
 }
 
+void markPathBox(QWidget* box)
+{
+    box->setProperty("vekPathBox", true);
+}
+
+bool isPathInput(const QWidget* w)
+{
+    if (!w)
+        return false;
+    if (w->property("vekPathBox").toBool())
+        return true;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<const QFileDialog*>(p))
+            return true;
+    return false;
+}
+
 void ensureCapsLockOn()
 {
-    if (isPasswordBox(QApplication::focusWidget())) {
+    guardPaths();
+    if (holdsCapsLock(QApplication::focusWidget())) {
         if (pendingSwitch())
             return;
         pendingSwitch() =
             QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
-                if (isPasswordBox(now))
+                if (holdsCapsLock(now))
                     return;
                 QObject::disconnect(pendingSwitch());
                 pendingSwitch() = QMetaObject::Connection();
@@ -124,10 +201,7 @@ void ensureCapsLockOn()
     }
     if (capsLockOn())
         return;
-    if (keyboard().switchOn)
-        keyboard().switchOn();
-    else
-        realSwitchOn();
+    switchCapsLock(true);
 }
 
 CapsLockNote::CapsLockNote(QWidget* parent)
@@ -189,4 +263,4 @@ bool CapsLockNote::eventFilter(QObject* watched, QEvent* event)
     return QLabel::eventFilter(watched, event);
 }
 
-} // namespace app
+} // namespace ui

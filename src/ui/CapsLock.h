@@ -7,24 +7,39 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace app {
+namespace ui {
 
 // The keyboard's Caps Lock. On X11 it is read and set through XKB; elsewhere
 // (offscreen, Wayland) these are no-ops: capsLockOn() says false and nothing is set.
 bool capsLockOn();
 // Switches Caps Lock on when it is off; leaves it on when it is on. Never while a
-// password box has the focus: a password is typed as the user means it, so the
-// switch waits until the focus has left every password box.
+// password box, a file dialog or a path box has the focus: a password is typed as the
+// user means it, and names of files and folders are case-sensitive, so the switch waits
+// until the focus has left them. From the first call on, the program keeps Caps Lock
+// away from file names: while a file dialog or a path box has the focus Caps Lock is
+// off, and the state the user had is given back when the focus leaves it.
 void ensureCapsLockOn();
 // Whether w is a box whose characters are masked.
 bool isPasswordBox(const QWidget* w);
+// Marks a box into which a path or a file name is typed (the backup file, say).
+void markPathBox(QWidget* box);
+// Whether w is a marked path box, or lies in a file dialog.
+bool isPathInput(const QWidget* w);
 
 // The keyboard as the program sees it, for tests: isOn reads Caps Lock, switchOn puts
-// it on. An empty function gives back the real keyboard's.
+// it on, switchOff puts it off. An empty function gives back the real keyboard's.
 struct CapsLockKeyboard
 {
+    CapsLockKeyboard() = default;
+    CapsLockKeyboard(std::function<bool()> on, std::function<void()> putOn,
+                     std::function<void()> putOff = {})
+        : isOn(std::move(on)), switchOn(std::move(putOn)), switchOff(std::move(putOff))
+    {
+    }
+
     std::function<bool()> isOn;
     std::function<void()> switchOn;
+    std::function<void()> switchOff;
 };
 void setCapsLockKeyboard(CapsLockKeyboard keyboard);
 
@@ -51,4 +66,4 @@ private:
     QTimer m_poll;
 };
 
-} // namespace app
+} // namespace ui
