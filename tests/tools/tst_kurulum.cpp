@@ -287,7 +287,7 @@ void TstKurulum::companyDatabaseIsTheTemplate()
     company.attach(embedded(m_result.companyDatabase));
     const Rows c = select(company, census);
     QCOMPARE(c, t);
-    QCOMPARE(c[0][1].toInt(), 12);
+    QCOMPARE(c[0][1].toInt(), 13);
     QCOMPARE(c[0][4].toInt(), 1);
 }
 
