@@ -8,6 +8,7 @@
 
 #include "data/CompanyModule.h"
 #include "data/NumberFormat.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 namespace fuel {
@@ -44,9 +45,9 @@ enum Lookup
     "AND C.ID <> :ID AND C.TARIH <= :TARIH " SINCE                                                 \
     "AND (C.TARIH < :TARIH OR COALESCE(C.SAAT, TIME '00:00') < :SAAT "                             \
     "OR (COALESCE(C.SAAT, TIME '00:00') = :SAAT AND C.ID < :ID)) "                                 \
-    "ORDER BY IIF(C." COLUMN                                                                       \
-    " IS NULL, 1, 0), C.TARIH DESC, COALESCE(C.SAAT, TIME '00:00') DESC, "                         \
-    "C.ID DESC"
+    "PLAN SORT (C INDEX (IX_CIKIS_PLAKA_TARIH)) "                                                  \
+    "ORDER BY IIF(C." COLUMN " IS NULL, 1, 0), C.TARIH DESC, "                                     \
+    "COALESCE(C.SAAT, TIME '00:00') DESC, C.ID DESC"
 
 const char* const kLookupSql[LookupCount] = {
     VEK_PREVIOUS("ARACKM", ""),
@@ -173,8 +174,21 @@ void IssueComputations::setNumber(const QString& field, double value)
 bool IssueComputations::lookup(int which, const QVariant& param, QVariant& result)
 {
     db::Query& q = *m_lookups->queries[which];
-    if (!q.isPrepared())
-        q.prepare(QString::fromUtf8(kLookupSql[which]));
+    if (!q.isPrepared()) {
+        const QString sql = QString::fromUtf8(kLookupSql[which]);
+        try {
+            q.prepare(sql);
+        } catch (const db::DbError&) {
+            // The plan names the plate and date index, which statistics made on empty
+            // tables would pass over for the date index alone (every vehicle's issues of
+            // the period); a database without that index runs the look-up as planned by
+            // the engine.
+            const int plan = sql.indexOf(QLatin1String("PLAN "));
+            if (plan < 0)
+                throw;
+            q.prepare(sql.left(plan) + sql.mid(sql.indexOf(QLatin1String("ORDER BY"), plan)));
+        }
+    }
     const db::Dataset& issue = m_dm.Tbl_Cikis;
     for (const QString& name : q.paramNames()) {
         if (name == QLatin1String("ID")) {

@@ -46,10 +46,10 @@ struct PlateChoice
 //
 // The previous reading of an issue is the one in force at its date and time: that of
 // the vehicle's latest issue before it (by TARIH, SAAT, then ID; an empty time counts as
-// midnight; an issue without a date stands after every dated one) that holds a reading. A previous reading the user set by hand (ONCEKI_ELLE
-// = 1) is never looked up again. The tanker's counter is the highest saved counter end,
-// read off a descending index. The vehicle's working mode and the tank capacity are
-// read in Tr_List.
+// midnight; an issue without a date stands after every dated one) that holds a reading.
+// A previous reading the user set by hand (ONCEKI_ELLE = 1) is never looked up again.
+// The tanker's counter is the highest saved counter end, read off a descending index.
+// The vehicle's working mode and the tank capacity are read in Tr_List.
 //
 // An empty numeric field counts as 0 everywhere. Readings fetched from the books
 // (ONCEKIKM, ILK_SAAT, SAYAC_ILK) are whole numbers, a half going to the even neighbour.
