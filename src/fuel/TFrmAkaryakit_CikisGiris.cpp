@@ -712,14 +712,18 @@ void TFrmAkaryakit_CikisGiris::yazdir()
 {
     if (!postCurrent())
         return;
-    reports::preview(this, m_ctx.paths, reports::issueReceipt(m_ctx, m_issue));
+    reports::PrintJob receipt;
+    if (run([&] { receipt = reports::issueReceipt(m_ctx, m_issue); }))
+        reports::preview(this, m_ctx.paths, receipt);
 }
 
 void TFrmAkaryakit_CikisGiris::ciktiTasarla()
 {
     if (!postCurrent())
         return;
-    reports::design(this, m_ctx.paths, reports::issueReceipt(m_ctx, m_issue));
+    reports::PrintJob receipt;
+    if (run([&] { receipt = reports::issueReceipt(m_ctx, m_issue); }))
+        reports::design(this, m_ctx.paths, receipt);
 }
 
 void TFrmAkaryakit_CikisGiris::aracEkle()

@@ -25,14 +25,6 @@ QString nameOf(data::AppContext& ctx, const QString& sql, const QVariant& key)
 
 } // namespace
 
-QVariant PrintJob::value(const QString& column) const
-{
-    for (int c = 0; c < names.size(); ++c)
-        if (names[c].compare(column, Qt::CaseInsensitive) == 0)
-            return rows.isEmpty() ? QVariant() : rows.first().value(c);
-    return QVariant();
-}
-
 void preview(QWidget* parent, const data::InstallPaths& paths, const PrintJob& job)
 {
     ReportEngine engine;

@@ -29,9 +29,6 @@ struct PrintJob
     QStringList names;
     QVector<QVector<QVariant>> rows;
     SourceOptions options;
-
-    // The value of a column in the first row (any case), invalid when there is none.
-    QVariant value(const QString& column) const;
 };
 
 // The template (the shipped copy written first when missing) prepared over the job's

@@ -73,14 +73,15 @@ QByteArray ReportFiles::shipped(const QString& name)
 
 QString ReportFiles::templatePath(const data::InstallPaths& paths, const QString& name)
 {
-    writeIfMissing(paths.reportDir(), name);
+    writeIfMissing(paths.reportDir(), name, nullptr, true);
     return data::InstallPaths::join(paths.reportDir(), name);
 }
 
-bool ReportFiles::writeIfMissing(const QString& reportDir, const QString& name, QString* error)
+bool ReportFiles::writeIfMissing(const QString& reportDir, const QString& name, QString* error,
+                                 bool replaceEarlierCopy)
 {
     const QString path = data::InstallPaths::join(reportDir, name);
-    if (QFileInfo::exists(path) && !isEarlierShippedCopy(path, name))
+    if (QFileInfo::exists(path) && !(replaceEarlierCopy && isEarlierShippedCopy(path, name)))
         return true;
     const QByteArray bytes = shipped(name);
     if (bytes.isEmpty())

@@ -166,7 +166,10 @@ ReportPreview::ReportPreview(ReportEngine& engine, QWidget* parent)
     m_findBox = new QLineEdit(this);
     m_findBox->setObjectName(QStringLiteral("findBox"));
     m_findBox->setPlaceholderText(QStringLiteral("Aranacak metin"));
-    m_findBox->setMaximumWidth(160);
+    m_findBox->setMinimumWidth(120);
+    m_findBox->setMaximumWidth(180);
+    // Taken only by a click: the page keys (Home, End) stay with the pages.
+    m_findBox->setFocusPolicy(Qt::ClickFocus);
     connect(m_findBox, &QLineEdit::returnPressed, this, [this] { find(m_findBox->text()); });
     bar->addWidget(m_findBox);
     auto* findButton = new QPushButton(QStringLiteral("Bul"), this);

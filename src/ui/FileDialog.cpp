@@ -40,6 +40,9 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    // The program's own dialog, not the desktop's: Caps Lock is kept off while a name
+    // is typed into it (ui/CapsLock), which a dialog of another toolkit would escape.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();

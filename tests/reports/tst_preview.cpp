@@ -60,6 +60,7 @@ private slots:
     void exports_data();
     void exports();
     void csvOfATable();
+    void pageKeysWhereTheFocusIs();
     void findText_data();
     void findText();
     void designerOnTheReport();
@@ -516,6 +517,25 @@ void TstPreview::csvOfATable()
              QStringLiteral("TANKERADI;KAPASITESI;TARIH;NOT\r\n"
                             "Tek;1234,5;05.03.2026;\"a;b \"\"c\"\"\"\r\n"
                             "Çift;12;;\r\n"));
+}
+
+// The keys move the pages from wherever the window puts the focus when it opens; the
+// find box takes it only when clicked.
+void TstPreview::pageKeysWhereTheFocusIs()
+{
+    auto e = engine();
+    ReportPreview preview(*e);
+    QVERIFY(preview.prepare());
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QVERIFY(!preview.findBox()->hasFocus());
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &preview;
+    QTest::keyClick(focus, Qt::Key_End);
+    QCOMPARE(preview.currentPage(), 3);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &preview,
+                    Qt::Key_Home);
+    QCOMPARE(preview.currentPage(), 1);
 }
 
 void TstPreview::findText_data()
