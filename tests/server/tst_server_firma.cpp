@@ -52,7 +52,8 @@ void TstServerFirma::companyDatabaseMadeByTheServer()
     QCOMPARE(db::Query::scalar(t, QStringLiteral("select count(*) from rdb$procedures "
                                                  "where rdb$procedure_name starting with 'SP_'"))
                  .toInt(),
-             12); // the report procedures, sp_parca_degisim and the two of the kept stock
+             13); // the report procedures, sp_parca_degisim, the two of the kept stock and the
+                  // recomputation of the next issue
     t.commit();
     company.detach();
     second.discard();

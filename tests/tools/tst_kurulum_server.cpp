@@ -110,7 +110,7 @@ void TstKurulumServer::installsOverTheServer()
     QCOMPARE(db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES "
                                                  "WHERE RDB$SYSTEM_FLAG = 0"))
                  .toInt(),
-             12);
+             13);
     QCOMPARE(db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM TANIMLAR")).toInt(), 1);
     QCOMPARE(db::Query::scalar(t, QStringLiteral("SELECT COUNT(*) FROM AKARYAKIT_CIKIS "
                                                  "WHERE ISLEM_YERI = 0"))
