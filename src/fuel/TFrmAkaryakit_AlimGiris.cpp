@@ -1,6 +1,5 @@
 #include "fuel/TFrmAkaryakit_AlimGiris.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -205,14 +204,6 @@ void TFrmAkaryakit_AlimGiris::istasyonlar()
         ui::MessageBox::databaseError(this, e);
     }
     m_istasyon->setFocus();
-}
-
-void TFrmAkaryakit_AlimGiris::beforeSave()
-{
-    // "Kaydet" takes no focus: a figure typed and not yet left counts as left.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == m_litre || focus == m_fiyat || focus == m_iskonto)
-        tutarhesapla(m_purchase);
 }
 
 bool TFrmAkaryakit_AlimGiris::validate()

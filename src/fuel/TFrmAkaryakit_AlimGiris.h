@@ -57,7 +57,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void beforeSave() override;
     bool validate() override;
     void saved() override;
 

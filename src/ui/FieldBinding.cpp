@@ -128,6 +128,8 @@ bool FieldBinding::write(const QVariant& v)
     }
     if (sameValue(before, value()))
         return false;
+    // A new value is to be left again, whatever left the stay before.
+    m_leftAlready = false;
     emit valueChanged();
     return true;
 }
@@ -157,6 +159,22 @@ bool FieldBinding::accept()
         return !m_writeFailed;
     }
     return true;
+}
+
+bool FieldBinding::leave()
+{
+    const bool accepted = accept();
+    if (accepted || m_writeFailed)
+        emitLeft();
+    return accepted;
+}
+
+void FieldBinding::emitLeft()
+{
+    if (m_leftAlready)
+        return;
+    m_leftAlready = true;
+    emit left();
 }
 
 bool FieldBinding::holdsTypedText() const
@@ -190,7 +208,19 @@ bool FieldBinding::commitFocused(QWidget* root)
     return accepted;
 }
 
-bool FieldBinding::focusedHoldsTypedText(QWidget* root)
+bool FieldBinding::leaveFocused(QWidget* root)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!root || !focus)
+        return true;
+    bool accepted = true;
+    for (FieldBinding* b : root->findChildren<FieldBinding*>())
+        if (b->m_editor == focus || b->m_editor->isAncestorOf(focus))
+            accepted = (b->m_entered ? b->leave() : b->accept()) && accepted;
+    return accepted;
+}
+
+bool FieldBinding::focusedHoldsTypedText(const QWidget* root)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!root || !focus)
@@ -206,6 +236,10 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_editor || !m_boundEditor)
         return false;
     if (event->type() == QEvent::FocusIn) {
+        // Back from a drop-down list or another window is the same stay.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_entered || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+            m_leftAlready = false;
         m_entered = true;
     } else if (event->type() == QEvent::FocusOut) {
         // A drop-down or completion list, or another window, is no leaving.
@@ -213,7 +247,7 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && m_entered) {
             m_entered = false;
             if (accept() || m_writeFailed) {
-                emit left();
+                emitLeft();
             } else {
                 // The typed text was refused: the user corrects it where it is.
                 QPointer<QWidget> editor = m_editor;
