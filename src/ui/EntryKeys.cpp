@@ -72,17 +72,22 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Shortcut) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button->window() != m_window || !button->isEnabled() ||
+            !leavesField(button) || !buttonActs(button, event))
+            return false;
         QWidget* focus = QApplication::focusWidget();
-        if (button && button->window() == m_window && button->isEnabled() && focus &&
-            focus != button && !focus->isAncestorOf(button) && leavesField(button) &&
-            buttonActs(button, event)) {
-            if (FieldBinding::leaveFocused(m_window))
-                return false;
-            // Refused: the field keeps the focus and the button does not act.
-            button->setDown(false);
-            return event->type() == QEvent::Shortcut;
-        }
-        return false;
+        bool acts;
+        if (FieldBinding::refusedOnLeaving(m_window))
+            acts = false; // a button that took the focus at the press: the field refused then
+        else if (focus && focus != button && !focus->isAncestorOf(button))
+            acts = FieldBinding::leaveFocused(m_window);
+        else
+            acts = true;
+        if (acts)
+            return false;
+        // Refused: the field keeps (or gets back) the focus and the button does not act.
+        button->setDown(false);
+        return event->type() == QEvent::Shortcut;
     }
     if (event->type() != QEvent::KeyPress)
         return false;

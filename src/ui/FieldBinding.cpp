@@ -220,6 +220,16 @@ bool FieldBinding::leaveFocused(QWidget* root)
     return accepted;
 }
 
+bool FieldBinding::refusedOnLeaving(const QWidget* root)
+{
+    if (!root)
+        return false;
+    for (FieldBinding* b : root->findChildren<FieldBinding*>())
+        if (b->m_refusedOnLeaving)
+            return true;
+    return false;
+}
+
 bool FieldBinding::focusedHoldsTypedText(const QWidget* root)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -241,6 +251,7 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
         if (!m_entered || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
             m_leftAlready = false;
         m_entered = true;
+        m_refusedOnLeaving = false;
     } else if (event->type() == QEvent::FocusOut) {
         // A drop-down or completion list, or another window, is no leaving.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -250,8 +261,10 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
                 emitLeft();
             } else {
                 // The typed text was refused: the user corrects it where it is.
+                m_refusedOnLeaving = true;
                 QPointer<QWidget> editor = m_editor;
-                QTimer::singleShot(0, this, [editor] {
+                QTimer::singleShot(0, this, [this, editor] {
+                    m_refusedOnLeaving = false;
                     if (editor && editor->isVisible())
                         editor->setFocus(Qt::OtherFocusReason);
                 });

@@ -100,6 +100,10 @@ public:
     // The same, and the focused editor is left (leave()): its computations have run
     // when this returns true.
     static bool leaveFocused(QWidget* root);
+    // Whether an editor under root refused its value when the focus left it and the
+    // focus has not come back to it yet: whatever took the focus (a button that takes
+    // the focus on a click) must not act on the row.
+    static bool refusedOnLeaving(const QWidget* root);
     // Whether the focused editor under root holds typed text (holdsTypedText), so a
     // window about to close counts it among its unsaved changes.
     static bool focusedHoldsTypedText(const QWidget* root);
@@ -125,8 +129,9 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_loading = false;
     bool m_entered = false;
-    bool m_leftAlready = false; // left() was given for this stay and nothing written since
-    bool m_writeFailed = false; // the last write threw
+    bool m_leftAlready = false;      // left() was given for this stay and nothing written since
+    bool m_refusedOnLeaving = false; // the focus left with a refused value, not yet back
+    bool m_writeFailed = false;      // the last write threw
 };
 
 } // namespace ui

@@ -1110,16 +1110,22 @@ void TestCikisGiris::grab()
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
     choose(w->tanker(), Tanker);
-    w->sofor()->binding()->write(QStringLiteral("Şükrü Öztürk"));
-    w->aracKm()->binding()->write(15320);
-    w->litre()->binding()->write(48);
-    w->fiyat()->binding()->write(41.35);
-    w->litre()->setFocus();
-    w->fiyat()->setFocus();
-    w->aracKm()->setFocus();
-    w->tarih()->setFocus();
+    // Typed as a clerk types: each figure followed by Enter, the last one left with a
+    // click on another field.
+    for (const auto& [box, text] :
+         {std::pair<QWidget*, QString>{w->sofor(), QStringLiteral("Şükrü Öztürk")},
+          {w->aracKm(), QStringLiteral("15320")},
+          {w->litre(), QStringLiteral("48")},
+          {w->fiyat(), QStringLiteral("41,35")}}) {
+        testsupport::retype(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    testsupport::retype(w->litre(), QStringLiteral("50"));
+    QTest::mouseClick(w->belgeNo(), Qt::LeftButton);
+    QVERIFY(w->belgeNo()->hasFocus());
     QVERIFY(w->QWidget::grab().save(dir + QStringLiteral("/cikisgiris.png")));
-    w->iptalButton()->click();
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
 }
 
 QTEST_MAIN(TestCikisGiris)
