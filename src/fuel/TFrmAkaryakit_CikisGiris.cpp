@@ -99,7 +99,7 @@ TFrmAkaryakit_CikisGiris::TFrmAkaryakit_CikisGiris(data::AppContext& ctx, QWidge
     // "Kayıt Ekle" does.
     if (!mayAdd()) {
         m_yeni->setEnabled(false);
-        m_yeni->setToolTip(QStringLiteral("Kayıt ekleme yetkiniz yok."));
+        m_yeni->setToolTip(QStringLiteral("\"Ekle\" yetkiniz yok."));
     }
 }
 

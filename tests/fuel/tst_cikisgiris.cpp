@@ -727,7 +727,7 @@ void TestCikisGiris::yeniNeedsTheRightToAdd()
     const QVariant stored = storeIssue(KmPlate, 100);
     auto w = open(Mode::Edit, stored);
     QVERIFY(!w->yeniButton()->isEnabled());
-    QVERIFY(!w->yeniButton()->toolTip().isEmpty());
+    QCOMPARE(w->yeniButton()->toolTip(), QStringLiteral("\"Ekle\" yetkiniz yok."));
     w->aracKm()->setFocus();
     testsupport::retype(w->aracKm(), QStringLiteral("250"));
     QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
