@@ -1,6 +1,5 @@
 #include "fuel/TFrmAkaryakit_AlimGiris.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,8 +158,10 @@ void TFrmAkaryakit_AlimGiris::build()
 
 bool TFrmAkaryakit_AlimGiris::amount()
 {
+    m_amountRefused = true;
     try {
         tutarhesapla(m_purchase);
+        m_amountRefused = false;
         return true;
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
@@ -217,15 +218,6 @@ void TFrmAkaryakit_AlimGiris::istasyonlar()
         ui::MessageBox::databaseError(this, e);
     }
     m_istasyon->setFocus();
-}
-
-void TFrmAkaryakit_AlimGiris::beforeSave()
-{
-    // "Kaydet" takes no focus: a figure typed and not yet left counts as left.
-    QWidget* focus = QApplication::focusWidget();
-    m_amountRefused = false;
-    if (focus == m_litre || focus == m_fiyat || focus == m_iskonto)
-        m_amountRefused = !amount();
 }
 
 bool TFrmAkaryakit_AlimGiris::validate()

@@ -57,7 +57,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void beforeSave() override;
     bool validate() override;
     void saved() override;
 
@@ -72,7 +71,7 @@ private:
     db::Dataset m_tankerler; // the window's own tanker list (tr_Alim)
     QVector<QVariant> m_committed;
     bool m_prepared = false;
-    bool m_amountRefused = false; // the amount computed at "Kaydet" did not fit its column
+    bool m_amountRefused = false; // the last amount computed did not fit its column
 
     ui::DateBox* m_tarih;
     ui::TextBox* m_belgeNo;

@@ -90,11 +90,21 @@ TFrmAkaryakit_CikisGiris::TFrmAkaryakit_CikisGiris(data::AppContext& ctx, QWidge
     m_araclar.setSelectSql(QStringLiteral("SELECT * FROM AKARYAKIT_ARACLAR"));
     m_tankerler.setSelectSql(
         QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
-    setIptalAsks(false);
     setEscDiscards(true);
     build();
     wire();
     noteCurrentId();
+    // Another issue is an addition: "Yeni" needs the right to add, as the list's
+    // "Kayıt Ekle" does.
+    if (!mayAdd()) {
+        m_yeni->setEnabled(false);
+        m_yeni->setToolTip(QStringLiteral("\"Ekle\" yetkiniz yok."));
+    }
+}
+
+bool TFrmAkaryakit_CikisGiris::mayAdd() const
+{
+    return m_ctx.firma.rights().may(data::UserRights::Ekle);
 }
 
 TFrmAkaryakit_CikisGiris::~TFrmAkaryakit_CikisGiris() = default;
@@ -356,11 +366,14 @@ void TFrmAkaryakit_CikisGiris::build()
     kaydetButton()->setText(QStringLiteral("&Kaydet"));
     iptalButton()->setText(QStringLiteral("İ&ptal"));
 
-    finish(columns, false,
-           {m_tarih,   m_saat,     m_belgeNo,      m_plaka,      m_sofor,    m_guzergah, m_oncekiKm,
-            m_aracKm,  m_ilkSaat,  m_sonSaat,      m_litre,      m_fiyat,    m_iskonto,  m_depoFull,
-            m_yakit,   m_istasyon, m_tanker,       m_sayacIlk,   m_sayacSon, m_sefer,    m_santiye,
-            m_taseron, m_aciklama, m_tankerMevcut, m_tankerKalan},
+    // The order the fields are typed in, whatever column they stand in: the tanker's
+    // figures follow its pump counter, and "Depo Full" (placed beside the discount)
+    // comes last. The computed figures are not typed into and are passed by.
+    finish(columns, false, {m_tarih,    m_saat,     m_belgeNo,  m_plaka,        m_sofor,
+                            m_guzergah, m_oncekiKm, m_aracKm,   m_ilkSaat,      m_sonSaat,
+                            m_litre,    m_fiyat,    m_iskonto,  m_yakit,        m_istasyon,
+                            m_tanker,   m_sayacIlk, m_sayacSon, m_tankerMevcut, m_tankerKalan,
+                            m_sefer,    m_santiye,  m_taseron,  m_aciklama,     m_depoFull},
            QSize(1100, 450));
     for (QPushButton* b : {kaydetButton(), iptalButton()})
         b->setFocusPolicy(Qt::NoFocus);
@@ -541,15 +554,21 @@ void TFrmAkaryakit_CikisGiris::toggle(ui::NumberBox* previous, ui::NumberBox* cu
 
 bool TFrmAkaryakit_CikisGiris::postCurrent()
 {
-    if (!ui::FieldBinding::commitFocused(this))
+    if (!ui::FieldBinding::leaveFocused(this))
         return false;
     return run([this] { m_comp.postAndReread(); });
 }
 
 void TFrmAkaryakit_CikisGiris::yeni()
 {
-    if (!postCurrent())
+    if (!mayAdd())
         return;
+    // The issue on the screen passes the checks of "Kaydet" before the window moves on:
+    // a refused one stays on the screen, posted with the chain before it, none of it lost.
+    if (!checkedAndPosted())
+        return;
+    // From here "İptal" would throw away issues of the chain.
+    setPostedUnsaved();
     noteCurrentId();
     Form_Giris = 1;
     rememberDefaults();

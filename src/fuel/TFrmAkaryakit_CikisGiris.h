@@ -44,8 +44,9 @@ public:
     // The issues "Kaydet" committed (empty until then).
     const QVector<QVariant>& committedIds() const { return m_committed; }
 
-    // "Yeni": the issue on the screen stays posted, a new one is started with the
-    // remembered defaults.
+    // "Yeni": the issue on the screen is checked as "Kaydet" checks it (a refused one
+    // stays on the screen) and stays posted, and a new one is started with the
+    // remembered defaults. Only for a user who may add issues.
     void yeni();
     void yazdir();
     void ciktiTasarla();
@@ -117,6 +118,8 @@ private:
     void toggle(ui::NumberBox* previous, ui::NumberBox* current);
     // The issue on the screen, posted; its ID among those "Kaydet" commits.
     bool postCurrent();
+    // The user may add issues (the Ekle right): "Yeni" needs it.
+    bool mayAdd() const;
     void noteCurrentId();
     // The figures of the issue at "Kaydet": litres above 0 and within the bounds of the
     // general settings, the tanker's figures looked up again, and the questions about a

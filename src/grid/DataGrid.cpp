@@ -389,6 +389,12 @@ int DataGrid::currentRow() const
     return m_model->datasetRow(d->selection->currentIndex().row());
 }
 
+int DataGrid::currentColumn() const
+{
+    const QModelIndex current = d->selection->currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
 // --- Filter row ---------------------------------------------------------------------
 
 void DataGrid::setFilterRowVisible(bool visible)
@@ -558,6 +564,11 @@ void DataGrid::setReadOnly(bool readOnly)
 bool DataGrid::isReadOnly() const
 {
     return d->readOnly;
+}
+
+void DataGrid::setEnterMovesToNextCell(bool moves)
+{
+    d->enterMovesToNextCell = moves;
 }
 
 void DataGrid::focusFirstCell()

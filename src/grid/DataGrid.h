@@ -92,6 +92,8 @@ public:
     QVariant cellValue(int datasetRow, int logical) const;
     // Dataset row of the current view row, -1 on none or on a group row.
     int currentRow() const;
+    // The column (logical) of the cell the cursor is in, -1 on none.
+    int currentColumn() const;
 
     // --- Filter row ------------------------------------------------------------
     void setFilterRowVisible(bool visible);
@@ -129,6 +131,10 @@ public:
     // cell to the next row; a row is posted when the user leaves it.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
+    // In a read-only grid, Enter moves the cursor to the next cell (from the row's last
+    // cell to the first of the next row), the row following it, instead of giving
+    // enterPressed().
+    void setEnterMovesToNextCell(bool moves);
     // Puts the cursor into the first visible cell of the dataset's current row.
     void focusFirstCell();
 

@@ -597,7 +597,7 @@ void GridView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (d->readOnly) {
+        if (d->readOnly && !d->enterMovesToNextCell) {
             const int datasetRow = model->datasetRow(row);
             if (datasetRow >= 0)
                 emit m_grid->enterPressed(datasetRow);

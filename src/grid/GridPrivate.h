@@ -60,6 +60,7 @@ struct DataGrid::Private
     bool banded = true;
     bool fillWidth = true;
     bool readOnly = true;
+    bool enterMovesToNextCell = false;
     bool filterRow = true;
     bool footer = true;
     bool syncing = false;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QVariant>
 #include <QVector>
+#include <QWidget>
 
 #include "data/DirectoryModule.h"
 #include "db/Dataset.h"
@@ -36,12 +37,33 @@ Allowed Allowed::by(const data::UserRights& rights)
             rights.may(data::UserRights::Sil)};
 }
 
+namespace {
+
+// The button enabled or not; a disabled one's tip names the right the user lacks.
+void allow(QWidget* button, bool allowed, const QString& right)
+{
+    // The tip the button had before any right was applied.
+    const char* const ownTip = "vekOwnToolTip";
+    if (!button->property(ownTip).isValid())
+        button->setProperty(ownTip, button->toolTip());
+    const QString tip = button->property(ownTip).toString();
+    button->setEnabled(allowed);
+    if (allowed) {
+        button->setToolTip(tip);
+        return;
+    }
+    const QString missing = QStringLiteral("\"%1\" yetkiniz yok.").arg(right);
+    button->setToolTip(tip.isEmpty() ? missing : tip + QLatin1Char('\n') + missing);
+}
+
+} // namespace
+
 void Allowed::applyTo(QWidget* ekle, QWidget* kopyala, QWidget* duzenle, QWidget* sil) const
 {
-    ekle->setEnabled(add);
-    kopyala->setEnabled(add);
-    duzenle->setEnabled(change);
-    sil->setEnabled(remove);
+    allow(ekle, add, QStringLiteral("Ekle"));
+    allow(kopyala, add, QStringLiteral("Ekle"));
+    allow(duzenle, change, QStringLiteral("Değiştir"));
+    allow(sil, remove, QStringLiteral("Sil"));
 }
 
 bool haveRow(QWidget* screen, DataGrid* grid, db::Dataset& rows)

@@ -30,7 +30,7 @@ struct Allowed
 
     static Allowed by(const data::UserRights& rights);
     // "Kayıt Ekle" and "Kopyala" follow add, "Düzenle" change, "Sil" remove: a button for
-    // an action the user may not take is disabled.
+    // an action the user may not take is disabled (greyed), its tip naming the right.
     void applyTo(QWidget* ekle, QWidget* kopyala, QWidget* duzenle, QWidget* sil) const;
 };
 

@@ -202,6 +202,8 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     m_grid = new DataGrid(this);
     m_grid->setBanded(true);
     m_grid->setReadOnly(true);
+    // Enter walks the cells, row after row.
+    m_grid->setEnterMovesToNextCell(true);
     m_grid->setFillWidth(false);
     m_grid->setFooterVisible(true);
     m_grid->setGroupPanelVisible(setup.groupPanel);

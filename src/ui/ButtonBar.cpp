@@ -28,8 +28,14 @@ QPushButton* ButtonBar::addButton(const QString& text, const QIcon& icon)
     button->setMinimumHeight(24);
     button->setMinimumWidth(button->sizeHint().width() + 8);
     QPalette p = button->palette();
-    p.setColor(QPalette::Button, QColor(0xE8, 0xEA, 0xEE));
-    p.setColor(QPalette::ButtonText, Qt::black);
+    const QColor face(0xE8, 0xEA, 0xEE);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Button, face);
+        p.setColor(g, QPalette::ButtonText, Qt::black);
+    }
+    // A button the user may not use (no right to it) looks it: its text greyed.
+    p.setColor(QPalette::Disabled, QPalette::Button, face);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9A, 0x9E, 0xA6));
     button->setPalette(p);
     m_layout->insertWidget(m_layout->count() - 1, button);
     return button;

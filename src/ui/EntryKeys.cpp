@@ -1,13 +1,17 @@
 #include "ui/EntryKeys.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "ui/FieldBinding.h"
 
 namespace ui {
 
@@ -42,8 +46,49 @@ EntryKeys* EntryKeys::install(QWidget* window)
     return keys;
 }
 
+bool EntryKeys::leavesField(const QAbstractButton* button)
+{
+    const QVariant leaves = button->property(leavesFieldProperty);
+    return !leaves.isValid() || leaves.toBool();
+}
+
+bool EntryKeys::buttonActs(QAbstractButton* button, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        // The release over a pressed button is the click.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return mouse->button() == Qt::LeftButton && button->isDown() &&
+               button->rect().contains(mouse->pos());
+    }
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Shortcut) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button->window() != m_window || !button->isEnabled() ||
+            !leavesField(button) || !buttonActs(button, event))
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        bool acts;
+        if (FieldBinding::refusedOnLeaving(m_window))
+            acts = false; // a button that took the focus at the press: the field refused then
+        else if (focus && focus != button && !focus->isAncestorOf(button))
+            acts = FieldBinding::leaveFocused(m_window);
+        else
+            acts = true;
+        if (acts)
+            return false;
+        // Refused: the field keeps (or gets back) the focus and the button does not act.
+        button->setDown(false);
+        return event->type() == QEvent::Shortcut;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);

@@ -31,6 +31,8 @@ EntryWindow::EntryWindow(const QString& caption, db::Dataset& rows, db::Transact
         b->setAutoDefault(false);
         b->setMinimumWidth(85);
     }
+    // "İptal" throws the typing away: no computations of the field run before it.
+    m_iptal->setProperty(EntryKeys::leavesFieldProperty, false);
     connect(m_kaydet, &QPushButton::clicked, this, &EntryWindow::kaydet);
     connect(m_iptal, &QPushButton::clicked, this, &EntryWindow::iptal);
 }
@@ -95,23 +97,36 @@ void EntryWindow::addRequired(QWidget* field, const QString& message, std::funct
     m_required.append({field, message, std::move(isEmpty)});
 }
 
-void EntryWindow::kaydet()
+bool EntryWindow::checkedAndPosted()
 {
-    // A typed value the field refused stops the save; its message has been shown.
-    if (!FieldBinding::commitFocused(this))
-        return;
+    // The field being typed in is left first, its computations run; a typed value the
+    // field refused stops here, its message shown.
+    if (!FieldBinding::leaveFocused(this))
+        return false;
     try {
         beforeSave();
         if (m_checksBeforePost && !checks())
-            return;
+            return false;
         if (!m_rows.isEditing())
             m_rows.edit();
         m_rows.post();
         m_rows.refreshRow();
         if (!m_checksBeforePost && !checks()) {
             m_postedUnsaved = true;
-            return;
+            return false;
         }
+    } catch (const db::DbError& e) {
+        MessageBox::databaseError(this, e);
+        return false;
+    }
+    return true;
+}
+
+void EntryWindow::kaydet()
+{
+    if (!checkedAndPosted())
+        return;
+    try {
         m_transaction.commitRetaining();
     } catch (const db::DbError& e) {
         MessageBox::databaseError(this, e);
@@ -158,13 +173,17 @@ void EntryWindow::reread()
     m_rows.reopen();
 }
 
+bool EntryWindow::workWouldBeLost() const
+{
+    return m_userChanged || m_rows.isModified() || m_postedUnsaved ||
+           FieldBinding::focusedHoldsTypedText(this);
+}
+
 void EntryWindow::iptal()
 {
     // What the user typed (in the row, or still only in the focused field), or a row a
-    // refused "Kaydet" posted, goes only when the user says so.
-    if (m_iptalAsks &&
-        (m_rows.isModified() || m_postedUnsaved || FieldBinding::focusedHoldsTypedText(this)) &&
-        !askDiscard())
+    // refused "Kaydet" or a step of the window posted, goes only when the user says so.
+    if (m_iptalAsks && workWouldBeLost() && !askDiscard())
         return;
     discard();
 }
@@ -193,8 +212,7 @@ void EntryWindow::discard()
 void EntryWindow::reject()
 {
     if (m_escDiscards) {
-        if ((m_userChanged || m_rows.isModified() || FieldBinding::focusedHoldsTypedText(this)) &&
-            !askDiscard())
+        if (workWouldBeLost() && !askDiscard())
             return;
         discard();
         return;

@@ -46,13 +46,18 @@ public:
     // changed a field since the window opened.
     void reject() override;
 
-    // Whether "İptal" asks before it drops what the user typed (default: yes).
+    // Whether "İptal" asks before it drops what the user typed (default: yes). It asks,
+    // as a discarding Esc does, when work would be lost (workWouldBeLost()).
     void setIptalAsks(bool asks) { m_iptalAsks = asks; }
     void setEscDiscards(bool discards) { m_escDiscards = discards; }
     void setChecksBeforePost(bool before) { m_checksBeforePost = before; }
     // The user changed a field of the window (a value written by a bound editor) since
     // it opened.
     bool userChanged() const { return m_userChanged; }
+    // "İptal" or a discarding Esc would drop something: a change the user made since the
+    // window opened, a row changed and not posted, a row posted and not saved
+    // (setPostedUnsaved), or text typed into the focused field.
+    bool workWouldBeLost() const;
 
 protected:
     // Puts the fields over the buttons; `fieldsGrow` gives them the room the window has
@@ -93,6 +98,12 @@ protected:
     // window's transaction sees the rows. An empty number is not looked up.
     bool documentNumberFree(TextBox* box, const QString& table);
 
+    // The steps of "Kaydet" before its commit: the focused field left (its computations
+    // run), beforeSave(), the row posted and read back, the validation and the required
+    // fields. False when one of them refused (the window has told the user and placed
+    // the focus; what was posted stays posted, uncommitted). A step that moves on from
+    // the row on the screen without saving it ("Yeni") runs these as "Kaydet" does.
+    bool checkedAndPosted();
     void kaydet();
     void iptal();
 

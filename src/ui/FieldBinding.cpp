@@ -128,6 +128,8 @@ bool FieldBinding::write(const QVariant& v)
     }
     if (sameValue(before, value()))
         return false;
+    // A new value is to be left again, whatever left the stay before.
+    m_leftAlready = false;
     emit valueChanged();
     return true;
 }
@@ -157,6 +159,22 @@ bool FieldBinding::accept()
         return !m_writeFailed;
     }
     return true;
+}
+
+bool FieldBinding::leave()
+{
+    const bool accepted = accept();
+    if (accepted || m_writeFailed)
+        emitLeft();
+    return accepted;
+}
+
+void FieldBinding::emitLeft()
+{
+    if (m_leftAlready)
+        return;
+    m_leftAlready = true;
+    emit left();
 }
 
 bool FieldBinding::holdsTypedText() const
@@ -190,7 +208,29 @@ bool FieldBinding::commitFocused(QWidget* root)
     return accepted;
 }
 
-bool FieldBinding::focusedHoldsTypedText(QWidget* root)
+bool FieldBinding::leaveFocused(QWidget* root)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!root || !focus)
+        return true;
+    bool accepted = true;
+    for (FieldBinding* b : root->findChildren<FieldBinding*>())
+        if (b->m_editor == focus || b->m_editor->isAncestorOf(focus))
+            accepted = (b->m_entered ? b->leave() : b->accept()) && accepted;
+    return accepted;
+}
+
+bool FieldBinding::refusedOnLeaving(const QWidget* root)
+{
+    if (!root)
+        return false;
+    for (FieldBinding* b : root->findChildren<FieldBinding*>())
+        if (b->m_refusedOnLeaving)
+            return true;
+    return false;
+}
+
+bool FieldBinding::focusedHoldsTypedText(const QWidget* root)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!root || !focus)
@@ -206,18 +246,25 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_editor || !m_boundEditor)
         return false;
     if (event->type() == QEvent::FocusIn) {
+        // Back from a drop-down list or another window is the same stay.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_entered || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+            m_leftAlready = false;
         m_entered = true;
+        m_refusedOnLeaving = false;
     } else if (event->type() == QEvent::FocusOut) {
         // A drop-down or completion list, or another window, is no leaving.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && m_entered) {
             m_entered = false;
             if (accept() || m_writeFailed) {
-                emit left();
+                emitLeft();
             } else {
                 // The typed text was refused: the user corrects it where it is.
+                m_refusedOnLeaving = true;
                 QPointer<QWidget> editor = m_editor;
-                QTimer::singleShot(0, this, [editor] {
+                QTimer::singleShot(0, this, [this, editor] {
+                    m_refusedOnLeaving = false;
                     if (editor && editor->isVisible())
                         editor->setFocus(Qt::OtherFocusReason);
                 });

@@ -44,8 +44,11 @@ protected:
 //
 // Two signals for the screen's computations: valueChanged() after the user's value
 // was written and differs from what the row held (values the program writes into
-// the dataset never give it), and left() when the focus moves out of the editor
-// after the user was in it, after its value was accepted.
+// the dataset never give it), and left() when the user leaves the editor after being
+// in it, after its value was accepted: the focus moves out, or the window moves the
+// user on without taking the focus (a button, a shortcut: leave()). A stay in the
+// editor is left once: left() comes again only after the user entered it again or
+// wrote another value there.
 //
 // Nothing thrown while a value is written leaves the binding: a database error is
 // shown in the program's error box (the Turkish sentence over the engine's text) and
@@ -85,13 +88,25 @@ public:
     // The editor is going away: no more events, values or dataset signals.
     void detachEditor();
 
+    // The user moves on from the editor while the focus stays (a button that takes no
+    // focus, a shortcut): what it holds is accepted and left() is given, as leaving it
+    // would. False when the value was refused: whatever moved the user on then stops.
+    bool leave();
+
     // Accepts what the focused editor under root holds, so a button that takes no
     // focus (Kaydet) works on the typed value. False when it was refused: the button
     // then stops.
     static bool commitFocused(QWidget* root);
+    // The same, and the focused editor is left (leave()): its computations have run
+    // when this returns true.
+    static bool leaveFocused(QWidget* root);
+    // Whether an editor under root refused its value when the focus left it and the
+    // focus has not come back to it yet: whatever took the focus (a button that takes
+    // the focus on a click) must not act on the row.
+    static bool refusedOnLeaving(const QWidget* root);
     // Whether the focused editor under root holds typed text (holdsTypedText), so a
     // window about to close counts it among its unsaved changes.
-    static bool focusedHoldsTypedText(QWidget* root);
+    static bool focusedHoldsTypedText(const QWidget* root);
 
 signals:
     void valueChanged();
@@ -104,6 +119,8 @@ private:
     void connectDataset();
     // Shows what a failed write threw; the stored value shows again.
     void showWriteError(const QString& text);
+    // left(), unless it was given for this stay with nothing written since.
+    void emitLeft();
 
     QWidget* m_editor;
     BoundEditor* m_boundEditor;
@@ -112,7 +129,9 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_loading = false;
     bool m_entered = false;
-    bool m_writeFailed = false; // the last write threw
+    bool m_leftAlready = false;      // left() was given for this stay and nothing written since
+    bool m_refusedOnLeaving = false; // the focus left with a refused value, not yet back
+    bool m_writeFailed = false;      // the last write threw
 };
 
 } // namespace ui

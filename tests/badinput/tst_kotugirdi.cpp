@@ -528,6 +528,19 @@ void TestKotuGirdi::typedNumber(const QString& screen, const QString& input)
                 continue;
             const QVariant before = b->binding()->value();
             testsupport::retype(b, input);
+            if (tried == 0) {
+                // Straight on to "Kaydet" with the mouse: the field is left first and
+                // refuses; nothing is saved and the clerk corrects it where it is.
+                QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+                const auto said = ui::MessageBox::takeShown();
+                QCOMPARE(said.size(), 1); // once, and the button did not act
+                const QString refused = messages(said);
+                QVERIFY2(refused.contains(QStringLiteral("bu alana sığmıyor")),
+                         qPrintable(refused));
+                QVERIFY(w->isVisible());
+                QTRY_VERIFY(b->hasFocus()); // back, where a button taking the focus took it
+                QCOMPARE(b->text(), input);
+            }
             QVERIFY(!b->binding()->accept());
             const QString shown = messages(ui::MessageBox::takeShown());
             const QString field = b->binding()->field();

@@ -63,6 +63,7 @@ private slots:
     void opensAndSaves();
     void amount_data();
     void amount();
+    void amountOnKaydet_data();
     void amountOnKaydet();
     void amountBeyondItsColumn();
     void requiredFieldsInOrder_data();
@@ -362,16 +363,46 @@ void TestAlimGiris::amount()
     w->iptalButton()->click();
 }
 
-// A price typed and "Kaydet" clicked at once (the button takes no focus): the amount
-// stored is that of the price typed.
+void TestAlimGiris::amountOnKaydet_data()
+{
+    // The purchase opened holds 1000 litres at 1 with an amount of 999.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<double>("amount");
+    for (const QString& how : {QStringLiteral("mouse"), QStringLiteral("Alt+K")}) {
+        QTest::newRow(qPrintable(QStringLiteral("price, ") + how)) << "LITREFIYATI"
+                                                                   << "30" << how << 30000.0;
+        QTest::newRow(qPrintable(QStringLiteral("litres, ") + how)) << "ALINANLITRE"
+                                                                    << "1200" << how << 1200.0;
+        QTest::newRow(qPrintable(QStringLiteral("discount, ") + how)) << "ISKONTO"
+                                                                      << "10" << how << 900.0;
+    }
+}
+
+// A figure typed and "Kaydet" clicked at once with the mouse or pressed with Alt+K (the
+// button takes no focus): the field is left first, and the amount stored is that of the
+// figure typed.
 void TestAlimGiris::amountOnKaydet()
 {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(double, amount);
     const QVariant id = storePurchase(QString(), 1000, 999);
     auto w = open(Mode::Edit, id);
-    testsupport::retype(w->fiyat(), QStringLiteral("30"));
-    w->kaydetButton()->click();
+    auto* box = w->findChild<ui::NumberBox*>(field);
+    QVERIFY(box);
+    testsupport::retype(box, typed);
+    if (how == QLatin1String("mouse")) {
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    } else {
+        QTest::keyClick(box, Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!w->isVisible()); // a mnemonic clicks the button a moment later
+    }
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QVERIFY(!w->isVisible());
-    QCOMPARE(stored(id, QStringLiteral("TUTARI")).toDouble(), 30000.0);
+    QCOMPARE(stored(id, QStringLiteral("TUTARI")).toDouble(), amount);
 }
 
 // A discount that makes the amount more than its column holds: the amount is left empty

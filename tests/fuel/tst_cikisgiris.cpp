@@ -88,7 +88,13 @@ private slots:
     void readingBelowAsked();
     void previousReadingFollowsDateOrHand();
     void yeniTwiceThenKaydet();
+    void yeniChecksTheIssue_data();
+    void yeniChecksTheIssue();
+    void yeniNeedsTheRightToAdd();
+    void iptalAfterYeni_data();
     void iptalAfterYeni();
+    void buttonLeavesTheField_data();
+    void buttonLeavesTheField();
     void esc_data();
     void esc();
     void openIssueEntryReturnsIds();
@@ -105,6 +111,8 @@ private:
                         int islemYeri = 0);
     // Committed issues, as another transaction sees them.
     int storedCount();
+    // The committed row of the issue, column by column.
+    QVariantMap storedRow(const QVariant& id);
     QString settingsFile(const QString& name) const;
     static void choose(ui::LookupCombo* box, const QString& text);
     // Types into a field and leaves it with Enter, as a clerk does.
@@ -211,6 +219,20 @@ int TestCikisGiris::storedCount()
         .toInt();
 }
 
+QVariantMap TestCikisGiris::storedRow(const QVariant& id)
+{
+    m_ctx->dm.Tr_List.commitRetaining();
+    db::Query q(m_ctx->dm.Tr_List, QStringLiteral("SELECT * FROM AKARYAKIT_CIKIS WHERE ID = :id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.execute();
+    QVariantMap row;
+    if (q.next())
+        for (const char* f : {"ALINANLITRE", "TUTARI", "SAYAC_SON", "TANKER_KALAN", "ARACKM",
+                              "KMFARK", "BELGENO", "ARACPLAKANO"})
+            row[QString::fromLatin1(f)] = q.value(QString::fromLatin1(f));
+    return row;
+}
+
 void TestCikisGiris::choose(ui::LookupCombo* box, const QString& text)
 {
     const int i = box->findText(text);
@@ -274,21 +296,25 @@ void TestCikisGiris::windowLooks()
 void TestCikisGiris::enterRunsThroughTheFields()
 {
     auto w = open(Mode::New);
-    const QList<QWidget*> expected{w->tarih(),        w->saat(),       w->belgeNo(), w->plaka(),
-                                   w->sofor(),        w->guzergah(),   w->aracKm(),  w->sonSaat(),
-                                   w->litre(),        w->fiyat(),      w->iskonto(), w->depoFull(),
-                                   w->yakit(),        w->istasyon(),   w->tanker(),  w->sayacSon(),
-                                   w->sefer(),        w->santiye(),    w->taseron(), w->aciklama(),
-                                   w->tankerMevcut(), w->tankerKalan()};
+    // The tanker's figures straight after its pump counter, "Depo Full" last.
+    const QList<QWidget*> expected{
+        w->tarih(),        w->saat(),        w->belgeNo(),  w->plaka(),   w->sofor(),
+        w->guzergah(),     w->aracKm(),      w->sonSaat(),  w->litre(),   w->fiyat(),
+        w->iskonto(),      w->yakit(),       w->istasyon(), w->tanker(),  w->sayacSon(),
+        w->tankerMevcut(), w->tankerKalan(), w->sefer(),    w->santiye(), w->taseron(),
+        w->aciklama(),     w->depoFull()};
     QList<QWidget*> seen;
     for (int i = 0; i < expected.size(); ++i) {
         seen << QApplication::focusWidget();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(seen, expected);
-    // Up goes back.
+    // Round again to the date; Up goes back.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->tarih()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->tankerKalan()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->depoFull()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->aciklama()));
     w->iptalButton()->click();
 }
 
@@ -308,7 +334,6 @@ void TestCikisGiris::keyboardOnly_data()
                               QString(),
                               QString(),
                               QString(),
-                              QString(),
                               QStringLiteral("ANA")}
         << QVariantMap{{"ARACPLAKANO", KmPlate}, {"SOFOR", "Ali Veli"}, {"ONCEKIKM", 15000},
                        {"ARACKM", 15320},        {"KMFARK", 320},       {"ALINANLITRE", 48},
@@ -321,7 +346,6 @@ void TestCikisGiris::keyboardOnly_data()
                                                                      QStringLiteral("120"),
                                                                      QStringLiteral("40"),
                                                                      QStringLiteral("10"),
-                                                                     QString(),
                                                                      QString(),
                                                                      QStringLiteral("şeh")}
                                                << QVariantMap{{"ARACPLAKANO", HourPlate},
@@ -475,8 +499,10 @@ void TestCikisGiris::readingsFollowThePlate()
     QVERIFY(!w->aracKm()->isEnabled());
     QVERIFY(w->sonSaat()->isEnabled());
     QCOMPARE(w->kapasiteLabel()->text(), QStringLiteral("200 lt"));
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0); // İptal asks nothing
+    QCOMPARE(ui::MessageBox::takeShown().size(), 1); // what was typed goes when the user says so
+    QVERIFY(!w->isVisible());
     QCOMPARE(storedCount(), 2);
 }
 
@@ -863,12 +889,12 @@ void TestCikisGiris::yeniTwiceThenKaydet()
     choose(w->plaka(), KmPlate);
     w->oncekiKmButton()->click();
     QVERIFY(w->oncekiKm()->isEnabled());
-    w->yeniButton()->click();
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     QVERIFY(w->tarih()->hasFocus());
     QVERIFY(!w->oncekiKm()->isEnabled());
     QCOMPARE(fuel::Form_Giris, 1);
-    // The issue left behind is not validated: this one has no plate.
-    w->yeniButton()->click();
+    choose(w->plaka(), HourPlate);
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     choose(w->plaka(), HourPlate);
     w->litre()->binding()->write(20);
     w->kaydetButton()->click();
@@ -878,20 +904,245 @@ void TestCikisGiris::yeniTwiceThenKaydet()
     QCOMPARE(storedCount(), 3);
 }
 
+void TestCikisGiris::yeniChecksTheIssue_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no plate") << "plate" << PlateMissing;
+    QTest::newRow("no date") << "date" << DateMissing;
+    QTest::newRow("number of a saved issue") << "saved" << BelgeMevcut;
+    QTest::newRow("number of an issue before it in the chain") << "chain" << BelgeMevcut;
+}
+
+// "Yeni" checks the issue on the screen as "Kaydet" would: a refused issue stays on the
+// screen with its message and the focus in the field, the issues before it stay in the
+// chain, and once corrected the whole chain is saved.
+void TestCikisGiris::yeniChecksTheIssue()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    storeIssue(KmPlate, 100, QStringLiteral("F-1"));
+    auto w = open(Mode::New);
+    db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
+    choose(w->plaka(), KmPlate);
+    w->belgeNo()->binding()->write(QStringLiteral("F-2"));
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+
+    // The second issue, with its fault.
+    const QVariant second = issue.value(QStringLiteral("ID"));
+    if (fault != QLatin1String("plate"))
+        choose(w->plaka(), KmPlate);
+    if (fault == QLatin1String("date"))
+        w->tarih()->binding()->write(QVariant());
+    if (fault == QLatin1String("saved"))
+        w->belgeNo()->binding()->write(QStringLiteral("F-1"));
+    if (fault == QLatin1String("chain"))
+        w->belgeNo()->binding()->write(QStringLiteral("F-2"));
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, message);
+    QVERIFY(w->isVisible());
+    QCOMPARE(issue.value(QStringLiteral("ID")), second); // still on the screen
+    QWidget* field = message == BelgeMevcut            ? static_cast<QWidget*>(w->belgeNo())
+                     : fault == QLatin1String("plate") ? static_cast<QWidget*>(w->plaka())
+                                                       : static_cast<QWidget*>(w->tarih());
+    QVERIFY(field->hasFocus());
+    QCOMPARE(storedCount(), 1);
+
+    // Corrected, the chain is saved whole: the first issue, this one, and a third.
+    if (fault == QLatin1String("plate"))
+        choose(w->plaka(), KmPlate);
+    if (fault == QLatin1String("date"))
+        w->tarih()->binding()->write(QDate::currentDate());
+    if (message == BelgeMevcut)
+        w->belgeNo()->binding()->write(QStringLiteral("F-3"));
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(issue.value(QStringLiteral("ID")) != second);
+    choose(w->plaka(), HourPlate);
+    QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->committedIds().size(), 3);
+    QVERIFY(w->committedIds().contains(second));
+    QCOMPARE(storedCount(), 4);
+}
+
+// A user without the right to add who opened an issue to change it (F2 on the list) finds
+// "Yeni" greyed, and neither its shortcut nor the step itself adds an issue.
+void TestCikisGiris::yeniNeedsTheRightToAdd()
+{
+    data::DirectoryModule& firma = m_ctx->firma;
+    firma.connect(m_ctx->paths, m_ctx->dbSettings);
+    const QVariant user =
+        db::Query::scalar(firma.IBTransaction,
+                          QStringLiteral("SELECT GEN_ID(GEN_FIRMA_TANIM_ID, 1) FROM RDB$DATABASE"));
+    db::Query::exec(firma.IBTransaction,
+                    QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, EKLE, SIL, "
+                                   "DEGISTIR, INCELE, YONETICI) VALUES (:id, 'BAKAN', 'x', "
+                                   "'False', 'False', 'True', 'True', 'False')"),
+                    {{QStringLiteral("id"), user}});
+    firma.IBTransaction.commitRetaining();
+    const QVariant administrator = db::Query::scalar(
+        firma.IBTransaction, QStringLiteral("SELECT ID FROM KULLANICI WHERE KULLANICI_ADI = :n"),
+        {{QStringLiteral("n"), TempInstallation::user()}});
+    firma.logIn(user);
+    struct Back
+    {
+        data::DirectoryModule& firma;
+        QVariant id;
+        ~Back()
+        {
+            firma.logIn(id);
+            firma.disconnect();
+        }
+    } back{firma, administrator};
+    QVERIFY(!firma.rights().may(data::UserRights::Ekle));
+
+    const QVariant stored = storeIssue(KmPlate, 100);
+    auto w = open(Mode::Edit, stored);
+    QVERIFY(!w->yeniButton()->isEnabled());
+    QCOMPARE(w->yeniButton()->toolTip(), QStringLiteral("\"Ekle\" yetkiniz yok."));
+    w->aracKm()->setFocus();
+    testsupport::retype(w->aracKm(), QStringLiteral("250"));
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
+    w->yeni();
+    QCOMPARE(m_ctx->dm.Tbl_Cikis.value(QStringLiteral("ID")), stored);
+    QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->committedIds(), QVector<QVariant>{stored});
+    QCOMPARE(storedCount(), 1);
+    QCOMPARE(storedRow(stored).value(QStringLiteral("ARACKM")).toDouble(), 250.0);
+}
+
+void TestCikisGiris::iptalAfterYeni_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("stay") << int(QMessageBox::No);
+    QTest::newRow("throw the chain away") << int(QMessageBox::Yes);
+}
+
+// "İptal" after "Yeni" would throw the whole chain away: it asks first, as Esc does.
 void TestCikisGiris::iptalAfterYeni()
 {
+    QFETCH(int, answer);
     storeIssue(KmPlate, 500);
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
-    w->yeniButton()->click();
+    QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     choose(w->plaka(), KmPlate);
-    w->iptalButton()->click();
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::StandardButton(answer));
+    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, Question);
+    if (answer == QMessageBox::No) {
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->committedIds().size(), 2);
+        QCOMPARE(storedCount(), 3);
+        return;
+    }
     QVERIFY(!w->isVisible());
     QVERIFY(w->committedIds().isEmpty());
     QCOMPARE(fuel::Form_Giris, 0);
     m_ctx->dm.Tr_Edit.commitRetaining(); // nothing of the window is left to commit
     QCOMPARE(storedCount(), 1);
+}
+
+void TestCikisGiris::buttonLeavesTheField_data()
+{
+    QTest::addColumn<QString>("field"); // typed into last
+    QTest::addColumn<QString>("how");   // what moves the user on
+    QTest::addColumn<QVariantMap>("expected");
+    // Litres 40 were typed and left (price 40, counter 5000, 400 litres in the tanker),
+    // then 50 typed over them; the km reading 15100 left, then 15320 typed (previous 15000).
+    const QVariantMap litres{
+        {"ALINANLITRE", 50}, {"TUTARI", 2000}, {"SAYAC_SON", 5050}, {"TANKER_KALAN", 350}};
+    const QVariantMap km{{"ARACKM", 15320}, {"KMFARK", 320}};
+    for (const QString& how : {QStringLiteral("Kaydet"), QStringLiteral("Yeni"),
+                               QStringLiteral("Yazdır"), QStringLiteral("Alt+K")}) {
+        QTest::newRow(qPrintable(QStringLiteral("litres, ") + how)) << "litre" << how << litres;
+        QTest::newRow(qPrintable(QStringLiteral("km, ") + how)) << "km" << how << km;
+    }
+}
+
+// A clerk types into a field and goes straight to a button with the mouse (or its
+// shortcut): the field's computations run before the button acts, so what is saved,
+// carried into the next issue's chain or printed has the figures of what was typed.
+void TestCikisGiris::buttonLeavesTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QVariantMap, expected);
+    data::CompanyModule& dm = m_ctx->dm;
+    // The vehicle was last at 15000 km; the tanker's counter ended at 5000 with 400 litres
+    // left in it.
+    const QVariant last = storeIssue(KmPlate, 15000);
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("UPDATE AKARYAKIT_CIKIS SET CIKISYAPILANTANKER = :t, "
+                                   "SAYAC_SON = 5000 WHERE ID = :id"),
+                    {{QStringLiteral("t"), m_tankerId}, {QStringLiteral("id"), last}});
+    db::Query::exec(dm.Tr_Edit1,
+                    QStringLiteral("UPDATE AKARYAKIT_TANKERLER SET BASLANGICMIKTARI = 430 "
+                                   "WHERE ID = :t"),
+                    {{QStringLiteral("t"), m_tankerId}});
+    dm.Tr_Edit1.commitRetaining();
+
+    auto w = open(Mode::New);
+    const QVariant id = dm.Tbl_Cikis.value(QStringLiteral("ID"));
+    choose(w->plaka(), KmPlate);
+    choose(w->tanker(), Tanker);
+    w->fiyat()->binding()->write(40);
+    const bool litre = field == QLatin1String("litre");
+    ui::NumberBox* box = litre ? w->litre() : w->aracKm();
+    testsupport::retype(box, litre ? QStringLiteral("40") : QStringLiteral("15100"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(
+        dm.Tbl_Cikis.value(litre ? QStringLiteral("TUTARI") : QStringLiteral("KMFARK")).toDouble(),
+        litre ? 1600.0 : 100.0);
+    testsupport::retype(box, litre ? QStringLiteral("50") : QStringLiteral("15320"));
+
+    QVariantMap printed;
+    if (how == QLatin1String("Kaydet")) {
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    } else if (how == QLatin1String("Alt+K")) {
+        QTest::keyClick(box, Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!w->isVisible()); // a mnemonic clicks the button a moment later
+    } else if (how == QLatin1String("Yeni")) {
+        QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
+        QVERIFY(dm.Tbl_Cikis.value(QStringLiteral("ID")) != id);
+        choose(w->plaka(), HourPlate);
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    } else {
+        bool reached = false;
+        testsupport::onModal<reports::ReportPreview>(
+            [&](reports::ReportPreview* p) {
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                    printed[it.key()] = dm.Tbl_Cikis.value(it.key());
+                p->reject();
+            },
+            &reached);
+        QTest::mouseClick(w->yazdirButton(), Qt::LeftButton);
+        QVERIFY(reached);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(qAbs(printed.value(it.key()).toDouble() - it.value().toDouble()) < 1e-6,
+                     qPrintable(it.key() + QStringLiteral(" printed as ") +
+                                printed.value(it.key()).toString()));
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    }
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->committedIds().contains(id));
+    const QVariantMap row = storedRow(id);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(
+            qAbs(row.value(it.key()).toDouble() - it.value().toDouble()) < 1e-6,
+            qPrintable(it.key() + QStringLiteral(" stored as ") + row.value(it.key()).toString()));
 }
 
 void TestCikisGiris::esc_data()
@@ -923,8 +1174,11 @@ void TestCikisGiris::esc()
     if (typed)
         QCOMPARE(shown[0].text, Question);
     QCOMPARE(!w->isVisible(), closes);
-    if (!closes)
+    if (!closes) {
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
         w->iptalButton()->click();
+        QVERIFY(!w->isVisible());
+    }
     m_ctx->dm.Tr_Edit.commitRetaining();
     QCOMPARE(storedCount(), 0);
     QCOMPARE(fuel::Form_Giris, 0);
@@ -983,7 +1237,10 @@ void TestCikisGiris::defaultsOnlyForNewIssues()
     QCOMPARE(issue.value(QStringLiteral("LITREFIYATI")).toDouble(), 32.5);
     QCOMPARE(w->santiye()->currentText(), QStringLiteral("BARAJ"));
     QVERIFY(w->plaka()->currentText().isEmpty());
+    // The tanker's figures the defaults brought are not saved: "İptal" asks, as Esc does.
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
 
     // An edit with other values saved: the file stays as it was.
     const QVariant stored = storeIssue(KmPlate, 100);
@@ -1133,16 +1390,22 @@ void TestCikisGiris::grab()
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
     choose(w->tanker(), Tanker);
-    w->sofor()->binding()->write(QStringLiteral("Şükrü Öztürk"));
-    w->aracKm()->binding()->write(15320);
-    w->litre()->binding()->write(48);
-    w->fiyat()->binding()->write(41.35);
-    w->litre()->setFocus();
-    w->fiyat()->setFocus();
-    w->aracKm()->setFocus();
-    w->tarih()->setFocus();
+    // Typed as a clerk types: each figure followed by Enter, the last one left with a
+    // click on another field.
+    for (const auto& [box, text] :
+         {std::pair<QWidget*, QString>{w->sofor(), QStringLiteral("Şükrü Öztürk")},
+          {w->aracKm(), QStringLiteral("15320")},
+          {w->litre(), QStringLiteral("48")},
+          {w->fiyat(), QStringLiteral("41,35")}}) {
+        testsupport::retype(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    testsupport::retype(w->litre(), QStringLiteral("50"));
+    QTest::mouseClick(w->belgeNo(), Qt::LeftButton);
+    QVERIFY(w->belgeNo()->hasFocus());
     QVERIFY(w->QWidget::grab().save(dir + QStringLiteral("/cikisgiris.png")));
-    w->iptalButton()->click();
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
 }
 
 QTEST_MAIN(TestCikisGiris)

@@ -69,6 +69,7 @@ private slots:
     void longListStreams();
     void userRights_data();
     void userRights();
+    void enterMovesToTheNextCell();
     void theEntrySavesIntoTheList();
     void grabDemo();
 
@@ -693,6 +694,39 @@ void TestCikisListesi::userRights()
     QCOMPARE(w->kopyalaButton()->isEnabled(), ekle);
     QCOMPARE(w->duzenleButton()->isEnabled(), degistir);
     QCOMPARE(w->silButton()->isEnabled(), sil);
+    // A button the user may not use looks it (greyed, not drawn as an enabled one), and
+    // its tip names the right he lacks.
+    const struct
+    {
+        QPushButton* button;
+        bool allowed;
+        QString right;
+    } buttons[] = {{w->ekleButton(), ekle, QStringLiteral("Ekle")},
+                   {w->kopyalaButton(), ekle, QStringLiteral("Ekle")},
+                   {w->duzenleButton(), degistir, QStringLiteral("Değiştir")},
+                   {w->silButton(), sil, QStringLiteral("Sil")}};
+    // The darkest grey of a picture of the button: its text, black on a usable button.
+    auto darkest = [](const QImage& image) {
+        int d = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                d = qMin(d, qGray(image.pixel(x, y)));
+        return d;
+    };
+    for (const auto& b : buttons) {
+        const QString missing = QStringLiteral("\"%1\" yetkiniz yok.").arg(b.right);
+        QCOMPARE(b.button->toolTip().contains(missing), !b.allowed);
+        const int asItIs = darkest(b.button->grab().toImage());
+        b.button->setEnabled(!b.allowed);
+        const int otherwise = darkest(b.button->grab().toImage());
+        b.button->setEnabled(b.allowed);
+        const int enabled = b.allowed ? asItIs : otherwise;
+        const int disabled = b.allowed ? otherwise : asItIs;
+        QVERIFY2(
+            disabled - enabled >= 80,
+            qPrintable(
+                QStringLiteral("%1: %2 / %3").arg(b.button->text()).arg(enabled).arg(disabled)));
+    }
     int opened = 0;
     w->setEntryOpener([&](data::AppContext& ctx, QWidget*) {
         ++opened;
@@ -716,6 +750,40 @@ void TestCikisListesi::userRights()
     QMetaObject::invokeMethod(w->silButton(), "click");
     QCOMPARE(w->grid()->dataset()->rowCount(), sil ? 2 : 3);
     ui::MessageBox::takeShown();
+}
+
+// Enter in the grid moves the cursor to the next cell, from a row's last cell to the
+// first of the next row.
+void TestCikisListesi::enterMovesToTheNextCell()
+{
+    auto w = open();
+    QVERIFY(w);
+    queryMarch(*w);
+    grid::DataGrid* grid = w->grid();
+    QVERIFY(grid->dataset()->rowCount() >= 2);
+    QVector<int> shown;
+    for (int logical : grid->columnsInViewOrder())
+        if (grid->isColumnVisible(logical))
+            shown.append(logical);
+    QVERIFY(shown.size() > 2);
+    const QVector<int> rows = grid->rowsInViewOrder();
+    grid->dataset()->setCurrentRow(rows.first());
+    grid->focusFirstCell();
+    const int firstRow = grid->currentRow();
+    QCOMPARE(firstRow, rows.first());
+    QCOMPARE(grid->currentColumn(), shown.first());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid->currentColumn(), shown.at(1));
+    QCOMPARE(grid->currentRow(), firstRow);
+    for (int i = 1; i < shown.size() - 1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid->currentColumn(), shown.last());
+    QCOMPARE(grid->currentRow(), firstRow);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid->currentColumn(), shown.first());
+    QCOMPARE(grid->currentRow(), rows.at(1));
+    QVERIFY(w->isVisible()); // nothing opened, nothing closed
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
 }
 
 void TestCikisListesi::theEntrySavesIntoTheList()

@@ -56,6 +56,8 @@ private slots:
     void windowLooks();
     void enterOrder();
     void keyboardOnly();
+    void amountTypedThenKaydet_data();
+    void amountTypedThenKaydet();
     void opensAndSaves_data();
     void opensAndSaves();
     void requiredFieldsInOrder_data();
@@ -293,6 +295,33 @@ void TestTaKart::keyboardOnly()
     QCOMPARE(stored(id, QStringLiteral("KAYNAK_TANKER")), m_main);
     QCOMPARE(stored(id, QStringLiteral("HEDEF_TANKER")), m_site);
     QCOMPARE(stored(id, QStringLiteral("TARIH")).toDate(), QDate::currentDate());
+}
+
+void TestTaKart::amountTypedThenKaydet_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Alt+K") << "Alt+K";
+}
+
+// The amount typed and "Kaydet" clicked at once with the mouse or pressed with Alt+K (the
+// button takes no focus): the transfer is saved with the amount typed.
+void TestTaKart::amountTypedThenKaydet()
+{
+    QFETCH(QString, how);
+    auto w = open(Mode::New);
+    const QVariant id = m_ctx->dm.Tbl_Tanker_Aktar.value(QStringLiteral("ID"));
+    fill(w.get(), 40);
+    testsupport::retype(w->miktar(), QStringLiteral("750"));
+    if (how == QLatin1String("mouse")) {
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+    } else {
+        QTest::keyClick(w->miktar(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!w->isVisible()); // a mnemonic clicks the button a moment later
+    }
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(stored(id, QStringLiteral("MIKTAR")).toDouble(), 750.0);
 }
 
 void TestTaKart::opensAndSaves_data()
