@@ -27,6 +27,7 @@
 #include "data/ConnectionAliases.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
+#include "data/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "ui/MessageBox.h"
@@ -272,13 +273,23 @@ bool TFrm_Giris::tamam()
         return false;
     }
 
+    // The company code is matched exactly; what is missing is said, and the cursor goes to
+    // the box to correct, so a login never just does nothing.
     const QString code = m_firma->currentText();
-    if (!firma.Tbl_Firmalar.locate(QStringLiteral("FIRMA_KODU"), code))
+    if (!firma.Tbl_Firmalar.locate(QStringLiteral("FIRMA_KODU"), code)) {
+        refuse(m_firma, code.isEmpty() ? QStringLiteral("Firma kodu boş") : companyNotFound(code));
         return false;
+    }
     const QString user = m_kullanici->text();
     const QString password = m_sifre->text();
-    if (user.isEmpty() || password.isEmpty())
+    if (user.isEmpty()) {
+        refuse(m_kullanici, QStringLiteral("Kullanıcı adı boş"));
         return false;
+    }
+    if (password.isEmpty()) {
+        refuse(m_sifre, QStringLiteral("Şifre boş"));
+        return false;
+    }
     if (!firma.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user)) {
         ui::MessageBox::error(this, QStringLiteral("Yanlış Kullanıcı Adı"));
         m_kullanici->setFocus();
@@ -319,6 +330,31 @@ bool TFrm_Giris::tamam()
     writeAcilis();
     accept();
     return true;
+}
+
+QString TFrm_Giris::companyNotFound(const QString& code) const
+{
+    // Codes are told apart by letter case; a code that differs only in it is named.
+    const db::Dataset& companies = m_ctx.firma.Tbl_Firmalar;
+    const int column = companies.fieldIndex(QStringLiteral("FIRMA_KODU"));
+    for (int row = 0; column >= 0 && row < companies.rowCount(); ++row) {
+        const QString stored = companies.value(row, column).toString();
+        if (data::equalsIgnoringCase(stored, code))
+            return QStringLiteral("Firma bulunamadı\nFirma kodu büyük ve küçük harfe duyarlıdır; "
+                                  "kayıtlı kod: %1")
+                .arg(stored);
+    }
+    return QStringLiteral("Firma bulunamadı");
+}
+
+void TFrm_Giris::refuse(QWidget* box, const QString& text)
+{
+    ui::MessageBox::error(this, text);
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void TFrm_Giris::closeCompany()

@@ -340,25 +340,38 @@ void TestGiris::login_data()
         << "YONETICI"
         << "sifre" << false << Trigger::OkEnter << false << ""
         << "tamam" << true;
-    QTest::newRow("company in another letter case: nothing")
+    // The company code is matched exactly; what keeps the login back is said, and the
+    // cursor goes to that box.
+    QTest::newRow("company in another letter case")
         << "test"
         << "YONETICI"
-        << "sifre" << true << Trigger::OkButton << false << ""
-        << "tamam" << false;
-    QTest::newRow("unknown company: nothing")
+        << "sifre" << true << Trigger::OkButton << false
+        << "Firma bulunamadı\nFirma kodu büyük ve küçük harfe duyarlıdır; kayıtlı kod: TEST"
+        << "firma" << false;
+    QTest::newRow("unknown company")
         << "YOK"
         << "YONETICI"
-        << "sifre" << true << Trigger::PasswordEnter << false << ""
-        << "sifre" << false;
-    QTest::newRow("empty user name: nothing")
+        << "sifre" << true << Trigger::PasswordEnter << false << "Firma bulunamadı"
+        << "firma" << false;
+    QTest::newRow("empty company code")
+        << ""
+        << "YONETICI"
+        << "sifre" << true << Trigger::OkEnter << false << "Firma kodu boş"
+        << "firma" << false;
+    QTest::newRow("empty user name")
         << "TEST"
         << ""
-        << "sifre" << false << Trigger::PasswordEnter << false << ""
-        << "sifre" << false;
-    QTest::newRow("empty password: nothing") << "TEST"
-                                             << "YONETICI"
-                                             << "" << false << Trigger::PasswordEnter << false << ""
-                                             << "sifre" << false;
+        << "sifre" << false << Trigger::PasswordEnter << false << "Kullanıcı adı boş"
+        << "kullanici" << false;
+    QTest::newRow("empty password") << "TEST"
+                                    << "YONETICI"
+                                    << "" << false << Trigger::OkButton << false << "Şifre boş"
+                                    << "sifre" << false;
+    QTest::newRow("empty user name and password")
+        << "TEST"
+        << ""
+        << "" << false << Trigger::PasswordEnter << false << "Kullanıcı adı boş"
+        << "kullanici" << false;
     QTest::newRow("user name in another letter case")
         << "TEST"
         << "yonetici"
