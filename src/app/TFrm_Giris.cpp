@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include "data/AppContext.h"
 #include "data/ConnectionAliases.h"
 #include "data/PasswordHash.h"
+#include "data/PlateIndex.h"
 #include "data/Schema.h"
 #include "data/TurkishText.h"
 #include "db/DbError.h"
@@ -302,6 +304,7 @@ bool TFrm_Giris::tamam()
         return false;
     }
 
+    data::PlateIndexState plates;
     try {
         if (!data::PasswordHash::isHashed(stored))
             upgradePlainPassword(password);
@@ -313,6 +316,9 @@ bool TFrm_Giris::tamam()
         data::upgradeCompanyDatabase(m_ctx.dm.IBDatabase);
         // A damaged file may attach and still not be readable: no main window over it.
         data::checkCompanyReadable(m_ctx.dm.IBDatabase);
+        // Two vehicles under one plate are refused by a unique index, made at the first
+        // login whose vehicles allow it.
+        plates = data::ensurePlateIndex(m_ctx.dm.IBDatabase);
     } catch (const data::SchemaTooNewError& e) {
         closeCompany();
         ui::MessageBox::error(this, e.message());
@@ -324,6 +330,17 @@ bool TFrm_Giris::tamam()
     }
     m_ctx.companyCode = code;
     m_loggedIn = true;
+    // The index statistics of the company database, once a day, away from this window.
+    m_ctx.statistics.start(m_ctx.dm.IBDatabase.params(), QDate::currentDate());
+    if (!plates.doubled.isEmpty() && firma.rights().may(data::UserRights::Yonetici))
+        ui::MessageBox::warning(
+            this, QStringLiteral("Bu plakalar birden fazla araçta kayıtlı:\n  %1\n\nAynı "
+                                 "plakanın iki araca verilmesini önleyen denetim, bu "
+                                 "kayıtlar düzeltilene kadar kurulamıyor. Lütfen Araç "
+                                 "Tanımları ekranında fazla olan araçların plakasını "
+                                 "düzeltiniz ya da onları siliniz; denetim bir sonraki "
+                                 "girişte kendiliğinden kurulur.")
+                      .arg(plates.doubled.join(QStringLiteral("\n  "))));
 
     if (m_showMainWindow)
         m_showMainWindow();
