@@ -181,6 +181,13 @@ void IndexStatisticsRefresh::stopAll() noexcept
         if (refresh->m_database)
             refresh->m_database->cancelOperation();
     }
+    // Its connection closed by itself before the program's end closes the others, which must
+    // not touch a connection another thread is using.
+    for (IndexStatisticsRefresh* refresh : running()) {
+        if (refresh->m_thread.joinable() &&
+            refresh->m_thread.get_id() != std::this_thread::get_id())
+            refresh->m_thread.join();
+    }
 }
 
 } // namespace data

@@ -51,7 +51,7 @@ public:
     bool refreshed() const { return m_refreshed; }
     QString error() const;
 
-    // Every refresh of the process, interrupted: for the program's hurried end.
+    // Every refresh of the process, interrupted and waited for: for the program's hurried end.
     static void stopAll() noexcept;
 
 private:
