@@ -11,6 +11,7 @@
 
 #include <QSocketNotifier>
 
+#include "data/IndexStatistics.h"
 #include "db/Database.h"
 #include "db/Engine.h"
 
@@ -93,6 +94,8 @@ void CleanExit::install()
 void CleanExit::endNow(int code)
 {
     g_finished = true;
+    // A refresh of index statistics in the background is interrupted first.
+    data::IndexStatisticsRefresh::stopAll();
     for (db::Database* database : db::Database::attachedDatabases())
         database->abandon();
     db::engine::shutdown();

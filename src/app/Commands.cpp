@@ -4,10 +4,14 @@
 #include <memory>
 
 #include <QDialog>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/TFRMHAKKINDA.h"
 #include "app/TFrm_Yedek_Al.h"
 #include "data/AppContext.h"
+#include "db/DbError.h"
+#include "ui/ConnectionWatch.h"
 #include "ui/MessageBox.h"
 
 namespace app {
@@ -210,14 +214,44 @@ int openScreen(const QString& className, data::AppContext& ctx, QWidget* parent)
                         : QStringLiteral("Bu ekranı açmak için yetkiniz yok."));
         return -1;
     }
-    std::unique_ptr<QDialog> screen(factory(ctx, parent));
-    if (!screen)
-        return -1;
-    if (screen->windowTitle().isEmpty()) {
-        if (const Command* command = findCommand(className))
-            screen->setWindowTitle(command->windowCaption);
+    // A screen that fails on the database while it is made or shown (a lost connection, a
+    // damaged procedure) is closed with the error box, and the main window stays as it was:
+    // nothing a screen throws reaches the event loop.
+    std::unique_ptr<QDialog> screen;
+    const bool lostBefore = ui::ConnectionWatch::lost();
+    try {
+        screen.reset(factory(ctx, parent));
+        if (!screen)
+            return -1;
+        // A screen that met a lost connection while it was made (and said so) has
+        // nothing to show.
+        if (!lostBefore && ui::ConnectionWatch::lost())
+            return -1;
+        if (screen->windowTitle().isEmpty()) {
+            if (const Command* command = findCommand(className))
+                screen->setWindowTitle(command->windowCaption);
+        }
+        // A screen hidden while it was being shown (its first reading met a lost connection
+        // and the open windows were closed) would leave its own loop waiting for ever on a
+        // window nobody sees: once that loop runs, it is ended, unseen.
+        QPointer<QDialog> shown(screen.get());
+        QTimer::singleShot(0, screen.get(), [shown] {
+            if (shown && !shown->isVisible()) {
+                shown->setAttribute(Qt::WA_DontShowOnScreen, true);
+                shown->show();
+                shown->hide();
+            }
+        });
+        return screen->exec();
+    } catch (const db::DbError& e) {
+        screen.reset();
+        ui::MessageBox::databaseError(parent, e);
+    } catch (const std::exception& e) {
+        screen.reset();
+        ui::MessageBox::error(
+            parent, QStringLiteral("Ekran açılamadı.\n\n%1").arg(QString::fromLocal8Bit(e.what())));
     }
-    return screen->exec();
+    return -1;
 }
 
 } // namespace app

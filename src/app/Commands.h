@@ -77,8 +77,9 @@ bool needsRight(const QString& className, data::UserRights::Right* right);
 bool mayOpen(const QString& className, const data::UserRights& rights);
 
 // Creates className's screen, shows it modally and destroys it when it closes.
-// Returns the dialog's result, or -1 when no screen is registered under the name or
-// the logged-in user may not open it (then a message says so).
+// Returns the dialog's result, or -1 when no screen is registered under the name, the
+// logged-in user may not open it, or the screen failed on the database while it was
+// made (then a message says so).
 int openScreen(const QString& className, data::AppContext& ctx, QWidget* parent);
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,7 +26,9 @@
 #include "data/AppContext.h"
 #include "data/ConnectionAliases.h"
 #include "data/PasswordHash.h"
+#include "data/PlateIndex.h"
 #include "data/Schema.h"
+#include "data/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "ui/CapsLock.h"
@@ -272,13 +275,23 @@ bool TFrm_Giris::tamam()
         return false;
     }
 
+    // The company code is matched exactly; what is missing is said, and the cursor goes to
+    // the box to correct, so a login never just does nothing.
     const QString code = m_firma->currentText();
-    if (!firma.Tbl_Firmalar.locate(QStringLiteral("FIRMA_KODU"), code))
+    if (!firma.Tbl_Firmalar.locate(QStringLiteral("FIRMA_KODU"), code)) {
+        refuse(m_firma, code.isEmpty() ? QStringLiteral("Firma kodu boş") : companyNotFound(code));
         return false;
+    }
     const QString user = m_kullanici->text();
     const QString password = m_sifre->text();
-    if (user.isEmpty() || password.isEmpty())
+    if (user.isEmpty()) {
+        refuse(m_kullanici, QStringLiteral("Kullanıcı adı boş"));
         return false;
+    }
+    if (password.isEmpty()) {
+        refuse(m_sifre, QStringLiteral("Şifre boş"));
+        return false;
+    }
     if (!firma.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user)) {
         ui::MessageBox::error(this, QStringLiteral("Yanlış Kullanıcı Adı"));
         m_kullanici->setFocus();
@@ -291,6 +304,7 @@ bool TFrm_Giris::tamam()
         return false;
     }
 
+    data::PlateIndexState plates;
     try {
         if (!data::PasswordHash::isHashed(stored))
             upgradePlainPassword(password);
@@ -302,6 +316,9 @@ bool TFrm_Giris::tamam()
         data::upgradeCompanyDatabase(m_ctx.dm.IBDatabase);
         // A damaged file may attach and still not be readable: no main window over it.
         data::checkCompanyReadable(m_ctx.dm.IBDatabase);
+        // Two vehicles under one plate are refused by a unique index, made at the first
+        // login whose vehicles allow it.
+        plates = data::ensurePlateIndex(m_ctx.dm.IBDatabase);
     } catch (const data::SchemaTooNewError& e) {
         closeCompany();
         ui::MessageBox::error(this, e.message());
@@ -313,12 +330,48 @@ bool TFrm_Giris::tamam()
     }
     m_ctx.companyCode = code;
     m_loggedIn = true;
+    // The index statistics of the company database, once a day, away from this window.
+    m_ctx.statistics.start(m_ctx.dm.IBDatabase.params(), QDate::currentDate());
+    if (!plates.doubled.isEmpty() && firma.rights().may(data::UserRights::Yonetici))
+        ui::MessageBox::warning(
+            this, QStringLiteral("Bu plakalar birden fazla araçta kayıtlı:\n  %1\n\nAynı "
+                                 "plakanın iki araca verilmesini önleyen denetim, bu "
+                                 "kayıtlar düzeltilene kadar kurulamıyor. Lütfen Araç "
+                                 "Tanımları ekranında fazla olan araçların plakasını "
+                                 "düzeltiniz ya da onları siliniz; denetim bir sonraki "
+                                 "girişte kendiliğinden kurulur.")
+                      .arg(plates.doubled.join(QStringLiteral("\n  "))));
 
     if (m_showMainWindow)
         m_showMainWindow();
     writeAcilis();
     accept();
     return true;
+}
+
+QString TFrm_Giris::companyNotFound(const QString& code) const
+{
+    // Codes are told apart by letter case; a code that differs only in it is named.
+    const db::Dataset& companies = m_ctx.firma.Tbl_Firmalar;
+    const int column = companies.fieldIndex(QStringLiteral("FIRMA_KODU"));
+    for (int row = 0; column >= 0 && row < companies.rowCount(); ++row) {
+        const QString stored = companies.value(row, column).toString();
+        if (data::equalsIgnoringCase(stored, code))
+            return QStringLiteral("Firma bulunamadı\nFirma kodu büyük ve küçük harfe duyarlıdır; "
+                                  "kayıtlı kod: %1")
+                .arg(stored);
+    }
+    return QStringLiteral("Firma bulunamadı");
+}
+
+void TFrm_Giris::refuse(QWidget* box, const QString& text)
+{
+    ui::MessageBox::error(this, text);
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void TFrm_Giris::closeCompany()

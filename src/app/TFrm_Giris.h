@@ -69,6 +69,10 @@ private:
     void upgradePlainPassword(const QString& password);
     // A company that failed to open is not kept half open behind the login.
     void closeCompany();
+    // What OK says when no company has the code typed.
+    QString companyNotFound(const QString& code) const;
+    // Says what keeps the login from going on and puts the cursor in that box.
+    void refuse(QWidget* box, const QString& text);
 
     data::AppContext& m_ctx;
     std::function<void()> m_showMainWindow;

@@ -5,6 +5,7 @@
 #include "data/CompanyModule.h"
 #include "data/DbSettings.h"
 #include "data/DirectoryModule.h"
+#include "data/IndexStatistics.h"
 #include "data/InstallPaths.h"
 #include "data/ReportModule.h"
 
@@ -30,6 +31,9 @@ public:
     CompanyModule dm;      // TFrm_DataModule
     ReportModule rapor;    // TFrm_DataModule_Rapor
     QString companyCode;   // the company chosen at login
+    // The daily refresh of the company database's index statistics, started at login on a
+    // connection of its own; declared last, so it stops before the modules go.
+    IndexStatisticsRefresh statistics;
 };
 
 } // namespace data

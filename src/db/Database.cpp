@@ -1,8 +1,11 @@
 #include "db/Database.h"
 
 #include <ibase.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 
@@ -148,7 +151,43 @@ void Database::open(const ConnectionParams& params, bool create)
     }
     dpb->dispose();
     m_params = params;
+    rememberFile();
     setAttached(this, true);
+}
+
+void Database::rememberFile()
+{
+    m_filePath.clear();
+    m_fileDevice = m_fileInode = 0;
+    if (isRemoteName(m_params.databaseName))
+        return;
+    // A name the engine resolved by itself (an alias) has no file here to watch.
+    const QString path = QFileInfo(m_params.databaseName).absoluteFilePath();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return;
+    m_filePath = path;
+    m_fileDevice = quint64(st.st_dev);
+    m_fileInode = quint64(st.st_ino);
+}
+
+void Database::checkFileInPlace() const
+{
+    if (!m_attachment || m_filePath.isEmpty())
+        return;
+    struct stat st;
+    const bool there = ::stat(QFile::encodeName(m_filePath).constData(), &st) == 0;
+    if (there && quint64(st.st_dev) == m_fileDevice && quint64(st.st_ino) == m_fileInode)
+        return;
+    throw DbError::refused(
+        QStringLiteral("Veri tabanı dosyası artık yerinde değil: %1\n%2 Bu yüzden "
+                       "kayıt yapılmadı; girdiğiniz bilgiler ekranda duruyor. Lütfen veri "
+                       "tabanı dosyasını ve klasörünü yerine koyunuz (ya da yöneticinize "
+                       "bildiriniz) ve programı yeniden başlatınız.")
+            .arg(QDir::toNativeSeparators(m_filePath),
+                 there ? QStringLiteral("Bu yolda program açıldıktan sonra konmuş başka bir "
+                                        "dosya var.")
+                       : QStringLiteral("Dosya ya da bulunduğu klasör silinmiş veya taşınmış.")));
 }
 
 void Database::dropKeptStatements()
@@ -213,6 +252,18 @@ void Database::executeImmediate(const QString& sql)
         m_attachment->execute(st, h, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     });
     t.commit();
+}
+
+void Database::cancelOperation() noexcept
+{
+    Firebird::IAttachment* att = m_attachment;
+    if (!att)
+        return;
+    try {
+        fb::call([&](auto* st) { att->cancelOperation(st, fb_cancel_raise); });
+    } catch (const DbError&) {
+        // Nothing was running, or the connection is going anyway.
+    }
 }
 
 } // namespace db

@@ -53,6 +53,15 @@ public:
 
     // Runs one statement without parameters in its own short transaction (DDL and the like).
     void executeImmediate(const QString& sql);
+    // Interrupts the statement this connection is running, from another thread (the one
+    // running it gets a DbError). Nothing when none runs; never throws.
+    void cancelOperation() noexcept;
+
+    // Before a commit of the embedded engine: the file opened must still be the one at its
+    // path. A file deleted (or its folder) or replaced under a running program would take
+    // the commit into a file nobody can open again, and the work would be lost at exit;
+    // this throws DbError (Refused) with the Turkish sentence instead. Nothing for a server.
+    void checkFileInPlace() const;
 
     // Whether a server address is part of a database name ("host:/path", not "C:\\path").
     static bool isRemoteName(const QString& databaseName);
@@ -74,11 +83,17 @@ public:
 
 private:
     void open(const ConnectionParams& params, bool create);
+    // Notes the embedded file's identity, for checkFileInPlace().
+    void rememberFile();
     // Ends every open transaction with its end action and releases every statement.
     void endWork();
 
     Firebird::IAttachment* m_attachment = nullptr;
     ConnectionParams m_params;
+    // The embedded file as it was opened: its absolute path, device and inode.
+    QString m_filePath;
+    quint64 m_fileDevice = 0;
+    quint64 m_fileInode = 0;
     QSet<Transaction*> m_transactions;
     QSet<Query*> m_queries;
     std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);

@@ -596,7 +596,7 @@ void Dataset::post()
         Query& q =
             statement(m_insertQuery, returning ? m_insertSql + returningClause() : m_insertSql);
         q.setParams(statementParams(q));
-        q.execute();
+        restateWriteFailure([&q] { q.execute(); });
         if (returning) {
             if (q.next()) {
                 for (int c = 0; c < fieldCount(); ++c)
@@ -623,7 +623,7 @@ void Dataset::post()
             setState(State::Browse);
             return;
         }
-        readBack = postUpdate(changed);
+        restateWriteFailure([&] { readBack = postUpdate(changed); });
     }
     m_store.setRow(m_current, m_buffer);
     const int keyCol = fieldIndex(m_keyField);
@@ -633,6 +633,17 @@ void Dataset::post()
     m_original.clear();
     setState(State::Browse);
     emit rowChanged(m_current);
+}
+
+template <typename Write> void Dataset::restateWriteFailure(Write&& write)
+{
+    try {
+        write();
+    } catch (const DbError& e) {
+        if (m_writeFailure)
+            m_writeFailure(e);
+        throw;
+    }
 }
 
 void Dataset::cancel()

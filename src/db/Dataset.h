@@ -15,6 +15,7 @@
 
 namespace db {
 
+class DbError;
 class Transaction;
 
 // The rows of one select statement held in memory, with the statements that
@@ -188,6 +189,12 @@ public:
     using PostCheck = std::function<void()>;
     void setPostCheck(PostCheck check) { m_postCheck = std::move(check); }
 
+    // Asked when the database refuses to write a row (insert or update): a rule of the screen
+    // may say it in its own words by throwing another DbError; returning keeps the engine's.
+    // The row stays in edit either way.
+    using WriteFailure = std::function<void(const DbError& error)>;
+    void setWriteFailure(WriteFailure restate) { m_writeFailure = std::move(restate); }
+
 signals:
     // Every row may have changed (open, close, reopen).
     void rowsReset();
@@ -214,6 +221,8 @@ private:
     // not read keep the values of `row`), or false when it is gone.
     bool readCurrent(int row, const QVariant& key, QVector<QVariant>& out);
     bool readValues(const QVector<QVariant>& base, const QVariant& key, QVector<QVariant>& out);
+    // Runs a write of post(); a failure goes past the write-failure rule first.
+    template <typename Write> void restateWriteFailure(Write&& write);
     // An implicit post (moving, adding, reading again): a new row nobody touched is
     // dropped instead.
     void postOrDropUntouched();
@@ -239,6 +248,7 @@ private:
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
     FetchProgress m_fetchProgress;
     PostCheck m_postCheck;
+    WriteFailure m_writeFailure;
     QString m_updateTable;
     QString m_keyField = QStringLiteral("ID");
     QString m_generator;

@@ -53,6 +53,7 @@ void Transaction::commit()
 {
     if (!m_handle)
         return;
+    m_database.checkFileInPlace();
     fb::call([&](auto* st) { m_handle->commit(st); });
     m_handle = nullptr; // commit() releases the object on success
     dropKeptStatements();
@@ -71,6 +72,7 @@ void Transaction::commitRetaining()
 {
     if (!m_handle)
         return;
+    m_database.checkFileInPlace();
     fb::call([&](auto* st) { m_handle->commitRetaining(st); });
 }
 

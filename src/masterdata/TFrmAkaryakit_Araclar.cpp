@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "data/AppContext.h"
+#include "data/PlateIndex.h"
 #include "data/TurkishText.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
@@ -22,17 +23,31 @@ namespace {
 
 // Another vehicle under the plate, as the rest of the program matches a typed plate: without
 // spaces around it and in either letter case, the Turkish way (the issue entry's plate box
-// finds "34 abc 99" as "34 ABC 99"). LOWER knows no Turkish letters, so I and İ become ı and
-// i first, as data::foldTurkish has them. None when the vehicle itself stands under the
-// plate already: it keeps its plate even beside a second vehicle that older data holds
-// under it. The lowest key first: the vehicle the issues' computations take then.
-const char* const kOtherVehicleOfPlate =
-    "SELECT FIRST 1 A.PLAKANO FROM AKARYAKIT_ARACLAR A "
-    "WHERE A.ID IS DISTINCT FROM :ID "
-    "AND LOWER(REPLACE(REPLACE(TRIM(A.PLAKANO), 'I', 'ı'), 'İ', 'i')) = :PLAKA "
-    "AND NOT EXISTS (SELECT 1 FROM AKARYAKIT_ARACLAR S WHERE S.ID = :ID "
-    "AND LOWER(REPLACE(REPLACE(TRIM(S.PLAKANO), 'I', 'ı'), 'İ', 'i')) = :PLAKA) "
-    "ORDER BY A.ID";
+// finds "34 abc 99" as "34 ABC 99"); data::foldedPlateSql is that fold, the same as the
+// unique index of plates compares. None when the vehicle itself stands under the plate
+// already: it keeps its plate even beside a second vehicle that older data holds under it.
+// The lowest key first: the vehicle the issues' computations take then.
+QString otherVehicleOfPlateSql()
+{
+    return QStringLiteral("SELECT FIRST 1 A.PLAKANO FROM AKARYAKIT_ARACLAR A "
+                          "WHERE A.ID IS DISTINCT FROM :ID AND %1 = :PLAKA "
+                          "AND NOT EXISTS (SELECT 1 FROM AKARYAKIT_ARACLAR S WHERE S.ID = :ID "
+                          "AND %2 = :PLAKA) ORDER BY A.ID")
+        .arg(data::foldedPlateSql(QStringLiteral("A.PLAKANO")),
+             data::foldedPlateSql(QStringLiteral("S.PLAKANO")));
+}
+
+// The refusal of a plate another vehicle holds (as `other`, or one not yet visible here).
+db::DbError plateTaken(const QString& typed, const QString& other)
+{
+    const QString said =
+        other.isEmpty() || other == typed
+            ? QStringLiteral("\"%1\" plakalı bir araç zaten kayıtlı.").arg(typed)
+            : QStringLiteral("\"%1\" plakası \"%2\" olarak zaten kayıtlı.").arg(typed, other);
+    return db::DbError::refused(
+        said + QStringLiteral(" Bir plaka yalnızca bir araca verilebilir; lütfen plakayı "
+                              "düzeltiniz ya da kayıtlı aracı kullanınız."));
+}
 
 MasterListSetup setup(data::AppContext& ctx)
 {
@@ -93,12 +108,28 @@ TFrmAkaryakit_Araclar::TFrmAkaryakit_Araclar(data::AppContext& ctx, QWidget* par
         vehicles->setValue(plate, trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
     });
     vehicles->setPostCheck([this] { checkPlate(); });
+    // Two users adding one plate at the same moment both pass the check; the unique index
+    // of plates refuses the second, who is told as the check would have told him.
+    vehicles->setWriteFailure([this](const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::UniqueViolation &&
+            e.kind() != db::DbError::Kind::LockConflict)
+            return;
+        if (!e.engineText().contains(QLatin1String(data::kPlateIndex)))
+            return;
+        // The other vehicle, once committed, is named by the check itself.
+        checkPlate();
+        QMetaObject::invokeMethod(
+            this, [this] { focusPlateCell(); }, Qt::QueuedConnection);
+        throw plateTaken(dataset()->value(QStringLiteral("PLAKANO")).toString().trimmed(),
+                         QString());
+    });
 }
 
 TFrmAkaryakit_Araclar::~TFrmAkaryakit_Araclar()
 {
     // The shared dataset outlives the window and its rule.
     dataset()->setPostCheck({});
+    dataset()->setWriteFailure({});
 }
 
 void TFrmAkaryakit_Araclar::checkPlate()
@@ -115,7 +146,7 @@ void TFrmAkaryakit_Araclar::checkPlate()
     const QString folded = data::foldTurkish(typed);
     // In the dataset's own transaction: the rows posted and deleted here and not yet
     // committed count as they will stand after "Kaydet".
-    db::Query q(*vehicles->transaction(), QString::fromUtf8(kOtherVehicleOfPlate));
+    db::Query q(*vehicles->transaction(), otherVehicleOfPlateSql());
     q.setParam(QStringLiteral("ID"), vehicles->value(vehicles->keyField()));
     q.setParam(QStringLiteral("PLAKA"), folded);
     q.execute();
@@ -127,13 +158,7 @@ void TFrmAkaryakit_Araclar::checkPlate()
     // goes to the plate afterwards, the row keeps what was typed.
     QMetaObject::invokeMethod(
         this, [this] { focusPlateCell(); }, Qt::QueuedConnection);
-    const QString said =
-        other == typed
-            ? QStringLiteral("\"%1\" plakalı bir araç zaten kayıtlı.").arg(typed)
-            : QStringLiteral("\"%1\" plakası \"%2\" olarak zaten kayıtlı.").arg(typed, other);
-    throw db::DbError::refused(
-        said + QStringLiteral(" Bir plaka yalnızca bir araca verilebilir; lütfen plakayı "
-                              "düzeltiniz ya da kayıtlı aracı kullanınız."));
+    throw plateTaken(typed, other);
 }
 
 void TFrmAkaryakit_Araclar::focusPlateCell()

@@ -11,6 +11,7 @@
 
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
+#include "data/ReportPeriod.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "reports/ReportDesigner.h"
@@ -248,10 +249,7 @@ void TFrmAkaryakit_RaporAracAnaliz::query()
     m_result.setValue(QStringLiteral("PLAKA"), plate);
     m_result.post();
 
-    // Whole days between the dates, either way round; a single day counts as one.
-    qint64 days = qAbs(from.daysTo(to));
-    if (days == 0)
-        days = 1;
+    const int days = data::periodDays(from, to);
 
     try {
         db::Query q(m_ctx.dm.tr, QStringLiteral("select * from SP_RAPOR1(:PLAKA, :P1, :P2)"));

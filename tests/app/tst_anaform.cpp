@@ -20,13 +20,17 @@
 
 #include "app/Commands.h"
 #include "app/MakerInfo.h"
+#include "app/Reconnect.h"
 #include "app/TFRMHAKKINDA.h"
 #include "app/TFrm_Ana_Form.h"
 #include "data/AppContext.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/CapsLock.h"
+#include "ui/ConnectionWatch.h"
 #include "ui/MessageBox.h"
 
 using app::Command;
@@ -144,6 +148,8 @@ private slots:
     void commandOpensItsScreenModally();
     void registeredScreensAreTheirClasses_data();
     void registeredScreensAreTheirClasses();
+    void screenOverALostConnection_data();
+    void screenOverALostConnection();
     void exitQuestion_data();
     void exitQuestion();
     void titleBarCloseAsksNothing();
@@ -162,6 +168,8 @@ private slots:
 
 private:
     void setSettings(const QVariant& para, const QVariant& miktar);
+    // Shuts the company connection down from a second connection, as a server does.
+    void dropCompanyConnection();
 
     std::unique_ptr<testsupport::TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -579,6 +587,97 @@ void TstAnaForm::registeredScreensAreTheirClasses()
     const QString created = QString::fromLatin1(screen->metaObject()->className());
     QVERIFY2(created == className || created.endsWith(QStringLiteral("::") + className),
              qPrintable(created));
+}
+
+void TstAnaForm::dropCompanyConnection()
+{
+    db::Transaction mine(m_ctx->dm.IBDatabase);
+    const QVariant id =
+        db::Query::scalar(mine, QStringLiteral("select current_connection from rdb$database"));
+    mine.commit();
+    db::Database admin;
+    admin.attach(testsupport::embeddedParams(m_inst->companyDatabase()));
+    db::Transaction t(admin);
+    db::Query::exec(t, QStringLiteral("delete from mon$attachments where mon$attachment_id = :id"),
+                    {{QStringLiteral("id"), id}});
+    t.commit();
+}
+
+void TstAnaForm::screenOverALostConnection_data()
+{
+    QTest::addColumn<QString>("className");
+    app::registerScreens();
+    for (const Command& command : app::commands()) {
+        if (app::isScreenRegistered(command.className))
+            QTest::newRow(qPrintable(command.className)) << command.className;
+    }
+}
+
+// Every screen opened from the main window over a connection that was shut down: the
+// failure is shown in a box, nothing escapes into the event loop, and the main window is
+// left as it was, ready for the next command.
+void TstAnaForm::screenOverALostConnection()
+{
+    QFETCH(QString, className);
+    QString why;
+    QVERIFY2(app::reconnect(*m_ctx, &why), qPrintable(why));
+    ui::ConnectionWatch::reset();
+    int handled = 0;
+    ui::ConnectionWatch::setHandler([&handled] { ++handled; });
+
+    TFrm_Ana_Form window(*m_ctx);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction* action = window.commandAction(className);
+    QVERIFY(action && action->isEnabled());
+    QMap<QString, bool> enabledBefore;
+    for (const Command& command : app::commands())
+        if (QAction* a = window.commandAction(command.className))
+            enabledBefore.insert(command.className, a->isEnabled());
+
+    dropCompanyConnection();
+    MessageBox::takeShown();
+    // A screen that opens all the same (one that reads nothing at opening) is closed once up.
+    bool opened = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->hide();
+        }
+    });
+    closer.start(20);
+    QString escaped;
+    try {
+        action->trigger();
+    } catch (const std::exception& e) {
+        escaped = QString::fromUtf8(e.what());
+    }
+    closer.stop();
+    QVERIFY2(escaped.isEmpty(), qPrintable(QStringLiteral("escaped: ") + escaped));
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    if (!opened) {
+        // It failed: said once, in the lost-connection box, and nothing of it is left open.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("Uyarı"));
+        QVERIFY2(shown.first().text.contains(QStringLiteral("bağlantı koptu")),
+                 qPrintable(shown.first().text));
+        QVERIFY(ui::ConnectionWatch::lost());
+        QTRY_COMPARE(handled, 1);
+    }
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QDialog*>(w) || !w->isVisible(), w->metaObject()->className());
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isEnabled());
+    for (auto it = enabledBefore.cbegin(); it != enabledBefore.cend(); ++it)
+        QCOMPARE(window.commandAction(it.key())->isEnabled(), it.value());
+
+    // Connected again, the same command opens its screen.
+    QVERIFY2(app::reconnect(*m_ctx, &why), qPrintable(why));
+    ui::ConnectionWatch::reset();
+    ui::ConnectionWatch::setHandler({});
 }
 
 void TstAnaForm::exitQuestion_data()

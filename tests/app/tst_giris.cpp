@@ -24,6 +24,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
@@ -233,6 +234,7 @@ private slots:
     void footerLinks();
     void unreadableCompanyStaysOnLogin_data();
     void unreadableCompanyStaysOnLogin();
+    void doubledPlatesToldAtLogin();
     void rightsAtLogin_data();
     void rightsAtLogin();
     void capsLockNote_data();
@@ -340,25 +342,38 @@ void TestGiris::login_data()
         << "YONETICI"
         << "sifre" << false << Trigger::OkEnter << false << ""
         << "tamam" << true;
-    QTest::newRow("company in another letter case: nothing")
+    // The company code is matched exactly; what keeps the login back is said, and the
+    // cursor goes to that box.
+    QTest::newRow("company in another letter case")
         << "test"
         << "YONETICI"
-        << "sifre" << true << Trigger::OkButton << false << ""
-        << "tamam" << false;
-    QTest::newRow("unknown company: nothing")
+        << "sifre" << true << Trigger::OkButton << false
+        << "Firma bulunamadı\nFirma kodu büyük ve küçük harfe duyarlıdır; kayıtlı kod: TEST"
+        << "firma" << false;
+    QTest::newRow("unknown company")
         << "YOK"
         << "YONETICI"
-        << "sifre" << true << Trigger::PasswordEnter << false << ""
-        << "sifre" << false;
-    QTest::newRow("empty user name: nothing")
+        << "sifre" << true << Trigger::PasswordEnter << false << "Firma bulunamadı"
+        << "firma" << false;
+    QTest::newRow("empty company code")
+        << ""
+        << "YONETICI"
+        << "sifre" << true << Trigger::OkEnter << false << "Firma kodu boş"
+        << "firma" << false;
+    QTest::newRow("empty user name")
         << "TEST"
         << ""
-        << "sifre" << false << Trigger::PasswordEnter << false << ""
-        << "sifre" << false;
-    QTest::newRow("empty password: nothing") << "TEST"
-                                             << "YONETICI"
-                                             << "" << false << Trigger::PasswordEnter << false << ""
-                                             << "sifre" << false;
+        << "sifre" << false << Trigger::PasswordEnter << false << "Kullanıcı adı boş"
+        << "kullanici" << false;
+    QTest::newRow("empty password") << "TEST"
+                                    << "YONETICI"
+                                    << "" << false << Trigger::OkButton << false << "Şifre boş"
+                                    << "sifre" << false;
+    QTest::newRow("empty user name and password")
+        << "TEST"
+        << ""
+        << "" << false << Trigger::PasswordEnter << false << "Kullanıcı adı boş"
+        << "kullanici" << false;
     QTest::newRow("user name in another letter case")
         << "TEST"
         << "yonetici"
@@ -619,6 +634,48 @@ void TestGiris::unreadableCompanyStaysOnLogin()
     QVERIFY(w.isVisible());
     QVERIFY(!start.ctx->dm.IBDatabase.isAttached());
     QVERIFY(!QFile::exists(acilisPath(inst)));
+}
+
+// Vehicles sharing a plate keep the unique index of plates from being made: the
+// administrator is told at login which plates they are, and the first login after they
+// are put right makes it.
+void TestGiris::doubledPlatesToldAtLogin()
+{
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    const db::ConnectionParams params = testsupport::embeddedParams(inst.companyDatabase());
+    for (const char* plate : {"35 DUP 01", "06 AB 01", "35 dup 01 "})
+        testsupport::commitElsewhere(
+            params, QStringLiteral("INSERT INTO AKARYAKIT_ARACLAR (ID, PLAKANO) VALUES (NEXT "
+                                   "VALUE FOR GEN_AKARYAKIT_ARACLAR_ID, '%1')")
+                        .arg(QLatin1String(plate)));
+    const QString indexCount = QStringLiteral(
+        "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UX_ARACLAR_PLAKA'");
+    for (const bool doubled : {true, false}) {
+        Start start(inst);
+        app::TFrm_Giris& w = *start.window;
+        typeInto(w.firmaKodu(), inst.companyCode());
+        typeInto(w.kullaniciAdi(), inst.user());
+        typeInto(w.sifre(), inst.password());
+        QVERIFY(w.tamam());
+        const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+        QCOMPARE(start.mainWindows, 1);
+        QCOMPARE(testsupport::committedRows(params, indexCount).value(0).value(0).toInt(),
+                 doubled ? 0 : 1);
+        if (!doubled) {
+            QVERIFY(shown.isEmpty());
+            break;
+        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
+        QVERIFY2(shown[0].text.startsWith(
+                     QStringLiteral("Bu plakalar birden fazla araçta kayıtlı:\n  35 DUP 01, "
+                                    "35 dup 01\n")),
+                 qPrintable(shown[0].text));
+        testsupport::commitElsewhere(
+            params, QStringLiteral("UPDATE AKARYAKIT_ARACLAR SET PLAKANO = '35 DUP 02' WHERE "
+                                   "PLAKANO = '35 dup 01 '"));
+    }
 }
 
 void TestGiris::footerLinks_data()

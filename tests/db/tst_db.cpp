@@ -37,6 +37,8 @@ private slots:
 
     void commitRetainingShowsRowsToOthers();
     void rollbackRetainingDropsWork();
+    void commitIntoAFileNoLongerThere_data();
+    void commitIntoAFileNoLongerThere();
     void statementsKeptWhileTransactionLasts();
     void readCommittedSeesOnlyCommitted();
     void endActions_data();
@@ -439,6 +441,65 @@ void TstDb::rollbackRetainingDropsWork()
     QVERIFY(t.isActive());
     QCOMPARE(Query::scalar(t, "select count(*) from T").toInt(), 1);
     QVERIFY(!Query::scalar(t, "select V from T where ID = 1").isValid());
+}
+
+void TstDb::commitIntoAFileNoLongerThere_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("retaining");
+    QTest::newRow("folder removed, Kaydet") << "folder removed" << true;
+    QTest::newRow("folder removed, commit") << "folder removed" << false;
+    QTest::newRow("file deleted") << "file deleted" << true;
+    QTest::newRow("file replaced by a copy") << "file replaced" << true;
+    QTest::newRow("in place") << "" << true;
+}
+
+// A database file removed or replaced under an open embedded connection: a commit would go
+// into a file nobody can open again, so it is refused with a Turkish sentence, and the work
+// stays in the transaction.
+void TstDb::commitIntoAFileNoLongerThere()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, retaining);
+    testsupport::TempFolder outer;
+    const QString folder = outer.path(QStringLiteral("veri"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/firma.fdb");
+    Database db;
+    db.create(embeddedParams(file));
+    makeSchema(db);
+    Transaction t(db, Transaction::EndAction::Rollback);
+    Query::exec(t, "insert into T (ID) values (1)");
+    t.commitRetaining();
+    Query::exec(t, "insert into T (ID) values (2)");
+
+    if (what == QLatin1String("folder removed")) {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (what == QLatin1String("file deleted")) {
+        QVERIFY(QFile::remove(file));
+    } else if (what == QLatin1String("file replaced")) {
+        QVERIFY(QFile::copy(file, file + QStringLiteral(".kopya")));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(file + QStringLiteral(".kopya"), file));
+    }
+    try {
+        if (retaining)
+            t.commitRetaining();
+        else
+            t.commit();
+        QVERIFY2(what.isEmpty(), "committed into a file that is gone");
+    } catch (const DbError& e) {
+        QVERIFY2(!what.isEmpty(), qPrintable(e.engineText()));
+        QCOMPARE(e.kind(), DbError::Kind::Refused);
+        const QString said = describeError(e);
+        QVERIFY2(said.contains(QStringLiteral("Veri tabanı dosyası artık yerinde değil")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("kayıt yapılmadı")), qPrintable(said));
+        // The work is still there, uncommitted, for the screen to keep.
+        QVERIFY(t.isActive());
+        QCOMPARE(Query::scalar(t, "select count(*) from T").toInt(), 2);
+    }
+    t.rollback();
 }
 
 void TstDb::readCommittedSeesOnlyCommitted()

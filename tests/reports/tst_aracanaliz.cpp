@@ -262,13 +262,14 @@ void TestAracAnaliz::figures_data()
 
     const QDate first(2024, 3, 1);
     const QDate last(2024, 3, 31);
-    // 250,5 litres and 10.020,00 over 30 days: 8,35 litres and 334,00 a day.
+    // The 1st to the 31st is 31 days, both ends counted: 250,5 litres and 10.020,00 give
+    // 8,08 litres and 323,23 a day.
     const Texts month{{"PLAKA", KmPlate},
                       {"TOPLAMMIKTAR", "250,50"},
-                      {"GUN", "30 GÜN"},
-                      {"ORT_MIKTAR", "8,35"},
+                      {"GUN", "31 GÜN"},
+                      {"ORT_MIKTAR", "8,08"},
                       {"TOPLAMTUTAR", "10.020,00"},
-                      {"ORT_TUTAR", "334,00"},
+                      {"ORT_TUTAR", "323,23"},
                       {"TOPLAMKM", "1.000 Km"},
                       {"KMHARCAMA", "10,02"},
                       {"TOPLAMSAAT", "0 Saat"},
@@ -289,25 +290,31 @@ void TestAracAnaliz::figures_data()
     day["LT_KM"] = "0,20";
     QTest::newRow("one day: per day equals the totals") << KmPlate << first << first << day;
 
-    QTest::newRow("two days count one")
-        << KmPlate << first << first.addDays(1)
-        << Texts{{"GUN", "1 GÜN"}, {"TOPLAMMIKTAR", "100,00"}, {"ORT_MIKTAR", "100,00"}};
+    QTest::newRow("two days count two") << KmPlate << first << first.addDays(1)
+                                        << Texts{{"GUN", "2 GÜN"},
+                                                 {"TOPLAMMIKTAR", "100,00"},
+                                                 {"ORT_MIKTAR", "50,00"},
+                                                 {"ORT_TUTAR", "2.000,00"}};
+    QTest::newRow("two days the other way round")
+        << KmPlate << first.addDays(1) << first << Texts{{"GUN", "2 GÜN"}, {"ORT_MIKTAR", "50,00"}};
+    QTest::newRow("across a leap day")
+        << IdlePlate << QDate(2024, 2, 28) << QDate(2024, 3, 1) << Texts{{"GUN", "3 GÜN"}};
     QTest::newRow("hour machine") << HourPlate << first << last
                                   << Texts{{"PLAKA", HourPlate},   {"TOPLAMMIKTAR", "50,00"},
-                                           {"ORT_MIKTAR", "1,67"}, {"TOPLAMTUTAR", "2.000,00"},
-                                           {"ORT_TUTAR", "66,67"}, {"TOPLAMKM", "0 Km"},
+                                           {"ORT_MIKTAR", "1,61"}, {"TOPLAMTUTAR", "2.000,00"},
+                                           {"ORT_TUTAR", "64,52"}, {"TOPLAMKM", "0 Km"},
                                            {"KMHARCAMA", "0,00"},  {"TOPLAMSAAT", "20 Saat"},
                                            {"KM_LT", "0,00"},      {"LT_KM", "0,00"},
                                            {"SAAT_LT", "0,40"},    {"LT_SAAT", "2,50"}};
     QTest::newRow("no fuel: zeros, no division")
         << IdlePlate << first << last
-        << Texts{{"PLAKA", IdlePlate},   {"TOPLAMMIKTAR", "0,00"}, {"GUN", "30 GÜN"},
+        << Texts{{"PLAKA", IdlePlate},   {"TOPLAMMIKTAR", "0,00"}, {"GUN", "31 GÜN"},
                  {"ORT_MIKTAR", "0,00"}, {"TOPLAMTUTAR", "0,00"},  {"ORT_TUTAR", "0,00"},
                  {"TOPLAMKM", "0 Km"},   {"TOPLAMSAAT", "0 Saat"}, {"KM_LT", "0,00"}};
     QTest::newRow("plate with a quote") << QuotePlate << first << last
                                         << Texts{{"PLAKA", QuotePlate},
                                                  {"TOPLAMMIKTAR", "30,00"},
-                                                 {"ORT_MIKTAR", "1,00"},
+                                                 {"ORT_MIKTAR", "0,97"},
                                                  {"TOPLAMKM", "300 Km"},
                                                  {"KM_LT", "10,00"}};
 }
@@ -414,8 +421,8 @@ void TestAracAnaliz::yazdirPreviewsFigures()
     const QString text = lines.join(QLatin1Char('\n'));
     for (const QString& expected :
          {QuotePlate, QStringLiteral("01.03.2024"), QStringLiteral("31.03.2024"),
-          QStringLiteral("30 GÜN"), QStringLiteral("30,00"), QStringLiteral("1.200,00"),
-          QStringLiteral("40,00"), QStringLiteral("300 Km"), QStringLiteral("10,00"),
+          QStringLiteral("31 GÜN"), QStringLiteral("30,00"), QStringLiteral("1.200,00"),
+          QStringLiteral("38,71"), QStringLiteral("300 Km"), QStringLiteral("10,00"),
           QStringLiteral("0 Saat")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n--\n") + text));
 
@@ -429,7 +436,7 @@ void TestAracAnaliz::yazdirPreviewsFigures()
     QCOMPARE(table.value(0, table.fieldIndex(QStringLiteral("PLAKA"))).toString(), QuotePlate);
     QCOMPARE(table.value(0, table.fieldIndex(QStringLiteral("KM"))).toString(),
              QStringLiteral("300 Km"));
-    QCOMPARE(table.value(0, table.fieldIndex(QStringLiteral("ORT_TUTAR"))).toDouble(), 40.0);
+    QCOMPARE(table.value(0, table.fieldIndex(QStringLiteral("ORT_TUTAR"))).toDouble(), 1200.0 / 31);
 }
 
 void TestAracAnaliz::tasarlaOpensDesigner_data()

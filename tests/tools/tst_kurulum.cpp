@@ -111,6 +111,8 @@ private slots:
     void refusesAnyExistingTarget();
     void stoppedRunLeavesNothingHalfAndReRunCompletes_data();
     void stoppedRunLeavesNothingHalfAndReRunCompletes();
+    void stoppedRunPutRightFromAnotherProgramFolder_data();
+    void stoppedRunPutRightFromAnotherProgramFolder();
     void halfTemplateShowsWhatItLacks();
 
     void commandLine_data();
@@ -407,7 +409,8 @@ const int kKillIssues = 150;
 
 // The tool as a user runs it, stopped dead at a named step when one is given.
 QProcess::ExitStatus runTool(const testsupport::TempFolder& tmp, const QString& stopAt,
-                             int* exitCode, QString* output)
+                             int* exitCode, QString* output,
+                             const QString& programFolder = QStringLiteral("bin"))
 {
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -416,7 +419,7 @@ QProcess::ExitStatus runTool(const testsupport::TempFolder& tmp, const QString& 
     tool.setProcessEnvironment(env);
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(QStringLiteral(VEK_KURULUM_EXE),
-               {QStringLiteral("--program-klasoru"), tmp.path(QStringLiteral("bin")),
+               {QStringLiteral("--program-klasoru"), tmp.path(programFolder),
                 QStringLiteral("--veri-klasoru"), tmp.path(QStringLiteral("veri")),
                 QStringLiteral("--firma-kodu"), QStringLiteral("DEMO"), QStringLiteral("--sifre"),
                 QStringLiteral("demo"), QStringLiteral("--cikis-sayisi"),
@@ -503,6 +506,38 @@ void TstKurulum::stoppedRunLeavesNothingHalfAndReRunCompletes()
     QVERIFY(files.contains(QStringLiteral("Bos_Data/DATA.FDB")));
     QCOMPARE(testsupport::filesUnder(tmp.path(QStringLiteral("bin"))),
              (QStringList{"Ayarlar/Db_Ayar.ini", "Rapor/1.fr3", "Rapor/2.fr3", "Rapor/Fis.fr3"}));
+}
+
+void TstKurulum::stoppedRunPutRightFromAnotherProgramFolder_data()
+{
+    QTest::addColumn<QString>("stopAt");
+    for (const char* s :
+         {"firma", "ornek-veri", "yerlesti-sablon", "yerlesti-firma", "yerlesti-liste"})
+        QTest::newRow(s) << QString::fromLatin1(s);
+}
+
+// A run cut off, then the program folder it was given lost (deleted, or the next run given
+// another): the next run still finds what the cut-off one left beside the databases, the
+// company database under its own name among it, removes it and completes; no database is
+// left that nothing points to.
+void TstKurulum::stoppedRunPutRightFromAnotherProgramFolder()
+{
+    QFETCH(QString, stopAt);
+    testsupport::TempFolder tmp;
+    const QString dataDir = tmp.path(QStringLiteral("veri"));
+    int code = 0;
+    QString output;
+    QCOMPARE(runTool(tmp, stopAt, &code, &output), QProcess::CrashExit);
+    QVERIFY(QDir(tmp.path(QStringLiteral("bin"))).removeRecursively());
+
+    QCOMPARE(runTool(tmp, QString(), &code, &output, QStringLiteral("bin2")), QProcess::NormalExit);
+    QVERIFY2(code == 0, qPrintable(output));
+    QCOMPARE(halfMadeFiles(dataDir), QStringList());
+    const QStringList files = testsupport::filesUnder(dataDir);
+    QCOMPARE(files.size(), 3); // FIRMA.FDB, the template and the one company it names
+    QVERIFY2(files.contains(QStringLiteral("FIRMA.FDB")), qPrintable(files.join(' ')));
+    QVERIFY(files.contains(QStringLiteral("Bos_Data/DATA.FDB")));
+    QVERIFY(QFileInfo::exists(tmp.path(QStringLiteral("bin2/Ayarlar/Db_Ayar.ini"))));
 }
 
 void TstKurulum::halfTemplateShowsWhatItLacks()

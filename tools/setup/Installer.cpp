@@ -280,6 +280,20 @@ QString Installer::journalFile() const
     return data::InstallPaths::join(m_paths.settingsDir(), QStringLiteral("Kurulum.yarim"));
 }
 
+QString Installer::dataJournalFile() const
+{
+    if (m_paths.isRemote())
+        return QString();
+    return data::InstallPaths::join(m_paths.dataDir(), QStringLiteral("Kurulum.yarim"));
+}
+
+void Installer::removeJournals() const
+{
+    QFile::remove(journalFile());
+    if (!dataJournalFile().isEmpty())
+        QFile::remove(dataJournalFile());
+}
+
 QString Installer::building(const QString& target) const
 {
     return db::Database::isRemoteName(target) ? target : target + kBuildingSuffix;
@@ -314,20 +328,28 @@ QStringList Installer::plannedFiles() const
 
 void Installer::writeJournal(const QStringList& files) const
 {
-    QSaveFile f(journalFile());
-    if (f.open(QIODevice::WriteOnly)) {
-        QTextStream out(&f);
-        out.setCodec("UTF-8");
-        out << QStringLiteral("# vek-kurulum: yarım kalan kurulumun dosyaları; kurulum yeniden "
-                              "çalıştırıldığında silinir.\n");
-        for (const QString& file : files)
-            out << file << '\n';
-        out.flush();
-        if (f.commit())
-            return;
+    QStringList notes{journalFile()};
+    if (!dataJournalFile().isEmpty())
+        notes << dataJournalFile();
+    for (const QString& note : notes) {
+        QSaveFile f(note);
+        if (f.open(QIODevice::WriteOnly)) {
+            QTextStream out(&f);
+            out.setCodec("UTF-8");
+            out << QStringLiteral("# vek-kurulum: yarım kalan kurulumun dosyaları; kurulum "
+                                  "yeniden çalıştırıldığında silinir.\n");
+            // The settings file that makes the installation whole: once it is there, the
+            // files below are the installation's own and stay.
+            out << QStringLiteral("#ayar ") << m_paths.dbSettingsFile() << '\n';
+            for (const QString& file : files)
+                out << file << '\n';
+            out.flush();
+            if (f.commit())
+                continue;
+        }
+        throw SetupError(
+            QStringLiteral("Kurulum kaydı yazılamadı: %1\n%2").arg(note, f.errorString()));
     }
-    throw SetupError(
-        QStringLiteral("Kurulum kaydı yazılamadı: %1\n%2").arg(journalFile(), f.errorString()));
 }
 
 bool Installer::removeFiles(const QStringList& files, QStringList* left) const
@@ -355,21 +377,32 @@ bool Installer::removeFiles(const QStringList& files, QStringList* left) const
 
 void Installer::resumeInterruptedRun(const Progress& say)
 {
-    QFile journal(journalFile());
+    resumeFrom(journalFile(), say);
+    if (!dataJournalFile().isEmpty())
+        resumeFrom(dataJournalFile(), say);
+}
+
+void Installer::resumeFrom(const QString& journalPath, const Progress& say)
+{
+    QFile journal(journalPath);
     if (!journal.exists())
         return;
-    if (QFileInfo::exists(m_paths.dbSettingsFile())) {
+    QStringList files;
+    QString settings = m_paths.dbSettingsFile();
+    if (journal.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1String("#ayar ")))
+                settings = line.mid(6);
+            else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+                files << line;
+        }
+        journal.close();
+    }
+    if (QFileInfo::exists(settings)) {
         // Cut off after the settings file: the installation was whole, only the note stayed.
         journal.remove();
         return;
-    }
-    QStringList files;
-    if (journal.open(QIODevice::ReadOnly)) {
-        const QStringList lines = QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'));
-        for (const QString& line : lines)
-            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-                files << line;
-        journal.close();
     }
     say(QStringLiteral("Yarıda kalmış bir kurulum bulundu; ondan kalan dosyalar siliniyor."));
     QStringList left;
@@ -408,6 +441,8 @@ InstallResult Installer::run(const Progress& progress)
     for (const QString& f : planned)
         if (f.endsWith(kBuildingSuffix))
             QFile::remove(f);
+    if (!m_paths.isRemote() && !QDir().mkpath(m_paths.dataDir()))
+        throw SetupError(QStringLiteral("Klasör oluşturulamadı: %1").arg(m_paths.dataDir()));
     writeJournal(planned);
     step("kayit");
     try {
@@ -426,11 +461,11 @@ InstallResult Installer::run(const Progress& progress)
         writeSettings();
         say(QStringLiteral("Ayar dosyası yazıldı: %1").arg(m_paths.dbSettingsFile()));
         step("ayar");
-        QFile::remove(journalFile());
+        removeJournals();
     } catch (...) {
         QStringList left;
         if (removeFiles(planned, &left))
-            QFile::remove(journalFile());
+            removeJournals();
         throw;
     }
 

@@ -70,9 +70,11 @@ struct InstallResult
 // Db_Ayar.ini, which makes the installation visible to the program, comes last. On a
 // server, where files cannot be renamed, the databases are built in the same order under
 // their own names and only Db_Ayar.ini makes them visible. Every name the run may create
-// is noted first in Ayarlar/Kurulum.yarim; a run that was cut off (killed, power lost)
-// leaves that note, and the next run removes what it lists and starts again. A failure
-// removes the same files at once.
+// is noted first in Ayarlar/Kurulum.yarim and, for a local database folder, in a copy of
+// that note beside the databases; a run that was cut off (killed, power lost) leaves the
+// notes, and the next run removes what they list and starts again, even when it is given
+// another program folder (or the first one is gone). A failure removes the same files at
+// once.
 class Installer
 {
 public:
@@ -87,6 +89,9 @@ public:
     QStringList existingTargets() const;
     // Ayarlar/Kurulum.yarim: the files of a run still under way, or of one cut off.
     QString journalFile() const;
+    // The same note beside the databases (a local database folder only), so a run cut off
+    // is put right even when the program folder it was given is gone or another is given.
+    QString dataJournalFile() const;
 
     InstallResult run(const Progress& progress = {});
 
@@ -108,6 +113,9 @@ private:
     // Removes what a journal lists; false when something on a server could not be dropped.
     bool removeFiles(const QStringList& files, QStringList* left) const;
     void resumeInterruptedRun(const Progress& progress);
+    // Removes what one note lists, unless the installation it names is whole.
+    void resumeFrom(const QString& journal, const Progress& progress);
+    void removeJournals() const;
     void createTemplate(const Progress& progress);
     void createServerDatabase(db::Database& database, const QString& file);
     void createCompany(const Progress& progress);
