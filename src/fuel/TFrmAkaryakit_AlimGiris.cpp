@@ -27,7 +27,6 @@ TFrmAkaryakit_AlimGiris::TFrmAkaryakit_AlimGiris(data::AppContext& ctx, QWidget*
 {
     m_tankerler.setSelectSql(
         QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
-    setIptalAsks(false);
     setEscDiscards(true);
     build();
 }
@@ -138,10 +137,9 @@ void TFrmAkaryakit_AlimGiris::build()
     m_aciklama->setKeepsEnter(false);
 
     addRequired(m_istasyon, QStringLiteral("\"Alındığı Yer\" Bölümünü Boş Bıraktınız!"));
-    addRequired(m_litre, QStringLiteral("\"Alınan Litre\" Bölümünü Boş Bıraktınız!"), [this] {
-        const QVariant v = m_purchase.value(QStringLiteral("ALINANLITRE"));
-        return v.isNull() || v.toDouble() <= 0;
-    });
+    // Empty litres are missing; litres of 0 or below are refused by validate(), saying
+    // what is wrong with the figure.
+    addRequired(m_litre, QStringLiteral("\"Alınan Litre\" Bölümünü Boş Bıraktınız!"));
     addRequired(m_tanker, QStringLiteral("\"Dökülen Tanker\" Bölümünü Boş Bıraktınız!"));
 
     for (ui::NumberBox* b : {m_litre, m_fiyat, m_iskonto})
@@ -240,6 +238,17 @@ bool TFrmAkaryakit_AlimGiris::validate()
         if (!why.isEmpty()) {
             ui::MessageBox::warning(this, why);
             box->setFocus();
+            return false;
+        }
+    }
+    // Litres of 0 or below, in the litres' turn among the required fields: after the
+    // station, which is asked for first.
+    const QVariant litres = m_purchase.value(QStringLiteral("ALINANLITRE"));
+    if (!m_purchase.value(QStringLiteral("ALINDIGIYER")).isNull() && !litres.isNull()) {
+        const QString why = litresRefusal(QStringLiteral("Alınan Litre"), litres, bounds);
+        if (!why.isEmpty()) {
+            ui::MessageBox::warning(this, why);
+            m_litre->setFocus();
             return false;
         }
     }

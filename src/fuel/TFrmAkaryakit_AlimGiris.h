@@ -26,9 +26,10 @@ namespace fuel {
 // prepared it (a new row posted and in edit, a purchase in edit, or an unposted copy),
 // in one column of fields. Nothing is posted while the user types; leaving the litres,
 // the price or the discount recomputes the amount (tutarhesapla). "Kaydet" posts, refuses
-// a document number another purchase holds and the missing station, litres and tanker,
-// and commits Tr_Edit; "İptal" and Esc roll it back (Esc asks first when a field was
-// changed).
+// a document number another purchase holds, the missing station, litres and tanker, and
+// litres of 0 or below (saying what is wrong with the figure), and commits Tr_Edit;
+// "İptal" and Esc roll it back, both asking first when something typed or posted would
+// be lost.
 class TFrmAkaryakit_AlimGiris : public ui::EntryWindow
 {
     Q_OBJECT

@@ -28,7 +28,6 @@ TFrm_TA_Kart::TFrm_TA_Kart(data::AppContext& ctx, QWidget* parent)
         QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
     if (m_transfer.isOpen() && m_transfer.currentRow() >= 0)
         m_key = m_transfer.value(QStringLiteral("ID"));
-    setIptalAsks(false);
     setEscDiscards(true);
     setChecksBeforePost(true);
     build();
@@ -91,10 +90,9 @@ void TFrm_TA_Kart::build()
 
     addRequired(m_hedef, QStringLiteral("\"Hedef Tanker\" Bölümünü Boş Bıraktınız!"));
     addRequired(m_kaynak, QStringLiteral("\"Kaynak Tanker\" Bölümünü Boş Bıraktınız!"));
-    addRequired(m_miktar, QStringLiteral("\"Transfer Miktar\" Bölümünü Boş Bıraktınız!"), [this] {
-        const QVariant v = m_transfer.value(QStringLiteral("MIKTAR"));
-        return v.isNull() || v.toDouble() <= 0;
-    });
+    // An empty amount is missing; one of 0 or below is refused by validate(), saying what
+    // is wrong with the figure.
+    addRequired(m_miktar, QStringLiteral("\"Transfer Miktar\" Bölümünü Boş Bıraktınız!"));
     // An amount beyond the bound of the general settings is refused as typed.
     m_miktar->setLimit([this](double v) {
         return litresBeyondBound(QStringLiteral("Transfer Miktar"), v, figureBounds(m_ctx.dm));
@@ -110,11 +108,18 @@ bool TFrm_TA_Kart::validate()
         return false;
     }
     try {
-        const QString beyond = litresBeyondBound(
-            QStringLiteral("Transfer Miktar"),
-            m_transfer.value(QStringLiteral("MIKTAR")).toDouble(), figureBounds(m_ctx.dm));
-        if (!beyond.isEmpty()) {
-            ui::MessageBox::warning(this, beyond);
+        const FigureBounds bounds = figureBounds(m_ctx.dm);
+        const QVariant amount = m_transfer.value(QStringLiteral("MIKTAR"));
+        QString why =
+            litresBeyondBound(QStringLiteral("Transfer Miktar"), amount.toDouble(), bounds);
+        // An amount of 0 or below, in its turn among the required fields: after the two
+        // tankers, which are asked for first.
+        if (why.isEmpty() && !amount.isNull() &&
+            !m_transfer.value(QStringLiteral("HEDEF_TANKER")).isNull() &&
+            !m_transfer.value(QStringLiteral("KAYNAK_TANKER")).isNull())
+            why = litresRefusal(QStringLiteral("Transfer Miktar"), amount, bounds);
+        if (!why.isEmpty()) {
+            ui::MessageBox::warning(this, why);
             m_miktar->setFocus();
             return false;
         }

@@ -21,10 +21,11 @@ namespace fuel {
 
 // "Tanker Transfer": one transfer, the current row of Tbl_Tanker_Aktar as the transfer
 // list prepared it (a new row, a transfer in edit, or a copy), none of it posted yet.
-// "Kaydet" refuses a missing target or source tanker and an amount not above 0 before
-// anything is written, then posts the row and commits Tr_Edit (the database keeps the
-// transfer's purchase and issue rows); "İptal" and Esc roll back (Esc asks first when a
-// field was changed) and read the transfer's row again.
+// "Kaydet" refuses a missing target or source tanker, a missing amount and one of 0 or
+// below (saying what is wrong with the figure) before anything is written, then posts the
+// row and commits Tr_Edit (the database keeps the transfer's purchase and issue rows);
+// "İptal" and Esc roll back, both asking first when something typed or posted would be
+// lost, and read the transfer's row again.
 class TFrm_TA_Kart : public ui::EntryWindow
 {
     Q_OBJECT
@@ -43,8 +44,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // A transfer from a tanker to itself and an amount beyond the bound are refused; one
-    // that takes the source below zero on the books is asked about.
+    // A transfer from a tanker to itself and an amount of 0 or below or beyond the bound
+    // are refused; one that takes the source below zero on the books is asked about.
     bool validate() override;
     void saved() override;
     void reread() override;

@@ -101,7 +101,7 @@ enum class Kind
     TakenKey, // a new user or company under the name or code another one has: refused
     Bound,    // the input typed into the litres, price and amount of a movement: refused
               // with the bound of the general settings, the row saved with what it held
-    NotAbove0 // the input as an issue's litres: "Kaydet" says what is wrong, nothing saved
+    NotAbove0 // the input as a movement's litres: "Kaydet" says what is wrong, nothing saved
 };
 
 // The bytes of a damaged settings file: "bos" (empty), "yarim" (the good text cut in the
@@ -276,7 +276,7 @@ private:
     void settingsNumbers(const QString& input);
     void takenKey(const QString& screen, const QString& input);
     void beyondBound(const QString& screen, const QString& input, const QString& expected);
-    void litresNotAbove0(const QString& input, const QString& expected);
+    void litresNotAbove0(const QString& screen, const QString& input, const QString& expected);
     // Logs in through the login window; true when the main window was shown.
     bool logsIn(const QString& user, const QString& password,
                 const QString& company = TempInstallation::companyCode());
@@ -1503,22 +1503,31 @@ void TestKotuGirdi::beyondBound(const QString& screen, const QString& input,
     QVERIFY(committed(tableOf(screen), column, id).toDouble() <= 1000);
 }
 
-void TestKotuGirdi::litresNotAbove0(const QString& input, const QString& expected)
+void TestKotuGirdi::litresNotAbove0(const QString& screen, const QString& input,
+                                    const QString& expected)
 {
-    const QVariant id = withEntry(QStringLiteral("cikis"), [&](ui::EntryWindow* w) {
-        auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w);
-        QVERIFY(issue);
-        issue->litre()->setFocus();
-        testsupport::retype(issue->litre(), input);
+    const QVariant id = withEntry(screen, [&](ui::EntryWindow* w) {
+        ui::NumberBox* litres = nullptr;
+        if (auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w))
+            litres = issue->litre();
+        else if (auto* purchase = qobject_cast<fuel::TFrmAkaryakit_AlimGiris*>(w))
+            litres = purchase->litre();
+        else if (auto* transfer = qobject_cast<fuel::TFrm_TA_Kart*>(w))
+            litres = transfer->miktar();
+        QVERIFY(litres);
+        litres->setFocus();
+        testsupport::retype(litres, input);
         QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
         const QString shown = messages(ui::MessageBox::takeShown());
         QVERIFY2(shown.contains(expected), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("Boş Bıraktınız")), qPrintable(shown));
         QVERIFY(w->isVisible());
-        QVERIFY(issue->litre()->hasFocus());
+        QVERIFY(litres->hasFocus());
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
         w->iptalButton()->click();
-        ui::MessageBox::takeShown();
+        QVERIFY(!w->isVisible());
     });
-    QVERIFY2(!id.isValid(), "the issue was saved");
+    QVERIFY2(!id.isValid(), "the row was saved");
 }
 
 void TestKotuGirdi::cases_data()
@@ -1563,12 +1572,17 @@ void TestKotuGirdi::cases_data()
         QTest::newRow(s.toUtf8() + ": litres and price beyond the bounds of the settings: refused")
             << Kind::Bound << s << QStringLiteral("900.000.000.000.000")
             << QStringLiteral("girilen: 900.000.000.000.000,00");
-    QTest::newRow("cikis: litres of 0: refused, saying so")
-        << Kind::NotAbove0 << QStringLiteral("cikis") << QStringLiteral("0")
-        << QStringLiteral("\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: 0,00.");
-    QTest::newRow("cikis: litres of -50: refused, saying so")
-        << Kind::NotAbove0 << QStringLiteral("cikis") << QStringLiteral("-50")
-        << QStringLiteral("\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: -50,00.");
+    for (const auto& [s, caption] :
+         {std::pair{QStringLiteral("cikis"), QStringLiteral("Alınan Litre")},
+          std::pair{QStringLiteral("alim"), QStringLiteral("Alınan Litre")},
+          std::pair{QStringLiteral("aktarim"), QStringLiteral("Transfer Miktar")}}) {
+        for (const auto& [typed, shown] :
+             {std::pair{"0", "0,00"}, std::pair{"-50", "-50,00"}, std::pair{"-0,01", "-0,01"}})
+            QTest::newRow(s.toUtf8() + ": litres of " + typed + ": refused, saying so")
+                << Kind::NotAbove0 << s << QString::fromUtf8(typed)
+                << QStringLiteral("\"%1\" sıfırdan büyük olmalıdır; girilen: %2.")
+                       .arg(caption, QString::fromUtf8(shown));
+    }
     for (const QString& s : {QStringLiteral("cikis"), QStringLiteral("alim"),
                              QStringLiteral("cari"), QStringLiteral("bakim")})
         QTest::newRow(s.toUtf8() + ": 10.000 characters of remarks: saved whole")
@@ -1765,7 +1779,7 @@ void TestKotuGirdi::cases()
         beyondBound(screen, input, expected);
         break;
     case Kind::NotAbove0:
-        litresNotAbove0(input, expected);
+        litresNotAbove0(screen, input, expected);
         break;
     }
 }

@@ -1,7 +1,7 @@
 // The fuel purchase entry over a real company database, offscreen: the three ways it
-// opens, the amount, the checks of Kaydet in their order, İptal and Esc with what they
-// leave in the database, the station list beside the station, two users saving the
-// same purchase, and the tanker's stock after a purchase.
+// opens, the amount, the checks of Kaydet in their order, İptal and Esc asking when work
+// would be lost and what they leave in the database, the station list beside the station, two users
+// saving the same purchase, and the tanker's stock after a purchase.
 
 #include <QApplication>
 #include <QPushButton>
@@ -32,12 +32,18 @@ using testsupport::TempInstallation;
 namespace {
 
 const QString Tanker = QStringLiteral("ÇAMLIK TANKERİ");
+const QString OtherTanker = QStringLiteral("YEDEK TANKER");
 const QString Station = QStringLiteral("ŞEHİR PETROL");
 const QString Question = QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?");
 const QString StationMissing = QStringLiteral("\"Alındığı Yer\" Bölümünü Boş Bıraktınız!");
 const QString LitresMissing = QStringLiteral("\"Alınan Litre\" Bölümünü Boş Bıraktınız!");
 const QString TankerMissing = QStringLiteral("\"Dökülen Tanker\" Bölümünü Boş Bıraktınız!");
 const QString BelgeMevcut = QStringLiteral("Belge No Mevcut !");
+
+QString notAbove0(const QString& shown)
+{
+    return QStringLiteral("\"Alınan Litre\" sıfırdan büyük olmalıdır; girilen: %1.").arg(shown);
+}
 
 enum class Mode
 {
@@ -97,6 +103,7 @@ private:
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
     QVariant m_tankerId;
+    QVariant m_otherTankerId; // the source of the transfers
     QVariant m_stationId;
 };
 
@@ -110,11 +117,12 @@ void TestAlimGiris::initTestCase()
         t->start();
     dm.Tbl_Tanimlar.open();
     dm.applyFormats();
-    db::Query::exec(dm.Tr_Edit1,
-                    QStringLiteral("INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI, KAPASITESI, "
-                                   "BASLANGICMIKTARI) VALUES (GEN_ID(GEN_AKARYAKIT_TANKERLER_ID, "
-                                   "1), :n, 20000, 1000)"),
-                    {{QStringLiteral("n"), Tanker}});
+    for (const QString& name : {Tanker, OtherTanker})
+        db::Query::exec(dm.Tr_Edit1,
+                        QStringLiteral("INSERT INTO AKARYAKIT_TANKERLER (ID, TANKERADI, "
+                                       "KAPASITESI, BASLANGICMIKTARI) VALUES "
+                                       "(GEN_ID(GEN_AKARYAKIT_TANKERLER_ID, 1), :n, 20000, 1000)"),
+                        {{QStringLiteral("n"), name}});
     db::Query::exec(dm.Tr_Edit1,
                     QStringLiteral("INSERT INTO AKARYAKIT_CARI (ID, ADI) VALUES "
                                    "(GEN_ID(GEN_AKARYAKIT_CARI_ID, 1), :n)"),
@@ -126,6 +134,9 @@ void TestAlimGiris::initTestCase()
     m_tankerId = db::Query::scalar(
         dm.Tr_Edit1, QStringLiteral("SELECT ID FROM AKARYAKIT_TANKERLER WHERE TANKERADI = :n"),
         {{QStringLiteral("n"), Tanker}});
+    m_otherTankerId = db::Query::scalar(
+        dm.Tr_Edit1, QStringLiteral("SELECT ID FROM AKARYAKIT_TANKERLER WHERE TANKERADI = :n"),
+        {{QStringLiteral("n"), OtherTanker}});
     m_stationId = db::Query::scalar(dm.Tr_Edit1,
                                     QStringLiteral("SELECT ID FROM AKARYAKIT_CARI WHERE ADI = :n"),
                                     {{QStringLiteral("n"), Station}});
@@ -256,7 +267,9 @@ void TestAlimGiris::windowLooks()
     w->istasyon()->setFocus();
     QTest::keyClick(w->istasyon(), Qt::Key_Delete);
     QCOMPARE(m_ctx->dm.Tbl_Giris.value(QStringLiteral("ALINDIGIYER")), m_stationId);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
 }
 
 void TestAlimGiris::enterRunsThroughTheFields()
@@ -360,7 +373,9 @@ void TestAlimGiris::amount()
     // The computation without the window gives the same.
     fuel::tutarhesapla(m_ctx->dm.Tbl_Giris);
     QVERIFY(qAbs(m_ctx->dm.Tbl_Giris.value(QStringLiteral("TUTARI")).toDouble() - amount) < 0.01);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
 }
 
 void TestAlimGiris::amountOnKaydet_data()
@@ -426,29 +441,43 @@ void TestAlimGiris::amountBeyondItsColumn()
     QVERIFY(w->isVisible());
     QVERIFY(m_ctx->dm.Tbl_Giris.value(QStringLiteral("TUTARI")).isNull());
     QCOMPARE(stored(id, QStringLiteral("TUTARI")).toDouble(), 999.0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
 }
 
 void TestAlimGiris::requiredFieldsInOrder_data()
 {
     QTest::addColumn<bool>("station");
-    QTest::addColumn<double>("litres");
+    QTest::addColumn<QVariant>("litres"); // invalid: none typed
     QTest::addColumn<bool>("tanker");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all missing: the station first") << false << 0.0 << false << StationMissing;
-    QTest::newRow("station missing") << false << 10.0 << true << StationMissing;
-    QTest::newRow("litres 0 and no tanker: the litres") << true << 0.0 << false << LitresMissing;
-    QTest::newRow("litres 0") << true << 0.0 << true << LitresMissing;
-    QTest::newRow("litres negative") << true << -5.0 << true << LitresMissing;
-    QTest::newRow("tanker missing") << true << 10.0 << false << TankerMissing;
+    QTest::newRow("all missing: the station first")
+        << false << QVariant() << false << StationMissing;
+    QTest::newRow("station missing") << false << QVariant(10) << true << StationMissing;
+    QTest::newRow("station missing, litres negative: the station first")
+        << false << QVariant(-5) << true << StationMissing;
+    QTest::newRow("no litres and no tanker: the litres")
+        << true << QVariant() << false << LitresMissing;
+    QTest::newRow("no litres") << true << QVariant() << true << LitresMissing;
+    QTest::newRow("litres 0: what is wrong with them")
+        << true << QVariant(0) << true << notAbove0(QStringLiteral("0,00"));
+    QTest::newRow("litres 0 and no tanker: the litres first")
+        << true << QVariant(0) << false << notAbove0(QStringLiteral("0,00"));
+    QTest::newRow("litres -50: what is wrong with them")
+        << true << QVariant(-50) << true << notAbove0(QStringLiteral("-50,00"));
+    QTest::newRow("litres -0,01: what is wrong with them")
+        << true << QVariant(-0.01) << true << notAbove0(QStringLiteral("-0,01"));
+    QTest::newRow("tanker missing") << true << QVariant(10) << false << TankerMissing;
 }
 
-// A refused "Kaydet" names the first missing field with the caption "Uyarı", puts the
-// focus there and leaves the purchase posted, uncommitted; filled in, it saves.
+// A refused "Kaydet" names the first missing field, or says what is wrong with the litres,
+// with the caption "Uyarı", puts the focus there and leaves the purchase posted,
+// uncommitted; filled in, it saves.
 void TestAlimGiris::requiredFieldsInOrder()
 {
     QFETCH(bool, station);
-    QFETCH(double, litres);
+    QFETCH(QVariant, litres);
     QFETCH(bool, tanker);
     QFETCH(QString, message);
     auto w = open(Mode::New);
@@ -456,7 +485,7 @@ void TestAlimGiris::requiredFieldsInOrder()
         choose(w->istasyon(), Station);
     if (tanker)
         choose(w->tanker(), Tanker);
-    if (litres != 0)
+    if (litres.isValid())
         w->litre()->binding()->write(litres);
     w->belgeNo()->setFocus();
     w->kaydetButton()->click();
@@ -466,8 +495,8 @@ void TestAlimGiris::requiredFieldsInOrder()
     QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
     QVERIFY(w->isVisible());
     QWidget* field = message == StationMissing  ? static_cast<QWidget*>(w->istasyon())
-                     : message == LitresMissing ? static_cast<QWidget*>(w->litre())
-                                                : static_cast<QWidget*>(w->tanker());
+                     : message == TankerMissing ? static_cast<QWidget*>(w->tanker())
+                                                : static_cast<QWidget*>(w->litre());
     QVERIFY(field->hasFocus());
     QCOMPARE(storedCount(), 0);
     fill(w.get());
@@ -525,12 +554,13 @@ void TestAlimGiris::belgeNo()
                                        "(GEN_ID(GEN_AKARYAKIT_CIKIS_ID, 1), CURRENT_DATE, 'C-7')"));
     } else if (where == QLatin1String("aktarim")) {
         // The transfer keeps a purchase of its own with its number.
-        db::Query::exec(dm.Tr_Edit1,
-                        QStringLiteral("INSERT INTO TANKER_AKTARIM (ID, KAYNAK_TANKER, "
-                                       "HEDEF_TANKER, MIKTAR, TARIH, BELGENO) VALUES "
-                                       "(GEN_ID(GEN_TANKER_AKTARIM_ID, 1), :t, :t, 10, "
-                                       "CURRENT_DATE, 'T-4')"),
-                        {{QStringLiteral("t"), m_tankerId}});
+        db::Query::exec(
+            dm.Tr_Edit1,
+            QStringLiteral("INSERT INTO TANKER_AKTARIM (ID, KAYNAK_TANKER, "
+                           "HEDEF_TANKER, MIKTAR, TARIH, BELGENO) VALUES "
+                           "(GEN_ID(GEN_TANKER_AKTARIM_ID, 1), :k, :t, 10, "
+                           "CURRENT_DATE, 'T-4')"),
+            {{QStringLiteral("k"), m_otherTankerId}, {QStringLiteral("t"), m_tankerId}});
     }
     dm.Tr_Edit1.commitRetaining();
     const int before = storedCount();
@@ -565,31 +595,80 @@ void TestAlimGiris::belgeNo()
 void TestAlimGiris::iptal_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("refusedFirst"); // a "Kaydet" refused before İptal
-    QTest::newRow("new") << int(Mode::New) << false;
-    QTest::newRow("new, refused first") << int(Mode::New) << true;
-    QTest::newRow("edit") << int(Mode::Edit) << false;
-    QTest::newRow("edit, refused first") << int(Mode::Edit) << true;
-    QTest::newRow("copy") << int(Mode::Copy) << false;
+    // What the clerk did before "İptal": "nothing"; "typed" a number and moved on;
+    // "in the field": typed it and is still in the box; "refused": typed it and a
+    // "Kaydet" refused the litres (the purchase posted, not saved).
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("answer"); // to the question, when it comes
+    QTest::addColumn<bool>("asks");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("new, nothing: closes") << int(Mode::New) << "nothing" << yes << false;
+    QTest::newRow("edit, nothing: closes") << int(Mode::Edit) << "nothing" << yes << false;
+    QTest::newRow("copy, nothing: closes") << int(Mode::Copy) << "nothing" << yes << false;
+    for (const auto& [mode, name] : {std::pair{Mode::New, "new"}, std::pair{Mode::Edit, "edit"},
+                                     std::pair{Mode::Copy, "copy"}}) {
+        for (const char* before : {"typed", "in the field", "refused"}) {
+            const QByteArray row = QByteArray(name) + ", " + before;
+            QTest::newRow(row + ", Evet: dropped") << int(mode) << before << yes << true;
+            QTest::newRow(row + ", Hayır: kept") << int(mode) << before << no << true;
+        }
+    }
 }
 
-// "İptal" asks nothing and leaves the books as they were, also after a refused "Kaydet"
-// posted the purchase: a later commit of Tr_Edit stores nothing of the window.
+// "İptal" asks, as Esc does, when something typed or posted would be lost. "Evet" (and no
+// question, with nothing to lose) drops the window's work: the books stay as they were,
+// also after a refused "Kaydet" posted the purchase, and a later commit of Tr_Edit stores
+// nothing of it. "Hayır" keeps the window with what was typed, and "Kaydet" saves it.
 void TestAlimGiris::iptal()
 {
     QFETCH(int, mode);
-    QFETCH(bool, refusedFirst);
+    QFETCH(QString, before);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
     const QVariant source = storePurchase(QStringLiteral("B-1"), 100);
     auto w = open(Mode(mode), source);
-    w->belgeNo()->binding()->write(QStringLiteral("B-2"));
-    w->litre()->binding()->write(refusedFirst ? 0.0 : 300.0);
-    if (refusedFirst) {
-        w->kaydetButton()->click();
-        QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+    const QVariant id = m_ctx->dm.Tbl_Giris.value(QStringLiteral("ID"));
+    if (before != QLatin1String("nothing")) {
+        if (Mode(mode) == Mode::New)
+            fill(w.get(), 300);
+        if (before == QLatin1String("refused")) {
+            w->litre()->binding()->write(0);
+            QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+            QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+            QVERIFY(w->isVisible());
+        }
+        w->belgeNo()->setFocus();
+        testsupport::retype(w->belgeNo(), QStringLiteral("B-2"));
+        if (before != QLatin1String("in the field"))
+            QTest::keyClick(w->belgeNo(), Qt::Key_Return);
     }
-    w->iptalButton()->click();
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::StandardButton(answer));
+    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), asks ? 1 : 0);
+    if (asks) {
+        QCOMPARE(shown[0].text, Question);
+        QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    }
+    if (answer == QMessageBox::No) {
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->rolledBack());
+        QCOMPARE(w->belgeNo()->text(), QStringLiteral("B-2"));
+        if (before == QLatin1String("in the field"))
+            QVERIFY(w->belgeNo()->hasFocus());
+        w->litre()->binding()->write(300);
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+        QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->committedIds(), QVector<QVariant>{id});
+        QCOMPARE(stored(id, QStringLiteral("BELGENO")).toString(), QStringLiteral("B-2"));
+        QCOMPARE(stored(id, QStringLiteral("ALINANLITRE")).toDouble(), 300.0);
+        QCOMPARE(storedCount(), Mode(mode) == Mode::Edit ? 1 : 2);
+        return;
+    }
     QVERIFY(!w->isVisible());
+    QVERIFY(w->rolledBack());
     QVERIFY(w->committedIds().isEmpty());
     m_ctx->dm.Tr_Edit.commitRetaining();
     QCOMPARE(storedCount(), 1);
@@ -634,7 +713,9 @@ void TestAlimGiris::esc()
     QCOMPARE(!w->isVisible(), closes);
     if (!closes) {
         QVERIFY(w->belgeNo()->hasFocus());
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
         w->iptalButton()->click();
+        QVERIFY(!w->isVisible());
     }
     QVERIFY(w->committedIds().isEmpty());
     m_ctx->dm.Tr_Edit.commitRetaining();
@@ -669,7 +750,9 @@ void TestAlimGiris::stationListBesideTheStation()
     QVERIFY(w->istasyon()->findText(name) >= 0);
     QCOMPARE(w->istasyon()->currentText(), name);
     QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->istasyon()));
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
     m_ctx->dm.Tr_Edit1.commitRetaining();
 }
 
@@ -705,7 +788,9 @@ void TestAlimGiris::twoUsersSaveOnePurchase()
     QCOMPARE(dm2.Tbl_Giris.value(QStringLiteral("ALINANLITRE")).toDouble(), 200.0);
     QCOMPARE(second.litre()->text().trimmed(),
              m_ctx->dm.miktar_ondalik_format.display(200).trimmed());
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     second.iptalButton()->click();
+    QVERIFY(!second.isVisible());
     QCOMPARE(stored(id, QStringLiteral("ALINANLITRE")).toDouble(), 200.0);
     dm2.Tbl_Giris.close();
     other.reset();
@@ -719,8 +804,8 @@ void TestAlimGiris::transferPurchaseIsRefused()
     db::Query::exec(dm.Tr_Edit1,
                     QStringLiteral("INSERT INTO TANKER_AKTARIM (ID, KAYNAK_TANKER, HEDEF_TANKER, "
                                    "MIKTAR, TARIH, BELGENO) VALUES (GEN_ID(GEN_TANKER_AKTARIM_ID, "
-                                   "1), :t, :t, 10, CURRENT_DATE, 'T-5')"),
-                    {{QStringLiteral("t"), m_tankerId}});
+                                   "1), :k, :t, 10, CURRENT_DATE, 'T-5')"),
+                    {{QStringLiteral("k"), m_otherTankerId}, {QStringLiteral("t"), m_tankerId}});
     dm.Tr_Edit1.commitRetaining();
     const QVariant id = db::Query::scalar(
         dm.Tr_Edit1, QStringLiteral("SELECT ID FROM AKARYAKIT_ALIM WHERE BELGENO = 'T-5'"));
@@ -732,7 +817,9 @@ void TestAlimGiris::transferPurchaseIsRefused()
     QVERIFY2(shown[0].text.contains(QStringLiteral("Tanker Transfer İşlemi !")),
              qPrintable(shown[0].text));
     QVERIFY(w->isVisible());
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
+    QVERIFY(!w->isVisible());
     QCOMPARE(stored(id, QStringLiteral("ALINANLITRE")).toDouble(), 10.0);
 }
 
@@ -743,7 +830,9 @@ void TestAlimGiris::stockFollowsThePurchase()
     {
         auto w = open(Mode::New);
         fill(w.get(), 2500);
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
         w->iptalButton()->click();
+        QVERIFY(w->rolledBack());
     }
     QCOMPARE(stock(), before);
     auto w = open(Mode::New);
@@ -798,6 +887,7 @@ void TestAlimGiris::grab()
     w->iskonto()->binding()->write(2);
     fuel::tutarhesapla(m_ctx->dm.Tbl_Giris);
     QVERIFY(w->QWidget::grab().save(dir + QStringLiteral("/alimgiris.png")));
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
 }
 

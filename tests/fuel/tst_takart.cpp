@@ -1,7 +1,7 @@
 // The tanker transfer entry over a real company database, offscreen: the three ways it
 // opens, the field order, the checks of Kaydet in their order (nothing is written by a
-// refused one), İptal and Esc, a transfer typed from the keyboard, and the stock of both
-// tankers through the database as transfers are saved, changed and dropped.
+// refused one), İptal and Esc asking when work would be lost, a transfer typed from the keyboard,
+// and the stock of both tankers through the database as transfers are saved, changed and dropped.
 
 #include <QApplication>
 #include <QPushButton>
@@ -34,6 +34,11 @@ const QString Question = QStringLiteral("Yapılan değişiklikler kaydedilmedi. 
 const QString TargetMissing = QStringLiteral("\"Hedef Tanker\" Bölümünü Boş Bıraktınız!");
 const QString SourceMissing = QStringLiteral("\"Kaynak Tanker\" Bölümünü Boş Bıraktınız!");
 const QString AmountMissing = QStringLiteral("\"Transfer Miktar\" Bölümünü Boş Bıraktınız!");
+
+QString notAbove0(const QString& shown)
+{
+    return QStringLiteral("\"Transfer Miktar\" sıfırdan büyük olmalıdır; girilen: %1.").arg(shown);
+}
 
 enum class Mode
 {
@@ -234,7 +239,9 @@ void TestTaKart::windowLooks()
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     QCOMPARE(w->kaynak()->count(), 2);
     QCOMPARE(w->hedef()->count(), 2);
-    w->iptalButton()->click();
+    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::takeShown().size(), 0); // nothing to lose: no question
+    QVERIFY(!w->isVisible());
 }
 
 // Enter runs Tarih, Belge No, Transfer Miktar, Kaynak Tanker, Hedef Tanker and round to
@@ -363,13 +370,22 @@ void TestTaKart::requiredFieldsInOrder_data()
     QTest::newRow("nothing: the target first") << false << false << QVariant() << TargetMissing;
     QTest::newRow("source only") << true << false << QVariant(10) << TargetMissing;
     QTest::newRow("target only") << false << true << QVariant(10) << SourceMissing;
+    QTest::newRow("target only, negative amount: the source first")
+        << false << true << QVariant(-5) << SourceMissing;
+    QTest::newRow("source only, amount 0: the target first")
+        << true << false << QVariant(0) << TargetMissing;
     QTest::newRow("no amount") << true << true << QVariant() << AmountMissing;
-    QTest::newRow("amount 0") << true << true << QVariant(0) << AmountMissing;
-    QTest::newRow("negative amount") << true << true << QVariant(-5) << AmountMissing;
+    QTest::newRow("amount 0: what is wrong with it")
+        << true << true << QVariant(0) << notAbove0(QStringLiteral("0,00"));
+    QTest::newRow("amount -50: what is wrong with it")
+        << true << true << QVariant(-50) << notAbove0(QStringLiteral("-50,00"));
+    QTest::newRow("amount -0,01: what is wrong with it")
+        << true << true << QVariant(-0.01) << notAbove0(QStringLiteral("-0,01"));
 }
 
-// A refused "Kaydet" names the first missing field with the caption "Uyarı", puts the
-// focus there and writes nothing; filled in, it saves.
+// A refused "Kaydet" names the first missing field, or says what is wrong with the
+// amount, with the caption "Uyarı", puts the focus there and writes nothing; filled in,
+// it saves.
 void TestTaKart::requiredFieldsInOrder()
 {
     QFETCH(bool, source);
@@ -477,7 +493,9 @@ void TestTaKart::stockOfBothTankers()
 
     auto c = open(Mode::Edit, id);
     c->miktar()->binding()->write(900);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     c->iptalButton()->click();
+    QVERIFY(c->rolledBack());
     m_ctx->dm.Tr_Edit.commitRetaining();
     QCOMPARE(stock(m_main), 1250.0);
     QCOMPARE(stock(m_site), -250.0);
@@ -514,7 +532,9 @@ void TestTaKart::twoUsersSaveOneTransfer()
              qPrintable(shown[0].text));
     QVERIFY(second.isVisible());
     QCOMPARE(dm2.Tbl_Tanker_Aktar.value(QStringLiteral("MIKTAR")).toDouble(), 200.0);
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     second.iptalButton()->click();
+    QVERIFY(!second.isVisible());
     QCOMPARE(stored(id, QStringLiteral("MIKTAR")).toDouble(), 200.0);
     QCOMPARE(stock(m_main), 800.0);
     QCOMPARE(stock(m_site), 200.0);
@@ -525,25 +545,82 @@ void TestTaKart::twoUsersSaveOneTransfer()
 void TestTaKart::iptal_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("new") << int(Mode::New);
-    QTest::newRow("edit") << int(Mode::Edit);
-    QTest::newRow("copy") << int(Mode::Copy);
+    // What the clerk did before "İptal": "nothing"; "typed" a number and moved on;
+    // "in the field": typed it and is still in the box; "refused": typed it and a
+    // "Kaydet" refused the amount.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("answer"); // to the question, when it comes
+    QTest::addColumn<bool>("asks");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("new, nothing: closes") << int(Mode::New) << "nothing" << yes << false;
+    QTest::newRow("edit, nothing: closes") << int(Mode::Edit) << "nothing" << yes << false;
+    QTest::newRow("copy, nothing: closes") << int(Mode::Copy) << "nothing" << yes << false;
+    for (const auto& [mode, name] : {std::pair{Mode::New, "new"}, std::pair{Mode::Edit, "edit"},
+                                     std::pair{Mode::Copy, "copy"}}) {
+        for (const char* before : {"typed", "in the field", "refused"}) {
+            const QByteArray row = QByteArray(name) + ", " + before;
+            QTest::newRow(row + ", Evet: dropped") << int(mode) << before << yes << true;
+            QTest::newRow(row + ", Hayır: kept") << int(mode) << before << no << true;
+        }
+    }
 }
 
-// "İptal" asks nothing and leaves the transfers as they were; the dataset holds the
-// stored transfer again (its old amount), or no row of the window's.
+// "İptal" asks, as Esc does, when something typed would be lost. "Evet" (and no question,
+// with nothing to lose) leaves the transfers as they were: the dataset holds the stored
+// transfer again (its old amount), or no row of the window's. "Hayır" keeps the window
+// with what was typed, and "Kaydet" saves it.
 void TestTaKart::iptal()
 {
     QFETCH(int, mode);
+    QFETCH(QString, before);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
     const QVariant source = storeTransfer(100);
     auto w = open(Mode(mode), source);
     const QVariant id = m_ctx->dm.Tbl_Tanker_Aktar.value(QStringLiteral("ID"));
-    fill(w.get(), 70);
-    w->iptalButton()->click();
-    QCOMPARE(ui::MessageBox::takeShown().size(), 0);
-    QVERIFY(!w->isVisible());
-    QVERIFY(w->committedIds().isEmpty());
+    if (before != QLatin1String("nothing")) {
+        fill(w.get(), 70);
+        if (before == QLatin1String("refused")) {
+            w->miktar()->binding()->write(-5);
+            QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+            QCOMPARE(ui::MessageBox::takeShown().size(), 1);
+            QVERIFY(w->isVisible());
+            w->miktar()->binding()->write(70);
+        }
+        w->belgeNo()->setFocus();
+        testsupport::retype(w->belgeNo(), QStringLiteral("T-2"));
+        if (before != QLatin1String("in the field"))
+            QTest::keyClick(w->belgeNo(), Qt::Key_Return);
+    }
+    ui::MessageBox::enqueueAnswer(QMessageBox::StandardButton(answer));
+    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
+    const auto shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), asks ? 1 : 0);
+    if (asks) {
+        QCOMPARE(shown[0].text, Question);
+        QCOMPARE(shown[0].caption, QStringLiteral("Onay"));
+    }
     db::Dataset& transfer = m_ctx->dm.Tbl_Tanker_Aktar;
+    if (answer == QMessageBox::No) {
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->rolledBack());
+        QCOMPARE(w->belgeNo()->text(), QStringLiteral("T-2"));
+        QCOMPARE(transfer.value(QStringLiteral("MIKTAR")).toDouble(), 70.0);
+        if (before == QLatin1String("in the field"))
+            QVERIFY(w->belgeNo()->hasFocus());
+        QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
+        QCOMPARE(ui::MessageBox::takeShown().size(), 0);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->committedIds(), QVector<QVariant>{id});
+        QCOMPARE(stored(id, QStringLiteral("BELGENO")).toString(), QStringLiteral("T-2"));
+        QCOMPARE(stored(id, QStringLiteral("MIKTAR")).toDouble(), 70.0);
+        QCOMPARE(storedCount(), Mode(mode) == Mode::Edit ? 1 : 2);
+        return;
+    }
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->rolledBack());
+    QVERIFY(w->committedIds().isEmpty());
     QVERIFY(!transfer.isEditing());
     if (Mode(mode) == Mode::Edit) {
         QCOMPARE(transfer.value(QStringLiteral("MIKTAR")).toDouble(), 100.0);
@@ -553,6 +630,7 @@ void TestTaKart::iptal()
     m_ctx->dm.Tr_Edit.commitRetaining();
     QCOMPARE(storedCount(), 1);
     QCOMPARE(stored(source, QStringLiteral("MIKTAR")).toDouble(), 100.0);
+    QCOMPARE(stored(source, QStringLiteral("BELGENO")).toString(), QStringLiteral("T-1"));
 }
 
 void TestTaKart::esc_data()
@@ -590,7 +668,9 @@ void TestTaKart::esc()
     QCOMPARE(!w->isVisible(), closes);
     if (!closes) {
         QVERIFY(w->belgeNo()->hasFocus());
+        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
         w->iptalButton()->click();
+        QVERIFY(!w->isVisible());
     }
     QVERIFY(w->committedIds().isEmpty());
     m_ctx->dm.Tr_Edit.commitRetaining();
@@ -631,6 +711,7 @@ void TestTaKart::grab()
     fill(w.get(), 1250);
     w->belgeNo()->binding()->write(QStringLiteral("TR-2024/7"));
     QVERIFY(w->QWidget::grab().save(dir + QStringLiteral("/takart.png")));
+    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
     w->iptalButton()->click();
 }
 
