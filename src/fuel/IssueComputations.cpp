@@ -8,6 +8,7 @@
 
 #include "data/CompanyModule.h"
 #include "data/NumberFormat.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 namespace fuel {
@@ -19,12 +20,11 @@ namespace {
 // index walk (IX_CIKIS_TANKER_SAYAC) instead of MAX over every issue of the tanker; a
 // descending order puts empty values last, so the first row is the highest value, or an
 // empty one when the tanker's issues hold no counter at all - as MAX gives. The previous
-// reading is the first row of the plate's descending walk (IX_CIKIS_PLAKA_ZAMAN: plate,
-// date, time, key) back from the issue's moment, first over the two months before it
-// and over all of them only when those hold no reading; an issue without a reading is
-// passed over, and only when every earlier issue is without one does an empty reading
-// come back (as MAX gives it). The database follows the same rule when it recomputes
-// the next issue's previous reading.
+// reading walks the plate's issues up to the issue's date (IX_CIKIS_PLAKA_ZAMAN) back
+// from its moment, first over the two months before it (a range of the index whose
+// size does not grow with the years of issues) and over all of them only when those
+// hold no reading; an issue without a reading is passed over, and only when every
+// earlier issue is without one does an empty reading come back (as MAX gives it).
 enum Lookup
 {
     PreviousKm,
@@ -42,11 +42,12 @@ enum Lookup
 
 #define VEK_PREVIOUS(COLUMN, SINCE)                                                                \
     "SELECT FIRST 1 C." COLUMN " FROM AKARYAKIT_CIKIS C WHERE C.ARACPLAKANO = :PLAKA "             \
-    "AND C.ID <> :ID AND C.TARIH <= :TARIH " SINCE "AND C." COLUMN " IS NOT NULL "                 \
-    "AND COALESCE(C.TA_ID, 0) = 0 "                                                                \
+    "AND C.ID <> :ID AND C.TARIH <= :TARIH " SINCE                                                 \
     "AND (C.TARIH < :TARIH OR COALESCE(C.SAAT, TIME '00:00') < :SAAT "                             \
     "OR (COALESCE(C.SAAT, TIME '00:00') = :SAAT AND C.ID < :ID)) "                                 \
-    "ORDER BY C.ARACPLAKANO DESC, C.TARIH DESC, C.SAAT DESC, C.ID DESC"
+    "PLAN SORT (C INDEX (IX_CIKIS_PLAKA_ZAMAN)) "                                                  \
+    "ORDER BY IIF(C." COLUMN " IS NULL, 1, 0), C.TARIH DESC, "                                     \
+    "COALESCE(C.SAAT, TIME '00:00') DESC, C.ID DESC"
 
 const char* const kLookupSql[LookupCount] = {
     VEK_PREVIOUS("ARACKM", ""),
@@ -173,8 +174,21 @@ void IssueComputations::setNumber(const QString& field, double value)
 bool IssueComputations::lookup(int which, const QVariant& param, QVariant& result)
 {
     db::Query& q = *m_lookups->queries[which];
-    if (!q.isPrepared())
-        q.prepare(QString::fromUtf8(kLookupSql[which]));
+    if (!q.isPrepared()) {
+        const QString sql = QString::fromUtf8(kLookupSql[which]);
+        try {
+            q.prepare(sql);
+        } catch (const db::DbError&) {
+            // The plan names the plate, date and time index, which statistics made on empty
+            // tables would pass over for the date index alone (every vehicle's issues of
+            // the period); a database without that index runs the look-up as planned by
+            // the engine.
+            const int plan = sql.indexOf(QLatin1String("PLAN "));
+            if (plan < 0)
+                throw;
+            q.prepare(sql.left(plan) + sql.mid(sql.indexOf(QLatin1String("ORDER BY"), plan)));
+        }
+    }
     const db::Dataset& issue = m_dm.Tbl_Cikis;
     for (const QString& name : q.paramNames()) {
         if (name == QLatin1String("ID")) {

@@ -374,8 +374,29 @@ private:
             return;
         db::Dataset& c = m_dm.Tbl_Cikis;
         fuel::readIssueRow(c, id);
+        const QVariant plate = c.value(QStringLiteral("ARACPLAKANO"));
+        const QVariant day = c.value(QStringLiteral("TARIH"));
         c.remove();
-        commit(m_dm.Tr_Edit, {deletedEntry("AKARYAKIT_CIKIS", id.toLongLong())}, false);
+        // The database gives the vehicle's next issue the reading before the deleted one as
+        // its previous reading: the rows of that vehicle from the day on, as they will be
+        // committed, are promised too.
+        QJsonArray rows{deletedEntry("AKARYAKIT_CIKIS", id.toLongLong())};
+        if (!plate.isNull() && !day.isNull()) {
+            db::Query later(m_dm.Tr_Edit);
+            later.prepare(QStringLiteral("SELECT ID FROM AKARYAKIT_CIKIS WHERE ARACPLAKANO = "
+                                         ":PLAKA AND TARIH >= :TARIH ORDER BY ID"));
+            later.setParam(QStringLiteral("PLAKA"), plate);
+            later.setParam(QStringLiteral("TARIH"), day);
+            later.execute();
+            QVector<QVariant> ids;
+            while (later.next())
+                ids << later.value(0);
+            for (const QVariant& other : ids) {
+                fuel::readIssueRow(c, other);
+                rows << rowEntry("AKARYAKIT_CIKIS", c);
+            }
+        }
+        commit(m_dm.Tr_Edit, rows, false);
     }
 
     void purchase()

@@ -246,10 +246,11 @@ void TestAktarimListesi::footersAndNames()
     ui::FileDialog::setAnswer(file);
     QTest::mouseClick(w->excelButton(), Qt::LeftButton);
     ui::FileDialog::clearAnswer();
+    // Under the captions the two rows, then the footer's sums.
     const auto sheet = testsupport::readSheet(file);
-    QCOMPARE(sheet.size(), 3);
+    QCOMPARE(sheet.size(), 4);
     QCOMPARE(sheet.first().value(2).text, QStringLiteral("Kaynak Tanker"));
-    QCOMPARE(sheet.last().value(3).text, QStringLiteral("TANKER 3"));
+    QCOMPARE(sheet.at(2).value(3).text, QStringLiteral("TANKER 3"));
 }
 
 void TestAktarimListesi::deleteTakesTheTransferRows()

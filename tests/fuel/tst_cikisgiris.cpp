@@ -887,6 +887,7 @@ void TestCikisGiris::yeniTwiceThenKaydet()
 {
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(20);
     w->oncekiKmButton()->click();
     QVERIFY(w->oncekiKm()->isEnabled());
     QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
@@ -894,6 +895,7 @@ void TestCikisGiris::yeniTwiceThenKaydet()
     QVERIFY(!w->oncekiKm()->isEnabled());
     QCOMPARE(fuel::Form_Giris, 1);
     choose(w->plaka(), HourPlate);
+    w->litre()->binding()->write(20);
     QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     choose(w->plaka(), HourPlate);
     w->litre()->binding()->write(20);
@@ -925,6 +927,7 @@ void TestCikisGiris::yeniChecksTheIssue()
     auto w = open(Mode::New);
     db::Dataset& issue = m_ctx->dm.Tbl_Cikis;
     choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(20);
     w->belgeNo()->binding()->write(QStringLiteral("F-2"));
     QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
@@ -939,6 +942,7 @@ void TestCikisGiris::yeniChecksTheIssue()
         w->belgeNo()->binding()->write(QStringLiteral("F-1"));
     if (fault == QLatin1String("chain"))
         w->belgeNo()->binding()->write(QStringLiteral("F-2"));
+    w->litre()->binding()->write(20);
     QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     const auto shown = ui::MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
@@ -962,6 +966,7 @@ void TestCikisGiris::yeniChecksTheIssue()
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QVERIFY(issue.value(QStringLiteral("ID")) != second);
     choose(w->plaka(), HourPlate);
+    w->litre()->binding()->write(20);
     QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
     QCOMPARE(ui::MessageBox::takeShown().size(), 0);
     QVERIFY(!w->isVisible());
@@ -1032,8 +1037,10 @@ void TestCikisGiris::iptalAfterYeni()
     storeIssue(KmPlate, 500);
     auto w = open(Mode::New);
     choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(20);
     QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
     choose(w->plaka(), KmPlate);
+    w->litre()->binding()->write(20);
     ui::MessageBox::enqueueAnswer(QMessageBox::StandardButton(answer));
     QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
     const auto shown = ui::MessageBox::takeShown();
@@ -1099,6 +1106,8 @@ void TestCikisGiris::buttonLeavesTheField()
     choose(w->tanker(), Tanker);
     w->fiyat()->binding()->write(40);
     const bool litre = field == QLatin1String("litre");
+    if (!litre)
+        w->litre()->binding()->write(10);
     ui::NumberBox* box = litre ? w->litre() : w->aracKm();
     testsupport::retype(box, litre ? QStringLiteral("40") : QStringLiteral("15100"));
     QTest::keyClick(box, Qt::Key_Return);
@@ -1117,6 +1126,7 @@ void TestCikisGiris::buttonLeavesTheField()
         QTest::mouseClick(w->yeniButton(), Qt::LeftButton);
         QVERIFY(dm.Tbl_Cikis.value(QStringLiteral("ID")) != id);
         choose(w->plaka(), HourPlate);
+        w->litre()->binding()->write(20);
         QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
     } else {
         bool reached = false;

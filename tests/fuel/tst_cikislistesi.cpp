@@ -663,7 +663,8 @@ void TestCikisListesi::longListStreams()
     QTest::mouseClick(w->excelButton(), Qt::LeftButton);
     ui::FileDialog::clearAnswer();
     QVERIFY(!w->isLoading());
-    QCOMPARE(testsupport::readSheet(file).size(), 1 + 2005);
+    // The captions, every row, and the footer's sums.
+    QCOMPARE(testsupport::readSheet(file).size(), 1 + 2005 + 1);
 }
 
 void TestCikisListesi::userRights_data()
