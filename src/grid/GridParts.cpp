@@ -133,11 +133,12 @@ void FilterStrip::openEditor(int logical)
 
 void FilterStrip::placeEditor()
 {
+    // The cells follow the columns whether or not an editor is open (a scroll moves them).
+    update();
     if (m_column < 0 || m_column >= m_header->count())
         return;
     const int x = m_header->sectionViewportPosition(m_column);
     m_editor->setGeometry(x + 1, 1, m_header->sectionSize(m_column) - 2, height() - 2);
-    update();
 }
 
 QRect FilterStrip::clearButtonRect() const
