@@ -246,25 +246,29 @@ bool TFrm_Tanimlar::takeThreshold(QLineEdit* box, const char* field)
     if (!box->text().trimmed().isEmpty()) {
         double v = 0;
         QString refusal;
-        if (!ui::readTypedNumber(box->text(), c >= 0 ? &t.fields().at(c) : &whole, &v, &refusal)) {
-            m_refusing = true;
-            ui::MessageBox::warning(this, refusal);
-            m_refusing = false;
-            QPointer<QLineEdit> again = box;
-            QTimer::singleShot(0, this, [again] {
-                if (again) {
-                    again->setFocus(Qt::OtherFocusReason);
-                    again->selectAll();
-                }
-            });
-            return false;
-        }
+        if (!ui::readTypedNumber(box->text(), c >= 0 ? &t.fields().at(c) : &whole, &v, &refusal))
+            return refuse(box, refusal);
         value = static_cast<int>(std::llround(v));
     }
     store(field, value);
     box->setText(data::formatNumber(value, data::pictures::WholeSpaced));
     box->setModified(false);
     return true;
+}
+
+bool TFrm_Tanimlar::refuse(QLineEdit* box, const QString& refusal)
+{
+    m_refusing = true;
+    ui::MessageBox::warning(this, refusal);
+    m_refusing = false;
+    QPointer<QLineEdit> again = box;
+    QTimer::singleShot(0, this, [again] {
+        if (again) {
+            again->setFocus(Qt::OtherFocusReason);
+            again->selectAll();
+        }
+    });
+    return false;
 }
 
 bool TFrm_Tanimlar::takeBound(QLineEdit* box, const char* field)
@@ -284,19 +288,8 @@ bool TFrm_Tanimlar::takeBound(QLineEdit* box, const char* field)
                           .arg(box->text().trimmed());
         value = v;
     }
-    if (!refusal.isEmpty()) {
-        m_refusing = true;
-        ui::MessageBox::warning(this, refusal);
-        m_refusing = false;
-        QPointer<QLineEdit> again = box;
-        QTimer::singleShot(0, this, [again] {
-            if (again) {
-                again->setFocus(Qt::OtherFocusReason);
-                again->selectAll();
-            }
-        });
-        return false;
-    }
+    if (!refusal.isEmpty())
+        return refuse(box, refusal);
     // An emptied bound is its default again.
     store(field, value);
     box->setText(boundText(value, qstrcmp(field, "AZAMI_LITRE") == 0

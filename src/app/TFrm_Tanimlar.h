@@ -58,6 +58,8 @@ private:
     // The same for a bound: a number above 0 that its column holds, decimals allowed; an
     // emptied box stores no bound, which counts as the default.
     bool takeBound(QLineEdit* box, const char* field);
+    // Shows why the typed figure is refused and puts the cursor back into the box; false.
+    bool refuse(QLineEdit* box, const QString& refusal);
 
     data::AppContext& m_ctx;
     bool m_loading = false;

@@ -2,8 +2,8 @@
 
 #include <QMutexLocker>
 #include <QSet>
-#include <QStringList>
 
+#include "data/Schema.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -82,21 +82,7 @@ bool refreshIndexStatisticsIfDue(db::Database& database, const QDate& today,
     ensureSequence(database);
     if (!claimToday(database, today.toJulianDay()))
         return false;
-    QStringList indexes;
-    {
-        db::Transaction t(database, db::Transaction::EndAction::Rollback);
-        db::Query q(t, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        q.execute();
-        while (q.next())
-            indexes << q.value(0).toString();
-    }
-    for (QString name : indexes) {
-        if (stop && *stop)
-            break;
-        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        database.executeImmediate(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(name));
-    }
+    recomputeIndexStatistics(database, stop);
     return true;
 }
 

@@ -415,7 +415,7 @@ TankerStockFold foldTankerStock(db::Database& database, const QVariant& tanker)
     return fold;
 }
 
-void recomputeIndexStatistics(db::Database& database)
+void recomputeIndexStatistics(db::Database& database, const std::atomic<bool>* stop)
 {
     QStringList indexes;
     {
@@ -427,6 +427,8 @@ void recomputeIndexStatistics(db::Database& database)
             indexes << q.value(0).toString();
     }
     for (const QString& name : indexes) {
+        if (stop && *stop)
+            break;
         QString quoted = name;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         database.executeImmediate(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(quoted));

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -105,7 +106,8 @@ struct TankerStockFold
 TankerStockFold foldTankerStock(db::Database& database, const QVariant& tanker = QVariant());
 
 // Brings the index statistics up to date; the engine chooses its plans by them, so
-// after a bulk load (demo or benchmark data) the reports would otherwise go slow.
-void recomputeIndexStatistics(db::Database& database);
+// after a bulk load (demo or benchmark data) the reports would otherwise go slow. Stops
+// between two indexes once *stop is set.
+void recomputeIndexStatistics(db::Database& database, const std::atomic<bool>* stop = nullptr);
 
 } // namespace data
