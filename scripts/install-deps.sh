@@ -9,7 +9,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsimpleini-dev libx11-dev fonts-dejavu-core libxlsxwriter-dev unzip xvfb
   libkreport3-dev libkreport-data libkproperty3-dev libkf5coreaddons-dev qtdeclarative5-dev
-  libqt5svg5 breeze-icon-theme
+  libqt5svg5 breeze-icon-theme libqwt-qt5-dev
 )
 
 missing=()
