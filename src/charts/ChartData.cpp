@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -206,20 +205,6 @@ ChartData chartData(const ChartDeclaration& decl, const QStringList& fields,
         out.values.append(line);
     }
     return out;
-}
-
-std::function<QString(const QString& field, const QVariant& key)>
-monthNames(const QStringList& monthFields)
-{
-    return [monthFields](const QString& field, const QVariant& key) -> QString {
-        if (!monthFields.contains(field, Qt::CaseInsensitive))
-            return QString();
-        bool ok = false;
-        const int month = key.toInt(&ok);
-        if (!ok || month < 1 || month > 12)
-            return QString();
-        return QLocale(QLocale::Turkish).standaloneMonthName(month, QLocale::LongFormat);
-    };
 }
 
 } // namespace charts

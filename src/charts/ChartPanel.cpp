@@ -261,11 +261,16 @@ QImage ChartPanel::picture(const QSize& size) const
     // On paper the chart stands on white, without the window's grey or frames.
     renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, true);
     renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame, true);
+    // A big picture (a printed page) is the chart of a screen's size enlarged, so that its
+    // texts and lines grow with it instead of shrinking to specks.
+    const qreal scale = std::max(1.0, size.width() / 1000.0);
+    const QSizeF drawn = QSizeF(size) / scale;
     // A margin of white, so that no text touches the picture's edge.
-    const qreal margin = std::min(size.width(), size.height()) / 40.0;
+    const qreal margin = std::min(drawn.width(), drawn.height()) / 40.0;
     QPainter painter(&image);
+    painter.scale(scale, scale);
     renderer.render(m_plot, &painter,
-                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin));
+                    QRectF(QPointF(0, 0), drawn).adjusted(margin, margin, -margin, -margin));
     return image;
 }
 

@@ -404,6 +404,15 @@ void TstCharts::pictureForPrinting()
     QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
     keepForLooking(image, QStringLiteral("cizgi.png"));
 
+    // A page's picture of three times the size is the same chart enlarged: its texts and
+    // lines grow with it (the ink about six times, hair lines staying thin), they do not
+    // stay a screen's size (about twice).
+    const QImage small = panel.picture(QSize(1000, 600));
+    const QImage page = panel.picture(QSize(3000, 1800));
+    const double ink = double(nonWhitePixels(page)) / nonWhitePixels(small);
+    keepForLooking(page, QStringLiteral("sayfa.png"));
+    QVERIFY2(ink > 4.5 && ink < 10, qPrintable(QString::number(ink)));
+
     ChartDeclaration rankedDecl = perPlate(ChartDeclaration::Kind::RankedBars);
     rankedDecl.maxCategories = 3;
     ChartPanel ranked(rankedDecl);
