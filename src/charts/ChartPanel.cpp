@@ -15,6 +15,7 @@
 #include <qwt_column_symbol.h>
 #include <qwt_legend.h>
 #include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_multi_barchart.h>
@@ -73,6 +74,10 @@ ChartPanel::ChartPanel(const ChartDeclaration& decl, QWidget* parent)
         m_plot->setTitle(title);
     }
     m_plot->setCanvasBackground(Qt::white);
+    // On screen as on paper: the plot flat, its title clear of the panel's edge.
+    if (auto* canvas = qobject_cast<QwtPlotCanvas*>(m_plot->canvas()))
+        canvas->setFrameStyle(QFrame::NoFrame);
+    m_plot->setContentsMargins(6, 6, 6, 6);
     m_plot->insertLegend(new QwtLegend(), QwtPlot::BottomLegend);
 
     const QwtPlot::Axis category = categoryAxis(m_decl);

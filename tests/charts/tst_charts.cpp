@@ -256,6 +256,19 @@ void TstCharts::axesReadAsTheProgramWrites()
              QStringLiteral("1.500"));
     const QwtScaleDiv& div = rankedPlot->axisScaleDiv(QwtPlot::yLeft);
     QVERIFY2(div.lowerBound() > div.upperBound(), "the first category is drawn at the top");
+
+    // Three months stand upright; twenty plates lean so that they do not run together.
+    QCOMPARE(plot->axisScaleDraw(QwtPlot::xBottom)->labelRotation(), 0.0);
+    ChartPanel many(perPlate(ChartDeclaration::Kind::GroupedBars));
+    Rows plates;
+    for (int i = 1; i <= 20; ++i)
+        plates.append(
+            {QStringLiteral("34 ARC %1").arg(i, 3, 10, QLatin1Char('0')), i * 100.0, i * 90.0});
+    many.setRows(plateFields, plates);
+    QCOMPARE(plotOf(many)->axisScaleDraw(QwtPlot::xBottom)->labelRotation(), -45.0);
+    QCOMPARE(plotOf(many)->axisScaleDraw(QwtPlot::xBottom)->label(19).text(),
+             QStringLiteral("34 ARC 020"));
+    keepForLooking(many.picture({1000, 600}), QStringLiteral("egik.png"));
 }
 
 void TstCharts::followsNewRows()
@@ -360,6 +373,7 @@ void TstCharts::pngKaydetWritesAPicture()
     QVERIFY(pixelsOf(image, firstSeriesColor) > 500);
     QVERIFY(pixelsOf(image, secondSeriesColor) > 500);
     keepForLooking(image, QStringLiteral("kaydedilen.png"));
+    keepForLooking(panel.grab().toImage(), QStringLiteral("panel.png"));
 }
 
 void TstCharts::pngKaydetCancelledOrRefused()
