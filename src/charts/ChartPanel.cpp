@@ -58,6 +58,60 @@ QwtPlot::Axis valueAxis(const ChartDeclaration& decl)
     return ranked(decl) ? QwtPlot::xBottom : QwtPlot::yLeft;
 }
 
+// A line through the categories that have a value, in the series' colour, dots on it.
+QwtPlotCurve* makeCurve(const ChartData& chart, int series)
+{
+    QVector<QPointF> samples;
+    const QVector<double> line = chart.values.value(series);
+    for (int c = 0; c < line.size(); ++c) {
+        if (!std::isnan(line.at(c)))
+            samples.append(QPointF(c, line.at(c)));
+    }
+    auto* curve = new QwtPlotCurve(chart.captions.at(series));
+    const QColor color = seriesColor(series);
+    curve->setPen(color, 2.0);
+    curve->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(color), QPen(color), QSize(7, 7)));
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
+    curve->setSamples(samples);
+    return curve;
+}
+
+// A group of bars per category, a bar per series; a missing value stands at 0.
+QwtPlotMultiBarChart* makeBars(const ChartData& chart, Qt::Orientation orientation)
+{
+    auto* bars = new QwtPlotMultiBarChart();
+    bars->setStyle(QwtPlotMultiBarChart::Grouped);
+    bars->setOrientation(orientation);
+    bars->setSpacing(8);
+    bars->setItemAttribute(QwtPlotItem::Legend, true);
+    // The category axis already leaves half a category at either end.
+    bars->setItemAttribute(QwtPlotItem::Margins, false);
+    QList<QwtText> titles;
+    for (int s = 0; s < chart.captions.size(); ++s) {
+        titles.append(QwtText(chart.captions.at(s)));
+        auto* symbol = new QwtColumnSymbol(QwtColumnSymbol::Box);
+        symbol->setFrameStyle(QwtColumnSymbol::Plain);
+        symbol->setLineWidth(1);
+        symbol->setPalette(QPalette(seriesColor(s)));
+        bars->setSymbol(s, symbol);
+    }
+    bars->setBarTitles(titles);
+    QVector<QwtSetSample> samples;
+    samples.reserve(chart.categories.size());
+    for (int c = 0; c < chart.categories.size(); ++c) {
+        QVector<double> set;
+        for (int s = 0; s < chart.captions.size(); ++s) {
+            const double v = chart.values.value(s).value(c);
+            set.append(std::isnan(v) ? 0.0 : v);
+        }
+        samples.append(QwtSetSample(c, set));
+    }
+    bars->setSamples(samples);
+    return bars;
+}
+
 } // namespace
 
 ChartPanel::ChartPanel(const ChartDeclaration& decl, QWidget* parent)
@@ -143,54 +197,13 @@ void ChartPanel::redraw()
     grid->attach(m_plot);
 
     if (m_decl.kind == ChartDeclaration::Kind::Lines) {
-        for (int s = 0; s < chart.captions.size(); ++s) {
-            QVector<QPointF> samples;
-            const QVector<double> line = chart.values.value(s);
-            for (int c = 0; c < line.size(); ++c) {
-                if (!std::isnan(line.at(c)))
-                    samples.append(QPointF(c, line.at(c)));
-            }
-            auto* curve = new QwtPlotCurve(chart.captions.at(s));
-            const QColor color = seriesColor(s);
-            curve->setPen(color, 2.0);
-            curve->setSymbol(
-                new QwtSymbol(QwtSymbol::Ellipse, QBrush(color), QPen(color), QSize(7, 7)));
-            curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
-            curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
-            curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
-            curve->setSamples(samples);
+        for (int i = 0; i < chart.captions.size(); ++i) {
+            QwtPlotCurve* curve = makeCurve(chart, i);
             curve->attach(m_plot);
             m_curves.append(curve);
         }
     } else {
-        m_bars = new QwtPlotMultiBarChart();
-        m_bars->setStyle(QwtPlotMultiBarChart::Grouped);
-        m_bars->setOrientation(ranked(m_decl) ? Qt::Horizontal : Qt::Vertical);
-        m_bars->setSpacing(8);
-        m_bars->setItemAttribute(QwtPlotItem::Legend, true);
-        // The category axis already leaves half a category at either end.
-        m_bars->setItemAttribute(QwtPlotItem::Margins, false);
-        QList<QwtText> titles;
-        for (int s = 0; s < chart.captions.size(); ++s) {
-            titles.append(QwtText(chart.captions.at(s)));
-            auto* symbol = new QwtColumnSymbol(QwtColumnSymbol::Box);
-            symbol->setFrameStyle(QwtColumnSymbol::Plain);
-            symbol->setLineWidth(1);
-            symbol->setPalette(QPalette(seriesColor(s)));
-            m_bars->setSymbol(s, symbol);
-        }
-        m_bars->setBarTitles(titles);
-        QVector<QwtSetSample> samples;
-        samples.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            QVector<double> set;
-            for (int s = 0; s < chart.captions.size(); ++s) {
-                const double v = chart.values.value(s).value(c);
-                set.append(std::isnan(v) ? 0.0 : v);
-            }
-            samples.append(QwtSetSample(c, set));
-        }
-        m_bars->setSamples(samples);
+        m_bars = makeBars(chart, ranked(m_decl) ? Qt::Horizontal : Qt::Vertical);
         m_bars->attach(m_plot);
     }
 
