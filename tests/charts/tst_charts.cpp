@@ -183,6 +183,17 @@ void TstCharts::drawsTheSeriesOfTheRows_data()
                                   {{"Ocak", 12500.0}, {"Şubat", 9800.5}, {"Mart", 11000.0}},
                                   {{"Ocak", 1500.0}, {"Mart", 1000.0}}};
 
+    // Dates read as the program writes them, without a key reading of its own.
+    ChartDeclaration daily;
+    daily.kind = ChartDeclaration::Kind::Lines;
+    daily.categoryField = QStringLiteral("TARIH");
+    daily.values = {{QStringLiteral("TL_KM"), QStringLiteral("TL/Km")}};
+    QTest::newRow("çizgi, tarih") << daily
+                                  << QStringList{QStringLiteral("TARIH"), QStringLiteral("TL_KM")}
+                                  << Rows{{QDate(2025, 6, 1), 4.25}, {QDate(2025, 6, 2), 3.5}}
+                                  << QStringList{QStringLiteral("TL/Km")}
+                                  << QVector<Points>{{{"01.06.2025", 4.25}, {"02.06.2025", 3.5}}};
+
     // The top three by the first value column, the largest first.
     ChartDeclaration top3 = perPlate(ChartDeclaration::Kind::RankedBars);
     top3.maxCategories = 3;
