@@ -109,11 +109,10 @@ PivotRows PivotGenerator::read(db::Transaction& transaction, const PivotSource& 
 
 QString PivotGenerator::monthNameExpression(const QString& dateExpression)
 {
-    // Cast, since literals of several lengths would come back padded to the longest.
-    QString sql = QStringLiteral("cast(case extract(month from %1)").arg(dateExpression);
+    QString sql = QStringLiteral("case extract(month from %1)").arg(dateExpression);
     for (int m = 1; m <= 12; ++m)
         sql += QStringLiteral(" when %1 then '%2'").arg(m).arg(monthName(m));
-    return sql + QStringLiteral(" end as varchar(10))");
+    return sql + QStringLiteral(" end");
 }
 
 } // namespace grid

@@ -28,6 +28,8 @@
 #include "grid/PivotModel.h"
 #include "support/TempDb.h"
 #include "support/XlsxReading.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 using namespace grid;
 
@@ -96,6 +98,18 @@ PivotDeclaration vehicleDistribution()
     return d;
 }
 
+// The vehicle distribution with the month's name read by the declaration instead of
+// grouped as a level of its own.
+PivotDeclaration vehicleDistributionNamedMonths()
+{
+    PivotDeclaration d = vehicleDistribution();
+    d.columnFields = QStringList{"YIL", "AYSAYISAL"};
+    d.keyText = [](const QString& field, const QVariant& key) {
+        return field == "AYSAYISAL" ? monthName(key.toInt()) : QString();
+    };
+    return d;
+}
+
 PivotSource everyIssue()
 {
     return {"AKARYAKIT_CIKIS", {}, {}};
@@ -138,6 +152,7 @@ private slots:
     void figures();
     void table_data();
     void table();
+    void keysInTheirOrder();
     void keysWithoutRowsHaveNoPlace();
     void queryBindsDatesAndParameters_data();
     void queryBindsDatesAndParameters();
@@ -176,6 +191,7 @@ private:
 
 void TstPivot::initTestCase()
 {
+    ui::MessageBox::setTestMode(true);
     m_dir = new testsupport::TempFolder;
     m_db = new db::Database;
     m_db->create(testsupport::embeddedParams(m_dir->path("pivot.fdb")));
@@ -188,6 +204,8 @@ void TstPivot::initTestCase()
 
 void TstPivot::cleanupTestCase()
 {
+    QVERIFY2(ui::MessageBox::takeShown().isEmpty(), "a message nobody looked at");
+    ui::MessageBox::setTestMode(false);
     delete m_litres;
     delete m_tr;
     delete m_db;
@@ -279,32 +297,37 @@ void TstPivot::figures()
 
 void TstPivot::table_data()
 {
-    QTest::addColumn<bool>("monthly");
+    QTest::addColumn<QString>("pivot");
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QVector<QStringList>>("rows");
 
     // Months in calendar order, keys in order, the totals row and column last, an empty
     // cell empty (not "0").
     QTest::newRow("monthly")
-        << true << QStringList{"Yıl", "1 Ocak", "3 Mart", "12 Aralık", "Toplam"}
+        << "monthly" << QStringList{"Yıl", "1 Ocak", "3 Mart", "12 Aralık", "Toplam"}
         << QVector<QStringList>{{"2024", "", "", "150,50 LT ", "150,50 LT "},
                                 {"2025", "130,25 LT ", "90,50 LT ", "", "220,75 LT "},
                                 {"Toplam", "130,25 LT ", "90,50 LT ", "150,50 LT ", "371,25 LT "}};
+    const QVector<QStringList> vehicles{{"06 DEF 34", "30,00", "70,50", "100,50"},
+                                        {"34 ABC 12", "100,25", "", "100,25"},
+                                        {"35 ÇAĞ 01", "", "20,00", "20,00"},
+                                        {"Toplam", "130,25", "90,50", "220,75"}};
     QTest::newRow("vehicles of 2025")
-        << false << QStringList{"Plaka", "2025 1 Ocak", "2025 3 Mart", "Toplam"}
-        << QVector<QStringList>{{"06 DEF 34", "30,00", "70,50", "100,50"},
-                                {"34 ABC 12", "100,25", "", "100,25"},
-                                {"35 ÇAĞ 01", "", "20,00", "20,00"},
-                                {"Toplam", "130,25", "90,50", "220,75"}};
+        << "vehicles" << QStringList{"Plaka", "2025 1 Ocak", "2025 3 Mart", "Toplam"} << vehicles;
+    QTest::newRow("vehicles, months named by the declaration")
+        << "named months" << QStringList{"Plaka", "2025 Ocak", "2025 Mart", "Toplam"} << vehicles;
 }
 
 void TstPivot::table()
 {
-    QFETCH(bool, monthly);
+    QFETCH(QString, pivot);
     QFETCH(QStringList, header);
     QFETCH(QVector<QStringList>, rows);
 
-    PivotModel m(monthly ? monthlyDistribution(m_litres) : vehicleDistribution());
+    const bool monthly = pivot == "monthly";
+    PivotModel m(monthly                   ? monthlyDistribution(m_litres)
+                 : pivot == "named months" ? vehicleDistributionNamedMonths()
+                                           : vehicleDistribution());
     fill(m, monthly ? everyIssue() : issuesOfYear(2025));
     QCOMPARE(headerLine(m), header);
     QCOMPARE(m.rowCount(), rows.size());
@@ -313,6 +336,33 @@ void TstPivot::table()
     QVERIFY(m.isTotalRow(rows.size() - 1));
     QVERIFY(m.isTotalColumn(header.size() - 1));
     QVERIFY(!m.isTotalColumn(header.size() - 2));
+}
+
+void TstPivot::keysInTheirOrder()
+{
+    // Rows as a reader hands them over, in no order: text keys the Turkish way, empty
+    // keys first and read empty, numbers by value; a whole number read as an integer
+    // and as a decimal is one key.
+    PivotDeclaration d;
+    d.rowFields = QStringList{"PLAKA"};
+    d.columnFields = QStringList{"AY"};
+    d.values = {{"LITRE", "Litre", data::pictures::Whole}};
+    PivotModel m(d);
+    const QVector<QVector<QVariant>> rows{{"Şile 1", 10, 1},         {"Sinop 2", 2, 2},
+                                          {"Çorum 3", 10.0, 4},      {"Ceyhan 4", 9, 8},
+                                          {QVariant(), 2, 16},       {"Tokat 5", QVariant(), 32},
+                                          {"Sinop 2", qint64(2), 64}};
+    m.setRows({"plaka", "ay", "litre"}, rows);
+    QCOMPARE(m.rowKeys(),
+             (QVector<Key>{
+                 {QVariant()}, {"Ceyhan 4"}, {"Çorum 3"}, {"Sinop 2"}, {"Şile 1"}, {"Tokat 5"}}));
+    QCOMPARE(m.columnKeys(), (QVector<Key>{{QVariant()}, {2}, {9}, {10}}));
+    QCOMPARE(headerLine(m), (QStringList{"PLAKA", "", "2", "9", "10", "Toplam"}));
+    QCOMPARE(rowTexts(m, 0), (QStringList{"", "", "16", "", "", "16"}));
+    QCOMPARE(m.cell({"Sinop 2"}, {2}).toDouble(), 66.0); // 2 + 64
+    QCOMPARE(m.cell({"Çorum 3"}, {10}).toDouble(), 4.0);
+    QCOMPARE(m.columnTotal({10}).toDouble(), 5.0); // 1 + 4
+    QCOMPARE(m.grandTotal().toDouble(), 127.0);    // 1 + 2 + 4 + 8 + 16 + 32 + 64
 }
 
 void TstPivot::keysWithoutRowsHaveNoPlace()
@@ -397,11 +447,11 @@ void TstPivot::queryOverASelect()
     // The statement: the declared expressions, grouped by them, ordered by the keys.
     const QString sql = PivotGenerator(monthlyDistribution(m_litres)).statement(issuesOfYear(2025));
     QVERIFY2(sql.startsWith("select extract(year from TARIH) as YIL, extract(month from TARIH) "
-                            "as AYSAYISAL, cast(case extract(month from TARIH) when 1 then 'Ocak'"),
+                            "as AYSAYISAL, case extract(month from TARIH) when 1 then 'Ocak'"),
              qPrintable(sql));
     QVERIFY2(sql.contains("sum(ALINANLITRE) as LITRE\nfrom AKARYAKIT_CIKIS\n"
                           "where (extract(year from TARIH) = :YILI)\ngroup by extract(year from "
-                          "TARIH), extract(month from TARIH), cast(case"),
+                          "TARIH), extract(month from TARIH), case"),
              qPrintable(sql));
     QVERIFY2(sql.endsWith("\norder by 1, 2, 3"), qPrintable(sql));
 }
@@ -536,9 +586,15 @@ void TstPivot::exportReadsBack()
     // months as numbers (an empty cell written as no cell), the totals as sums.
     PivotGrid grid(monthlyDistribution(m_litres));
     fill(grid, everyIssue());
+    // "Excel'e Aktar" asks for the name; cancelled, nothing is written.
+    ui::FileDialog::setAnswer(QString());
+    QVERIFY(!grid.exportToExcel());
+    ui::FileDialog::setAnswer(m_dir->path("aylik"));
+    QVERIFY(grid.exportToExcel());
+    ui::FileDialog::clearAnswer();
+    QCOMPARE(ui::FileDialog::takeAskedCount(), 2);
     const QString file = m_dir->path("aylik.xlsx");
-    QString error;
-    QVERIFY2(grid.exportXlsx(file, &error), qPrintable(error));
+    QVERIFY(QFile::exists(file));
 
     const QVector<QVector<testsupport::Cell>> sheet = testsupport::readSheet(file);
     QCOMPARE(sheet.size(), 4);
