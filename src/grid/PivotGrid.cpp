@@ -1,5 +1,7 @@
 #include "grid/PivotGrid.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -160,14 +162,38 @@ PivotGrid::PivotGrid(const PivotDeclaration& declaration, QWidget* parent)
         for (int i = 0; i < values; ++i)
             m_widths << kTotalWidth;
 
+    const auto look = [](QTableView* v) {
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setSelectionBehavior(QAbstractItemView::SelectItems);
+        v->setAlternatingRowColors(true);
+        v->setWordWrap(false);
+    };
     m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_model);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_view->setAlternatingRowColors(true);
-    m_view->setWordWrap(false);
+    look(m_view);
+
+    // The row fields' columns stay at the left while the months scroll: a second view
+    // of the same model over the first one's left edge, showing only those columns.
+    m_fixed = new QTableView(m_view);
+    m_fixedHeader = new PivotHeader(m_fixed);
+    m_fixed->setHorizontalHeader(m_fixedHeader);
+    m_fixed->setModel(m_model);
+    m_fixed->setSelectionModel(m_view->selectionModel());
+    look(m_fixed);
+    m_fixed->setFocusPolicy(Qt::NoFocus);
+    m_fixed->setFrameShape(QFrame::NoFrame);
+    m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixedHeader->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->viewport()->stackUnder(m_fixed);
+    connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            m_fixed->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(m_fixed->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            m_view->verticalScrollBar(), &QAbstractSlider::setValue);
+    // Placed again whenever the rows' area changes size (after the scroll bars are placed).
+    m_view->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -181,8 +207,40 @@ PivotGrid::PivotGrid(const PivotDeclaration& declaration, QWidget* parent)
         const int l = layoutColumnOf(logical);
         if (l >= 0)
             setLayoutWidth(l, size);
+        else
+            placeFixedColumns();
     });
     applyWidths();
+}
+
+bool PivotGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        placeFixedColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+QTableView* PivotGrid::fixedView() const
+{
+    return m_fixed;
+}
+
+void PivotGrid::placeFixedColumns()
+{
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool key = m_model->isKeyColumn(c);
+        m_fixed->setColumnHidden(c, !key || m_view->isColumnHidden(c));
+        if (key && !m_view->isColumnHidden(c)) {
+            m_fixed->setColumnWidth(c, m_view->columnWidth(c));
+            width += m_view->columnWidth(c);
+        }
+    }
+    m_fixed->setVisible(width > 0);
+    const int frame = m_view->frameWidth();
+    m_fixed->setGeometry(frame, frame, width,
+                         m_view->viewport()->height() + m_view->horizontalHeader()->height());
+    m_fixed->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
 }
 
 PivotGrid::~PivotGrid() = default;
@@ -240,6 +298,7 @@ void PivotGrid::applyWidths()
             m_header->resizeSection(c, w);
     }
     m_applyingWidths = false;
+    placeFixedColumns();
 }
 
 bool PivotGrid::exportToExcel()

@@ -61,6 +61,8 @@ public:
     PivotModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
     PivotHeader* header() const { return m_header; }
+    // The view of the row fields' columns that stays at the left over view().
+    QTableView* fixedView() const;
 
     // Replaces the contents with long rows (see PivotModel::setRows); the widths stay.
     void setRows(const QStringList& fields, const QVector<QVector<QVariant>>& rows);
@@ -100,11 +102,15 @@ private:
     class ExportTarget;
     class LayoutTarget;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void applyWidths();
+    void placeFixedColumns();
 
     PivotModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     PivotHeader* m_header = nullptr;
+    QTableView* m_fixed = nullptr;
+    PivotHeader* m_fixedHeader = nullptr;
     QVector<int> m_widths; // per layout column
     bool m_applyingWidths = false;
     std::unique_ptr<ExportTarget> m_exportTarget;

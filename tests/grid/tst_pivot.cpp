@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -573,11 +574,40 @@ void TstPivot::headersNestTheLevels()
     QCOMPARE(h->cellRect(1, 0).width(), h->sectionSize(1));
     grid.view()->setColumnHidden(2, false);
 
+    const QString dir = qEnvironmentVariable("VEK_PIVOT_GRAB");
     const QImage picture = grid.grab().toImage();
     QVERIFY(!picture.isNull());
-    const QString dir = qEnvironmentVariable("VEK_PIVOT_GRAB");
     if (!dir.isEmpty())
         picture.save(QDir(dir).filePath("pivot-arac.png"));
+
+    // Both years in a narrow window, scrolled to the right: the plates stay at the left,
+    // over the months that pass beneath them.
+    fill(grid, everyIssue());
+    grid.resize(360, 220);
+    QCoreApplication::processEvents();
+    QTableView* fixed = grid.fixedView();
+    QVERIFY(fixed->isVisible());
+    QCOMPARE(fixed->width(), grid.view()->columnWidth(0));
+    QVERIFY(!fixed->isColumnHidden(0));
+    QVERIFY(fixed->isColumnHidden(1));
+    grid.view()->horizontalScrollBar()->setValue(grid.view()->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(grid.view()->horizontalScrollBar()->value() > 0);
+    const QPoint firstPlate(5, h->height() + grid.view()->rowHeight(0) / 2);
+    QCOMPARE(grid.view()->childAt(firstPlate), fixed->viewport());
+    QCOMPARE(fixed->indexAt(fixed->viewport()->mapFrom(grid.view(), firstPlate)),
+             grid.model()->index(0, 0));
+    // The same rows at the same heights: scrolling down moves both.
+    grid.resize(360, 150);
+    QCoreApplication::processEvents();
+    grid.view()->verticalScrollBar()->setValue(1);
+    QCOMPARE(fixed->verticalScrollBar()->value(), 1);
+    QCOMPARE(fixed->rowViewportPosition(2), grid.view()->rowViewportPosition(2));
+    grid.resize(360, 220);
+    grid.view()->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    if (!dir.isEmpty())
+        grid.grab().toImage().save(QDir(dir).filePath("pivot-arac-kaydirilmis.png"));
 }
 
 void TstPivot::exportReadsBack()
