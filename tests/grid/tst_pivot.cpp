@@ -155,6 +155,7 @@ private slots:
     void table();
     void keysInTheirOrder();
     void keysWithoutRowsHaveNoPlace();
+    void withoutColumnFieldsOnlyTheTotalsRow();
     void queryBindsDatesAndParameters_data();
     void queryBindsDatesAndParameters();
     void queryOverASelect();
@@ -382,6 +383,21 @@ void TstPivot::keysWithoutRowsHaveNoPlace()
     QCOMPARE(headerLine(m), (QStringList{"Plaka", "Toplam"}));
     QVERIFY(!m.grandTotal().isValid());
     QVERIFY(!m.cell({"34 ABC 12"}, {2025, 1, "Ocak"}).isValid());
+}
+
+void TstPivot::withoutColumnFieldsOnlyTheTotalsRow()
+{
+    // Plates and their litres: the value's column is already the row's total, so there
+    // is no totals column; the totals row stays.
+    PivotDeclaration d = vehicleDistribution();
+    d.columnFields.clear();
+    PivotModel m(d);
+    fill(m, issuesOfYear(2025));
+    QCOMPARE(headerLine(m), (QStringList{"Plaka", "Litre"}));
+    QCOMPARE(m.headerLevels(), 1);
+    QCOMPARE(rowTexts(m, 0), (QStringList{"06 DEF 34", "100,50"}));
+    QCOMPARE(rowTexts(m, 3), (QStringList{"Toplam", "220,75"}));
+    QVERIFY(!m.isTotalColumn(1));
 }
 
 void TstPivot::queryBindsDatesAndParameters_data()
