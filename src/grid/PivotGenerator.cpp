@@ -6,6 +6,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/RowStore.h"
 
 namespace grid {
 
@@ -102,6 +103,21 @@ PivotRows PivotGenerator::read(db::Transaction& transaction, const PivotSource& 
         QVector<QVariant> row(q.fieldCount());
         for (int i = 0; i < q.fieldCount(); ++i)
             row[i] = q.isNull(i) ? QVariant() : q.value(i);
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+PivotRows PivotGenerator::rowsOf(const db::RowStore& store)
+{
+    PivotRows result;
+    for (const db::FieldInfo& f : store.fields())
+        result.fields << f.name;
+    result.rows.reserve(store.rowCount());
+    for (int r = 0; r < store.rowCount(); ++r) {
+        QVector<QVariant> row(store.columnCount());
+        for (int c = 0; c < store.columnCount(); ++c)
+            row[c] = store.isNull(r, c) ? QVariant() : store.value(r, c);
         result.rows.append(std::move(row));
     }
     return result;

@@ -9,8 +9,9 @@
 #include "grid/PivotDeclaration.h"
 
 namespace db {
+class RowStore;
 class Transaction;
-}
+} // namespace db
 
 namespace grid {
 
@@ -57,6 +58,10 @@ public:
     // uses but the source does not give is an error (db::DbError), as is any error of the
     // engine.
     PivotRows read(db::Transaction& transaction, const PivotSource& source) const;
+
+    // The same rows out of a store another reader filled with statement()'s rows (a read
+    // off the window's thread).
+    static PivotRows rowsOf(const db::RowStore& store);
 
     // The server-side month name of a date ("case extract(month from TARIH) when 1 then
     // 'Ocak' ... end"), for declarations that show it as a column level of its own.

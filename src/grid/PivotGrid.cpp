@@ -9,6 +9,7 @@
 #include "grid/DisVeri.h"
 #include "grid/GridLayoutTarget.h"
 #include "grid/LayoutStore.h"
+#include "grid/PivotGenerator.h"
 #include "grid/PivotHeader.h"
 #include "grid/PivotModel.h"
 
@@ -253,6 +254,11 @@ const PivotDeclaration& PivotGrid::declaration() const
 void PivotGrid::setRows(const QStringList& fields, const QVector<QVector<QVariant>>& rows)
 {
     m_model->setRows(fields, rows);
+}
+
+void PivotGrid::setRows(const PivotRows& rows)
+{
+    m_model->setRows(rows.fields, rows.rows);
 }
 
 void PivotGrid::clear()

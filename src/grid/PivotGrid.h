@@ -21,6 +21,7 @@ class GridLayoutTarget;
 class LayoutStore;
 class PivotHeader;
 class PivotModel;
+struct PivotRows;
 
 // A column of a pivot as printed: what a printed table needs of it.
 struct PivotTableColumn
@@ -66,6 +67,7 @@ public:
 
     // Replaces the contents with long rows (see PivotModel::setRows); the widths stay.
     void setRows(const QStringList& fields, const QVector<QVector<QVariant>>& rows);
+    void setRows(const PivotRows& rows);
     void clear();
     // No row came.
     bool isEmpty() const;

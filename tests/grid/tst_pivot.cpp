@@ -19,6 +19,8 @@
 #include "data/NumberFormat.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Query.h"
+#include "db/RowStore.h"
 #include "db/ScriptRunner.h"
 #include "db/Transaction.h"
 #include "grid/GridLayoutTarget.h"
@@ -159,6 +161,7 @@ private slots:
     void queryBindsDatesAndParameters_data();
     void queryBindsDatesAndParameters();
     void queryOverASelect();
+    void rowsReadElsewhere();
     void queryRefusesWhatItCannotMake();
     void twoValuesNestUnderTheKeys();
     void numbersFollowTheSharedFormat();
@@ -471,6 +474,29 @@ void TstPivot::queryOverASelect()
                           "TARIH), extract(month from TARIH), case"),
              qPrintable(sql));
     QVERIFY2(sql.endsWith("\norder by 1, 2, 3"), qPrintable(sql));
+}
+
+void TstPivot::rowsReadElsewhere()
+{
+    // A reader of its own runs the statement into a row store; the grid takes the same
+    // rows from it as from the generator's own read.
+    const PivotGenerator generator(vehicleDistribution());
+    const PivotSource source = issuesOfYear(2025);
+    db::Query q(*m_tr, generator.statement(source));
+    q.setParams(source.parameters);
+    q.execute();
+    db::RowStore store;
+    store.setFields(q.fields());
+    while (q.next())
+        store.appendFromQuery(q);
+    const PivotRows elsewhere = PivotGenerator::rowsOf(store);
+    const PivotRows own = generator.read(*m_tr, source);
+    QCOMPARE(elsewhere.fields, (QStringList{"ARACPLAKANO", "YIL", "AYSAYISAL", "AYLAR", "LITRE"}));
+    QCOMPARE(elsewhere.fields, own.fields);
+    QCOMPARE(elsewhere.rows, own.rows);
+    PivotGrid grid(vehicleDistribution());
+    grid.setRows(elsewhere);
+    QCOMPARE(grid.model()->grandTotal().toDouble(), 220.75);
 }
 
 void TstPivot::queryRefusesWhatItCannotMake()
