@@ -194,8 +194,8 @@ QString generatedTemplate(const TablePrint& table)
     first += field(QStringLiteral("firma"), tablefields::Company, {0, 0.1, W - 5.0, 0.6},
                    QStringLiteral("left"), 10, true);
     first += label(QStringLiteral("tarihEtiket"), QStringLiteral("Tarih :"),
-                   {W - 4.5, 0.1, 1.5, 0.6}, QStringLiteral("left"), 8);
-    first += field(QStringLiteral("tarih"), tablefields::PrintDate, {W - 3.0, 0.1, 3.0, 0.6},
+                   {W - 3.7, 0.1, 1.5, 0.6}, QStringLiteral("right"), 8);
+    first += field(QStringLiteral("tarih"), tablefields::PrintDate, {W - 2.2, 0.1, 2.2, 0.6},
                    QStringLiteral("right"), 8);
     first += field(QStringLiteral("baslik"), tablefields::Title, {0, 0.8, W, 0.9},
                    QStringLiteral("left"), 14, true);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QtTest>
 
 #include <KReportRenderObjects>
@@ -30,6 +31,7 @@
 #include "printing/ReportDesigner.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportFiles.h"
+#include "printing/ReportPreview.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 
@@ -141,6 +143,7 @@ private slots:
     void designerOpensAndSavesUnderTheName();
     void chartOnItsOwnBand();
     void gridAndPrintAgree();
+    void grabDemo();
 
 private:
     QString savedPath(const TablePrint& t) const
@@ -447,6 +450,45 @@ void TstTablePrint::gridAndPrintAgree()
     }
     rows.close();
     dm.Tr_List.commit();
+}
+
+// PDFs to look at by hand: the movements upright, a wide table on its side, with a chart.
+void TstTablePrint::grabDemo()
+{
+    const QString out = qEnvironmentVariable("VEK_GRAB_DIR");
+    if (out.isEmpty())
+        QSKIP("VEK_GRAB_DIR not set");
+    QString error;
+    QVERIFY2(
+        writePdf(m_ctx->paths, movements(70), out + QStringLiteral("/tablo-dikey.pdf"), &error),
+        qPrintable(error));
+    TablePrint wide = movements(30);
+    for (int c = 0; c < 8; ++c) {
+        wide.columns.append({QStringLiteral("EK%1").arg(c), QStringLiteral("Ek Kolon %1").arg(c),
+                             90, Qt::AlignRight, data::pictures::TwoDecimalsSpaced, false});
+        for (QVector<QVariant>& row : wide.rows)
+            row << 1234567.891 * (c + 1);
+    }
+    QImage chart(800, 400, QImage::Format_RGB32);
+    chart.fill(Qt::white);
+    QPainter p(&chart);
+    for (int i = 0; i < 8; ++i)
+        p.fillRect(40 + i * 90, 380 - (i + 1) * 40, 60, (i + 1) * 40, QColor(0, 120, 200));
+    p.end();
+    wide.chart = chart;
+    QVERIFY2(writePdf(m_ctx->paths, wide, out + QStringLiteral("/tablo-yatay.pdf"), &error),
+             qPrintable(error));
+    // The preview as the user sees it.
+    bool reached = false;
+    testsupport::onModal<ReportPreview>(
+        [&](ReportPreview* preview) {
+            preview->resize(1000, 800);
+            QTest::qWait(50);
+            preview->grab().save(out + QStringLiteral("/tablo-onizleme.png"));
+        },
+        &reached);
+    previewTable(nullptr, m_ctx->paths, wide);
+    QVERIFY(reached);
 }
 
 QTEST_MAIN(TstTablePrint)
