@@ -115,7 +115,8 @@ inline QString footer(const QString& field)
 }
 } // namespace tablefields
 
-// The table's file name in Rapor: reportName + ".fr3".
+// The table's file name in Rapor: reportName + ".fr3"; empty without a report name (such
+// a table always prints the made template).
 QString tableTemplateName(const TablePrint& table);
 // The template made from the table's columns (what prints while none is saved): A4,
 // portrait while the columns fit its width, else landscape with the columns fitted to

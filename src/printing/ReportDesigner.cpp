@@ -340,6 +340,7 @@ bool ReportDesigner::load()
     QDomDocument doc;
     const QFileInfo info(m_fileName);
     if (!info.exists() && !m_start.isEmpty()) {
+        m_untitled = m_fileName.isEmpty(); // then "Kaydet" asks for a name
         doc.setContent(m_start);
     } else if (!info.exists()) {
         m_untitled = true;

@@ -169,7 +169,8 @@ QString pageNumbers()
 
 QString tableTemplateName(const TablePrint& table)
 {
-    return table.reportName + QStringLiteral(".fr3");
+    const QString name = table.reportName.trimmed();
+    return name.isEmpty() ? QString() : name + QStringLiteral(".fr3");
 }
 
 QString generatedTemplate(const TablePrint& table)
@@ -315,6 +316,10 @@ namespace {
 bool loadTable(ReportEngine& engine, const data::InstallPaths& paths, const TablePrint& table,
                const PrintJob& job)
 {
+    // A table without a report name has no saved template: it always prints the made one.
+    if (table.reportName.trimmed().isEmpty())
+        return engine.loadContent(generatedTemplate(table), QString()) &&
+               (setJobSource(engine, job), true);
     const QString file = ReportFiles::templatePath(paths, job.templateName);
     const bool loaded = QFileInfo::exists(file)
                             ? engine.load(file)

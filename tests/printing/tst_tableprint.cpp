@@ -278,9 +278,24 @@ void TstTablePrint::savedTemplateIsUsed()
     const QString shown = allLines(printedPages(m_ctx->paths, t)).join(QLatin1Char('\n'));
     QVERIFY2(shown.contains(QStringLiteral("KENDİ ŞABLONUM")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("17.923,18")));
-    QFile::remove(savedPath(t));
-    const QString made = allLines(printedPages(m_ctx->paths, t)).join(QLatin1Char('\n'));
+
+    // A table without a report name has nothing saved (not even a file named ".fr3"): the
+    // made template prints.
+    QFile nameless(m_ctx->paths.reportDir() + QStringLiteral("/.fr3"));
+    QVERIFY(nameless.open(QIODevice::WriteOnly));
+    nameless.write(saved.toUtf8());
+    nameless.close();
+    TablePrint unnamed = t;
+    unnamed.reportName.clear();
+    QVERIFY(tableTemplateName(unnamed).isEmpty());
+    const QString made = allLines(printedPages(m_ctx->paths, unnamed)).join(QLatin1Char('\n'));
+    QVERIFY2(made.contains(QStringLiteral("17.923,18")), qPrintable(made));
     QVERIFY(!made.contains(QStringLiteral("KENDİ ŞABLONUM")));
+    nameless.remove();
+
+    QFile::remove(savedPath(t));
+    const QString again = allLines(printedPages(m_ctx->paths, t)).join(QLatin1Char('\n'));
+    QVERIFY(!again.contains(QStringLiteral("KENDİ ŞABLONUM")));
 }
 
 // "Çıktı Tasarla" opens the made template while none is saved, over the table's fields;
