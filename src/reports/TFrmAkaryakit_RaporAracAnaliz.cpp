@@ -14,8 +14,7 @@
 #include "data/ReportPeriod.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportPreview.h"
+#include "printing/Printing.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
@@ -283,9 +282,9 @@ void TFrmAkaryakit_RaporAracAnaliz::query()
     }
 }
 
-SourceOptions TFrmAkaryakit_RaporAracAnaliz::printOptions() const
+printing::Formats TFrmAkaryakit_RaporAracAnaliz::printOptions() const
 {
-    SourceOptions options;
+    printing::Formats options;
     options
         .format({QStringLiteral("MIKTAR"), QStringLiteral("ORT_MIKTAR"), QStringLiteral("KM_LT"),
                  QStringLiteral("LT_KM"), QStringLiteral("SAAT_LT"), QStringLiteral("LT_SAAT")},
@@ -339,13 +338,13 @@ void TFrmAkaryakit_RaporAracAnaliz::print()
     if (m_result.value(QStringLiteral("PLAKA")).toString().isEmpty())
         return; // nothing queried yet
     fillPrintTable();
-    previewReport(this, m_ctx.paths, TemplateName, m_print, printOptions());
+    printing::previewReport(this, m_ctx.paths, TemplateName, m_print, printOptions());
 }
 
 void TFrmAkaryakit_RaporAracAnaliz::design()
 {
     fillPrintTable();
-    designReport(this, m_ctx.paths, TemplateName, m_print, printOptions());
+    printing::designReport(this, m_ctx.paths, TemplateName, m_print, printOptions());
 }
 
 } // namespace reports

@@ -5,7 +5,7 @@
 
 #include "data/FormatItem.h"
 #include "db/Dataset.h"
-#include "reports/DatasetSource.h"
+#include "printing/Formats.h"
 
 class QGroupBox;
 class QLabel;
@@ -57,7 +57,7 @@ public:
     // The one-row table the report is printed from, as the last print or design left it.
     const db::Dataset& printTable() const { return m_print; }
     // How the print table's numbers read in the report.
-    SourceOptions printOptions() const;
+    printing::Formats printOptions() const;
 
     // "Sorgula": the chosen vehicle's figures over the two dates.
     void query();
