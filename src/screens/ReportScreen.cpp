@@ -1,0 +1,269 @@
+#include "screens/ReportScreen.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "data/AppContext.h"
+#include "db/DbError.h"
+#include "grid/DataGrid.h"
+#include "grid/DataGridTarget.h"
+#include "grid/LayoutStore.h"
+#include "grid/ListActions.h"
+#include "grid/TFrm_Kolon_Ayarla.h"
+#include "screens/ReportBusy.h"
+#include "screens/ReportFilterPanel.h"
+#include "screens/ReportReader.h"
+#include "ui/MessageBox.h"
+
+namespace screens {
+
+namespace {
+
+const QString LayoutView = QStringLiteral("Liste");
+
+void makeBold(QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+} // namespace
+
+ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_setup(setup), m_ctx(ctx)
+{
+    setWindowTitle(setup.caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    // Title strip: picture, heading, and the report's buttons at the right.
+    m_titleStrip = new QFrame(this);
+    m_titleStrip->setObjectName(QStringLiteral("reportTitle"));
+    m_titleStrip->setAutoFillBackground(true);
+    auto* picture = new QLabel(m_titleStrip);
+    picture->setPixmap(setup.headingIcon.pixmap(32, 32));
+    auto* heading = new QLabel(setup.heading, m_titleStrip);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSize(headingFont.pointSize() + 6);
+    heading->setFont(headingFont);
+    auto* titleBox = new QHBoxLayout(m_titleStrip);
+    titleBox->setContentsMargins(8, 4, 8, 4);
+    titleBox->addWidget(picture);
+    titleBox->addWidget(heading);
+    titleBox->addStretch();
+    auto button = [this, titleBox](QStyle::StandardPixmap icon, const QString& text) {
+        auto* b = new QPushButton(style()->standardIcon(icon), text, m_titleStrip);
+        b->setAutoDefault(false);
+        b->setMinimumHeight(28);
+        titleBox->addWidget(b);
+        return b;
+    };
+    if (setup.columnChooser > 0)
+        m_kolon = button(QStyle::SP_FileDialogListView, QStringLiteral("Kolon Gizle/Göster"));
+    if (setup.excel)
+        m_excel = button(QStyle::SP_DialogSaveButton, QStringLiteral("Excel'e Aktar"));
+    if (!setup.printName.isEmpty())
+        m_yazdir = button(QStyle::SP_FileIcon, QStringLiteral("Yazdır"));
+    m_kapat = button(QStyle::SP_DialogCloseButton, QStringLiteral("KAPAT"));
+    makeBold(m_kapat);
+    box->addWidget(m_titleStrip);
+
+    m_panel = new ReportFilterPanel(setup.filters, this);
+    box->addWidget(m_panel);
+    m_busy = new ReportBusy(this);
+    box->addWidget(m_busy);
+
+    m_grid = new grid::DataGrid(this);
+    m_grid->setBanded(true);
+    m_grid->setReadOnly(true);
+    m_grid->setFillWidth(false);
+    m_grid->setFooterVisible(setup.footer);
+    m_grid->setGroupPanelVisible(setup.groupPanel);
+    m_grid->setHeaderHeight(33);
+    m_grid->setFilterRowVisible(true);
+    m_grid->setColumns(setup.columns);
+    m_grid->setDataset(&m_rows);
+    box->addWidget(m_grid, 1);
+
+    m_target = std::make_unique<grid::DataGridTarget>(m_grid);
+    if (!setup.layoutFile.isEmpty()) {
+        m_layout = std::make_unique<grid::LayoutStore>(setup.layoutFile);
+        m_layout->addView(LayoutView, m_target.get());
+    }
+    if (setup.columnChooser > 0)
+        grid::TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
+
+    m_reader = new ReportReader(ctx.dm.IBDatabase.params(), this);
+    connect(m_reader, &ReportReader::finished, this, &ReportScreen::readFinished);
+    connect(m_reader, &ReportReader::failed, this, &ReportScreen::readFailed);
+    connect(m_reader, &ReportReader::cancelled, this, &ReportScreen::readCancelled);
+    connect(m_busy, &ReportBusy::cancelRequested, this, &ReportScreen::cancelRead);
+
+    connect(m_panel, &ReportFilterPanel::queryRequested, this, &ReportScreen::query);
+    if (m_kolon)
+        connect(m_kolon, &QPushButton::clicked, this, &ReportScreen::kolonlar);
+    if (m_excel)
+        connect(m_excel, &QPushButton::clicked, this,
+                [this] { grid::listactions::exportToSpreadsheet(this, m_grid); });
+    if (m_yazdir)
+        connect(m_yazdir, &QPushButton::clicked, this, &ReportScreen::yazdir);
+    connect(m_kapat, &QPushButton::clicked, this, &ReportScreen::reject);
+}
+
+ReportScreen::~ReportScreen()
+{
+    if (m_setup.columnChooser > 0)
+        grid::TFrm_Kolon_Ayarla::unregisterGrid(m_setup.columnChooser, m_target.get());
+    // The grid lets go of the rows before they go.
+    m_grid->setDataset(nullptr);
+}
+
+QPushButton* ReportScreen::iptalButton() const
+{
+    return m_busy->iptalButton();
+}
+
+bool ReportScreen::isReading() const
+{
+    return m_reader->isReading();
+}
+
+void ReportScreen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (m_layout)
+        m_layout->restore();
+    try {
+        m_panel->openLists();
+    } catch (const db::DbError& e) {
+        ui::MessageBox::databaseError(this, e);
+    }
+    m_panel->setDefaultPeriod();
+    query();
+    m_grid->setFocus();
+}
+
+bool ReportScreen::query()
+{
+    if (!m_panel->accept())
+        return false;
+    const QStringList empty = m_panel->emptyOf(m_setup.required.names);
+    if (!empty.isEmpty()) {
+        ui::MessageBox::warning(this, m_setup.required.warning);
+        QWidget* focus = m_panel->editor(m_setup.required.focus.isEmpty() ? empty.first()
+                                                                          : m_setup.required.focus);
+        if (focus)
+            focus->setFocus();
+        return false;
+    }
+    m_grid->clearFilter();
+    m_rows.close();
+    m_lastStatement = m_setup.source.statement(m_panel->conditions());
+    m_lastParams = m_setup.source.params;
+    const QVariantMap values = m_panel->values();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        m_lastParams.insert(it.key(), it.value());
+    m_busy->begin();
+    m_reader->start(m_lastStatement, m_lastParams);
+    return true;
+}
+
+void ReportScreen::cancelRead()
+{
+    m_reader->cancel();
+}
+
+void ReportScreen::readFinished()
+{
+    m_busy->end();
+    m_rows.takeRows(m_reader->takeRows());
+    emit readEnded();
+}
+
+void ReportScreen::readFailed()
+{
+    m_busy->end();
+    if (m_reader->error())
+        ui::MessageBox::databaseError(this, *m_reader->error());
+    emit readEnded();
+}
+
+void ReportScreen::readCancelled()
+{
+    m_busy->end();
+    emit readEnded();
+}
+
+void ReportScreen::done(int result)
+{
+    m_reader->cancel();
+    if (m_layout)
+        m_layout->store();
+    m_grid->clearFilter();
+    QDialog::done(result);
+}
+
+void ReportScreen::kolonlar()
+{
+    grid::TFrm_Kolon_Ayarla::setTarget(m_setup.columnChooser);
+    grid::TFrm_Kolon_Ayarla::Run(this);
+}
+
+ReportTable ReportScreen::shownTable() const
+{
+    ReportTable t;
+    t.reportName = m_setup.printName;
+    t.title = m_setup.printTitle.isEmpty() ? m_setup.heading : m_setup.printTitle;
+    t.filterLines = m_panel->filterLines();
+    QVector<int> shown;
+    for (int logical : m_grid->columnsInViewOrder()) {
+        if (!m_grid->isColumnVisible(logical))
+            continue;
+        const grid::GridColumn& c = m_grid->column(logical);
+        if (c.field.isEmpty())
+            continue;
+        ReportTable::Column col;
+        col.field = c.field;
+        col.caption = m_grid->columnCaption(logical);
+        col.width = m_grid->columnWidth(logical);
+        col.picture = m_grid->numberPicture(logical);
+        const bool number = c.kind == grid::ColumnKind::Number;
+        col.alignment = c.alignment ? c.alignment : (number ? Qt::AlignRight : Qt::AlignLeft);
+        col.summed = c.footer == grid::FooterKind::Sum;
+        t.columns.append(col);
+        t.footers.append(m_setup.footer ? m_grid->footerValue(logical) : QVariant());
+        shown.append(logical);
+    }
+    for (int row : m_grid->rowsInViewOrder()) {
+        QVector<QVariant> values;
+        for (int logical : shown)
+            values.append(m_grid->cellValue(row, logical));
+        t.rows.append(values);
+    }
+    return t;
+}
+
+void ReportScreen::yazdir()
+{
+    // The printed table goes through the print seam once it is in place.
+}
+
+} // namespace screens
