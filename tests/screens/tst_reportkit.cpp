@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "data/AppContext.h"
+#include "data/NumberFormat.h"
 #include "db/Query.h"
 #include "grid/DataGrid.h"
 #include "grid/LayoutStore.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "screens/ReportBusy.h"
+#include "screens/ReportFiguresScreen.h"
 #include "screens/ReportFilterPanel.h"
 #include "screens/ReportScreen.h"
 #include "support/TempInstallation.h"
@@ -36,6 +38,29 @@ namespace {
 const QString PlateA = QStringLiteral("34 AA 01");
 const QString PlateB = QStringLiteral("34 BB 02");
 const int ChooserTarget = 91;
+
+const QString LongCount =
+    QStringLiteral("select count(*) as N from rdb$relation_fields a, rdb$relation_fields b, "
+                   "rdb$relation_fields c, rdb$relation_fields d where 1=1");
+
+// A one-row report of a vehicle's litres, amount and price over the period; what it
+// would print is kept instead of shown.
+class TinyFigures : public screens::ReportFiguresScreen
+{
+public:
+    using ReportFiguresScreen::ReportFiguresScreen;
+    QStringList printed; // "preview" or "design", with the table's first row
+    QVector<QVariant> lastRow;
+
+protected:
+    void showPrint(const db::Dataset& table, bool design) override
+    {
+        printed << (design ? QStringLiteral("design") : QStringLiteral("preview"));
+        lastRow.clear();
+        for (int c = 0; c < table.fieldCount(); ++c)
+            lastRow << table.value(0, c);
+    }
+};
 
 } // namespace
 
@@ -58,12 +83,20 @@ private slots:
     void escCloses_data();
     void escCloses();
 
+    void figuresRead();
+    void figuresKeptWhenReadFails_data();
+    void figuresKeptWhenReadFails();
+    void figuresPrintTable();
+
 private:
     void sql(const QString& statement, const QVariantMap& params = {});
     ReportSetup tinySetup() const;
     std::unique_ptr<ReportScreen> open(const ReportSetup& setup, QWidget* parent = nullptr);
     static bool waitRead(ReportScreen& w);
     static QStringList plates(ReportScreen& w);
+    screens::ReportFiguresSetup figuresSetup() const;
+    std::unique_ptr<TinyFigures> openFigures(const screens::ReportFiguresSetup& setup);
+    static bool queryFigures(TinyFigures& w, const QString& plate);
 
     std::unique_ptr<TempInstallation> m_inst;
     std::unique_ptr<data::AppContext> m_ctx;
@@ -300,9 +333,7 @@ void TestReportKit::iptalStopsLongRead()
     s.required.names.clear();
     s.layoutFile.clear();
     s.columnChooser = 0;
-    s.source = screens::ReportSource::query(
-        QStringLiteral("select count(*) as N from rdb$relation_fields a, rdb$relation_fields b, "
-                       "rdb$relation_fields c, rdb$relation_fields d where 1=1"));
+    s.source = screens::ReportSource::query(LongCount);
     s.columns = {grid::GridColumn::number("N", "N")};
     auto w = open(s);
     QVERIFY(w);
@@ -408,13 +439,12 @@ void TestReportKit::escCloses()
     QFETCH(bool, reading);
     ReportSetup s = tinySetup();
     if (reading)
-        s.source = screens::ReportSource::query(
-            QStringLiteral("select count(*) as N from rdb$relation_fields a, "
-                           "rdb$relation_fields b, rdb$relation_fields c, rdb$relation_fields d "
-                           "where :F_BASLANGIC = :F_BASLANGIC"));
+        s.source = screens::ReportSource::query(LongCount);
     auto w = open(s);
     QVERIFY(w);
-    if (!reading)
+    if (reading)
+        QTRY_VERIFY(w->busy()->isVisible());
+    else
         QVERIFY(waitRead(*w));
     QCOMPARE(w->isReading(), reading);
     QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -423,6 +453,162 @@ void TestReportKit::escCloses()
     // Going stops the read and waits for it.
     w.reset();
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
+}
+
+screens::ReportFiguresSetup TestReportKit::figuresSetup() const
+{
+    namespace p = data::pictures;
+    using F = screens::ReportFigure;
+    screens::ReportFiguresSetup s;
+    s.caption = QStringLiteral("Deneme Analiz");
+    s.filters.filters = {{QStringLiteral("F_PLAKA"), QStringLiteral("Plaka No"), QString(),
+                          m_vehicles.get(), QStringLiteral("PLAKANO"), QString(), 150}};
+    s.required.names = QStringList{QStringLiteral("F_PLAKA")};
+    s.required.warning = QStringLiteral("Sorgulanacak Alanları Boş Bıraktınız!");
+    s.source = screens::ReportSource::query(
+        QStringLiteral("select sum(ALINANLITRE) as LT, sum(TUTARI) as TUTAR from AKARYAKIT_CIKIS "
+                       "where ARACPLAKANO = :F_PLAKA and TARIH between :F_BASLANGIC and :F_BITIS"));
+    s.figures = {F::text("PLAKA", "Plaka").stressed(), F::number("LT", "Litre", p::TwoDecimals),
+                 F::number("TUTAR", "Tutar", p::TwoDecimals),
+                 F::number("FIYAT", "Ort. Fiyat", p::TwoDecimals)};
+    s.fromPanel = {{QStringLiteral("PLAKA"), QStringLiteral("F_PLAKA")}};
+    s.workOut = [](const QVariantMap& row, const QVariantMap&) {
+        const double litres = row.value(QStringLiteral("LT")).toDouble();
+        return QVariantMap{
+            {QStringLiteral("FIYAT"),
+             litres == 0 ? 0.0 : row.value(QStringLiteral("TUTAR")).toDouble() / litres}};
+    };
+    using P = screens::ReportPrintField;
+    s.templateName = QStringLiteral("deneme.fr3");
+    s.printFields = {P::text("PLAKA", "PLAKA", 15), P::value("MIKTAR", "LT"),
+                     P::shown("TUTAR", "TUTAR", 30), P::panelDate("BTARIH", "F_BASLANGIC", 20)};
+    s.printNeeds = QStringLiteral("PLAKA");
+    return s;
+}
+
+std::unique_ptr<TinyFigures> TestReportKit::openFigures(const screens::ReportFiguresSetup& setup)
+{
+    auto w = std::make_unique<TinyFigures>(setup, *m_ctx);
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        return nullptr;
+    return w;
+}
+
+bool TestReportKit::queryFigures(TinyFigures& w, const QString& plate)
+{
+    auto* combo = qobject_cast<ui::LookupCombo*>(w.filterPanel()->editor("F_PLAKA"));
+    if (!combo)
+        return false;
+    combo->setFocus();
+    emit combo->activated(combo->findText(plate));
+    QSignalSpy ended(&w, &screens::ReportFiguresScreen::readEnded);
+    QTest::mouseClick(w.sorgulaButton(), Qt::LeftButton);
+    return !w.isReading() || ended.wait(30000);
+}
+
+void TestReportKit::figuresRead()
+{
+    auto w = openFigures(figuresSetup());
+    QVERIFY(w);
+    // Nothing is read until "Sorgula".
+    QVERIFY(!w->isReading());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Deneme Analiz"));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(queryFigures(*w, PlateA));
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QCOMPARE(w->figureText(QStringLiteral("PLAKA")), PlateA);
+    QCOMPARE(w->figureText(QStringLiteral("LT")), QStringLiteral("125,50"));
+    QCOMPARE(w->figureText(QStringLiteral("TUTAR")), QStringLiteral("5.020,00"));
+    QCOMPARE(w->figureText(QStringLiteral("FIYAT")), QStringLiteral("40,00"));
+    // Empty plate: the warning, the focus on it, the figures as they were.
+    auto* combo = w->filterPanel()->editor("F_PLAKA");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QTest::mouseClick(w->sorgulaButton(), Qt::LeftButton);
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Sorgulanacak Alanları Boş Bıraktınız!"));
+    QCOMPARE(QApplication::focusWidget(), combo);
+    QCOMPARE(w->figureText(QStringLiteral("LT")), QStringLiteral("125,50"));
+}
+
+void TestReportKit::figuresKeptWhenReadFails_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("İptal on a long read") << true;
+    QTest::newRow("a database error") << false;
+}
+
+// A read stopped by "İptal" or refused by the server leaves the figures shown; a refusal
+// says why, a cancellation says nothing.
+void TestReportKit::figuresKeptWhenReadFails()
+{
+    QFETCH(bool, cancelled);
+    // The figures of a plate, and beside them something that runs long, or divides by
+    // zero, for the plate with "AA" alone.
+    const QString plateA = QStringLiteral("position('AA' in cast(:F_PLAKA as varchar(20)))");
+    screens::ReportFiguresSetup s = figuresSetup();
+    s.source = screens::ReportSource::query(
+        QStringLiteral("select t.LT, t.TUTAR, %1 as N from (select sum(ALINANLITRE) as LT, "
+                       "sum(TUTARI) as TUTAR from AKARYAKIT_CIKIS where ARACPLAKANO = :F_PLAKA "
+                       "and TARIH between :F_BASLANGIC and :F_BITIS) t")
+            .arg(cancelled
+                     ? QStringLiteral("case when %1 > 0 then (%2) else 0 end")
+                           .arg(plateA, LongCount.chopped(QStringLiteral(" where 1=1").size()))
+                     : QStringLiteral("1 / (4 - %1)").arg(plateA)));
+    auto w = openFigures(s);
+    QVERIFY(w);
+    QVERIFY(queryFigures(*w, PlateB));
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QCOMPARE(w->figureText(QStringLiteral("LT")), QStringLiteral("50,00"));
+
+    QSignalSpy ended(w.get(), &screens::ReportFiguresScreen::readEnded);
+    auto* combo = qobject_cast<ui::LookupCombo*>(w->filterPanel()->editor("F_PLAKA"));
+    emit combo->activated(combo->findText(PlateA));
+    QTest::mouseClick(w->sorgulaButton(), Qt::LeftButton);
+    if (cancelled) {
+        QTRY_VERIFY(w->busy()->isVisible());
+        QVERIFY(w->isReading());
+        QTest::mouseClick(w->busy()->iptalButton(), Qt::LeftButton);
+    }
+    QVERIFY(!w->isReading() || ended.wait(30000));
+    const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
+    QCOMPARE(shown.size(), cancelled ? 0 : 1);
+    if (!cancelled)
+        QCOMPARE(shown[0].icon, ui::MessageBox::Icon::Error);
+    QVERIFY(!w->busy()->isVisible());
+    // The plate asked for shows; the figures of the last good read stay.
+    QCOMPARE(w->figureText(QStringLiteral("PLAKA")), PlateA);
+    QCOMPARE(w->figureText(QStringLiteral("LT")), QStringLiteral("50,00"));
+    QVERIFY(w->isVisible());
+    // The screen reads again after it.
+    QVERIFY(queryFigures(*w, PlateB));
+    QCOMPARE(w->figureText(QStringLiteral("PLAKA")), PlateB);
+}
+
+void TestReportKit::figuresPrintTable()
+{
+    auto w = openFigures(figuresSetup());
+    QVERIFY(w);
+    QTest::mouseClick(w->yazdirButton(), Qt::LeftButton);
+    QVERIFY(w->printed.isEmpty()); // nothing queried yet
+    QTest::mouseClick(w->tasarlaButton(), Qt::LeftButton);
+    QCOMPARE(w->printed, QStringList{QStringLiteral("design")});
+    QVERIFY(!w->lastRow[0].isValid());
+    QVERIFY(queryFigures(*w, PlateA));
+    QTest::mouseClick(w->yazdirButton(), Qt::LeftButton);
+    QCOMPARE(w->printed.last(), QStringLiteral("preview"));
+    const QVector<QVariant> expected{PlateA, 125.5, QStringLiteral("5.020,00"),
+                                     data::formatDate(m_first)};
+    QCOMPARE(w->lastRow, expected);
+    QStringList names;
+    for (const auto& f : w->printTable().fields())
+        names << f.name;
+    QCOMPARE(names, QStringList({"PLAKA", "MIKTAR", "TUTAR", "BTARIH"}));
+    // The money figure prints in its own picture: the print field takes the figure's.
+    QCOMPARE(w->printFigure(QStringLiteral("MIKTAR"))->picture, data::pictures::TwoDecimals);
 }
 
 QTEST_MAIN(TestReportKit)
