@@ -25,7 +25,7 @@ TFrmAkaryakit_Alim::TFrmAkaryakit_Alim(data::AppContext& ctx, QWidget* parent)
 }
 
 TFrmAkaryakit_Alim::TFrmAkaryakit_Alim(data::AppContext& ctx, db::Dataset* tankers, QWidget* parent)
-    : grid::MovementListScreen(setup(ctx, tankers), parent), m_ctx(ctx), m_tankers(tankers),
+    : screens::MovementListScreen(setup(ctx, tankers), parent), m_ctx(ctx), m_tankers(tankers),
       m_openEntry(&openPurchaseEntry)
 {
     setObjectName(QStringLiteral("TFrmAkaryakit_Alim"));
@@ -39,14 +39,14 @@ TFrmAkaryakit_Alim::~TFrmAkaryakit_Alim()
     m_ctx.dm.tblAkaryakit_Alim.close();
 }
 
-grid::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::Dataset* tankers)
+screens::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::Dataset* tankers)
 {
     tankers->setSelectSql(
         QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
 
     using grid::Band;
     using C = grid::GridColumn;
-    grid::MovementListSetup s;
+    screens::MovementListSetup s;
     s.caption = QStringLiteral("Akaryakıt Alım Listesi");
     s.heading = QStringLiteral("AKARYAKIT ALIM LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/alim.png"));
@@ -82,14 +82,14 @@ grid::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::Dat
     s.countLabel = QStringLiteral("Listele :");
     s.countRow = 1;
 
-    using F = grid::MovementFilter;
+    using F = screens::MovementFilter;
     s.filters = {
         F::choice("F_TANKER", "Dökülen Tanker :", 0, tankers, "TANKERADI",
                   " and akaryakit_alim.dokulentanker = :F_TANKER"),
         F::choice("F_CARI", "Alındığı Yer :", 1, &ctx.dm.tblCariler, "ADI",
                   " and akaryakit_alim.alindigiyer = :F_CARI"),
     };
-    s.refusal = &grid::transferRowRefusal;
+    s.refusal = &screens::transferRowRefusal;
     s.entryRows = &ctx.dm.Tbl_Giris;
     s.readEntryRow = &readPurchaseRow;
     s.startEntryRow = &startNewPurchase;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "db/Dataset.h"
-#include "grid/MovementListScreen.h"
+#include "screens/MovementListScreen.h"
 
 namespace data {
 class AppContext;
@@ -20,7 +20,7 @@ namespace fuel {
 // "Düzenle", "Kopyala" and "Sil": they change with their transfer alone. Purchases are
 // added, changed and copied in the purchase entry; what it commits is read again alone.
 // The list keeps no grid layout between openings.
-class TFrmAkaryakit_Alim : public grid::MovementListScreen
+class TFrmAkaryakit_Alim : public screens::MovementListScreen
 {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ protected:
 private:
     // The tanker list is made before the screen, which then owns it.
     TFrmAkaryakit_Alim(data::AppContext& ctx, db::Dataset* tankers, QWidget* parent);
-    static grid::MovementListSetup setup(data::AppContext& ctx, db::Dataset* tankers);
+    static screens::MovementListSetup setup(data::AppContext& ctx, db::Dataset* tankers);
 
     data::AppContext& m_ctx;
     db::Dataset* m_tankers;

@@ -22,7 +22,8 @@
 namespace fuel {
 
 TFrmAkaryakit_AlimGiris::TFrmAkaryakit_AlimGiris(data::AppContext& ctx, QWidget* parent)
-    : ui::EntryWindow(QStringLiteral("Akaryakıt Alış"), ctx.dm.Tbl_Giris, ctx.dm.Tr_Edit, parent),
+    : screens::EntryWindow(QStringLiteral("Akaryakıt Alış"), ctx.dm.Tbl_Giris, ctx.dm.Tr_Edit,
+                           parent),
       m_ctx(ctx), m_purchase(ctx.dm.Tbl_Giris), m_tankerler(&ctx.dm.tr_Alim)
 {
     m_tankerler.setSelectSql(
@@ -192,7 +193,7 @@ void TFrmAkaryakit_AlimGiris::showEvent(QShowEvent* event)
 {
     if (!m_prepared)
         prepare();
-    ui::EntryWindow::showEvent(event);
+    screens::EntryWindow::showEvent(event);
 }
 
 void TFrmAkaryakit_AlimGiris::istasyonlar()

@@ -4,7 +4,7 @@
 #include <QVector>
 
 #include "db/Dataset.h"
-#include "ui/EntryWindow.h"
+#include "screens/EntryWindow.h"
 
 class QPushButton;
 
@@ -30,7 +30,7 @@ namespace fuel {
 // litres of 0 or below (saying what is wrong with the figure), and commits Tr_Edit;
 // "İptal" and Esc roll it back, both asking first when something typed or posted would
 // be lost.
-class TFrmAkaryakit_AlimGiris : public ui::EntryWindow
+class TFrmAkaryakit_AlimGiris : public screens::EntryWindow
 {
     Q_OBJECT
 public:

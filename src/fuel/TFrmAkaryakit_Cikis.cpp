@@ -51,7 +51,7 @@ TFrmAkaryakit_Cikis::TFrmAkaryakit_Cikis(data::AppContext& ctx, QWidget* parent)
 }
 
 TFrmAkaryakit_Cikis::TFrmAkaryakit_Cikis(data::AppContext& ctx, const Lists& lists, QWidget* parent)
-    : grid::MovementListScreen(setup(ctx, lists), parent), m_ctx(ctx), m_lists(lists),
+    : screens::MovementListScreen(setup(ctx, lists), parent), m_ctx(ctx), m_lists(lists),
       m_openEntry(&openIssueEntry)
 {
     setObjectName(QStringLiteral("TFrmAkaryakit_Cikis"));
@@ -78,10 +78,10 @@ TFrmAkaryakit_Cikis::Lists TFrmAkaryakit_Cikis::makeLists(data::AppContext& ctx)
     return lists;
 }
 
-grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const Lists& lists)
+screens::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const Lists& lists)
 {
     using grid::Band;
-    grid::MovementListSetup s;
+    screens::MovementListSetup s;
     s.caption = QStringLiteral("Akaryakıt Çıkış Listesi");
     s.heading = QStringLiteral("AKARYAKIT ÇIKIŞ LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/cikis.png"));
@@ -138,7 +138,7 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
     s.dateField = QStringLiteral("TARIH");
     s.keyColumn = QStringLiteral("akaryakit_cikis.id");
 
-    using F = grid::MovementFilter;
+    using F = screens::MovementFilter;
     s.filters = {
         F::choice("F_TANKER", "Tanker/Şantiye", 0, lists.tankers, "TANKERADI",
                   " and akaryakit_cikis.cikisyapilantanker = :F_TANKER"),
@@ -153,7 +153,7 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
 
     s.layoutFile = grid::LayoutStore::filePath(ctx.paths, grid::LayoutScreen::CikisListe);
     s.columnChooser = int(grid::LayoutScreen::CikisListe);
-    s.refusal = &grid::transferRowRefusal;
+    s.refusal = &screens::transferRowRefusal;
     s.entryRows = &ctx.dm.Tbl_Cikis;
     s.readEntryRow = &readIssueRow;
     s.startEntryRow = &startNewIssue;
@@ -164,7 +164,7 @@ grid::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, const 
 QVector<QVariant> TFrmAkaryakit_Cikis::addRow()
 {
     m_adding = true;
-    const QVector<QVariant> keys = grid::MovementListScreen::addRow();
+    const QVector<QVariant> keys = screens::MovementListScreen::addRow();
     m_adding = false;
     return keys;
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "db/Dataset.h"
-#include "grid/MovementListScreen.h"
+#include "screens/MovementListScreen.h"
 
 namespace data {
 class AppContext;
@@ -18,7 +18,7 @@ namespace fuel {
 // station, plate and subcontractor, newest first. Issues a tanker transfer made are
 // never listed. Issues are added, changed and copied in the issue entry; what it
 // commits is read again alone, the rest of the list stays as it was read.
-class TFrmAkaryakit_Cikis : public grid::MovementListScreen
+class TFrmAkaryakit_Cikis : public screens::MovementListScreen
 {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ private:
     // The lists are made before the screen, which then owns them.
     TFrmAkaryakit_Cikis(data::AppContext& ctx, const Lists& lists, QWidget* parent);
     static Lists makeLists(data::AppContext& ctx);
-    static grid::MovementListSetup setup(data::AppContext& ctx, const Lists& lists);
+    static screens::MovementListSetup setup(data::AppContext& ctx, const Lists& lists);
 
     data::AppContext& m_ctx;
     Lists m_lists;

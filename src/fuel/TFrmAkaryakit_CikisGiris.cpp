@@ -83,7 +83,8 @@ QPushButton* button(const QString& text, QWidget* parent)
 } // namespace
 
 TFrmAkaryakit_CikisGiris::TFrmAkaryakit_CikisGiris(data::AppContext& ctx, QWidget* parent)
-    : ui::EntryWindow(QStringLiteral("Akaryakıt Çıkış"), ctx.dm.Tbl_Cikis, ctx.dm.Tr_Edit, parent),
+    : screens::EntryWindow(QStringLiteral("Akaryakıt Çıkış"), ctx.dm.Tbl_Cikis, ctx.dm.Tr_Edit,
+                           parent),
       m_ctx(ctx), m_issue(ctx.dm.Tbl_Cikis), m_comp(ctx.dm), m_araclar(&ctx.dm.tr_Alim),
       m_tankerler(&ctx.dm.tr_Alim)
 {
@@ -487,13 +488,13 @@ void TFrmAkaryakit_CikisGiris::showEvent(QShowEvent* event)
 {
     if (!m_prepared)
         prepare();
-    ui::EntryWindow::showEvent(event);
+    screens::EntryWindow::showEvent(event);
 }
 
 void TFrmAkaryakit_CikisGiris::done(int result)
 {
     Form_Giris = 0;
-    ui::EntryWindow::done(result);
+    screens::EntryWindow::done(result);
 }
 
 void TFrmAkaryakit_CikisGiris::noteCurrentId()

@@ -5,7 +5,7 @@
 
 #include "db/Dataset.h"
 #include "fuel/IssueComputations.h"
-#include "ui/EntryWindow.h"
+#include "screens/EntryWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -34,7 +34,7 @@ namespace fuel {
 // commits Tr_Edit, "İptal" and Esc roll it back (Esc asks first when a field was
 // changed). Form_Giris (IssueEntry.h) decides whether the remembered defaults of
 // Ayarlar/Yeni.ini are applied when the window shows and remembered on "Kaydet".
-class TFrmAkaryakit_CikisGiris : public ui::EntryWindow
+class TFrmAkaryakit_CikisGiris : public screens::EntryWindow
 {
     Q_OBJECT
 public:

@@ -20,8 +20,8 @@
 namespace fuel {
 
 TFrm_TA_Kart::TFrm_TA_Kart(data::AppContext& ctx, QWidget* parent)
-    : ui::EntryWindow(QStringLiteral("Tanker Transfer"), ctx.dm.Tbl_Tanker_Aktar, ctx.dm.Tr_Edit,
-                      parent),
+    : screens::EntryWindow(QStringLiteral("Tanker Transfer"), ctx.dm.Tbl_Tanker_Aktar,
+                           ctx.dm.Tr_Edit, parent),
       m_ctx(ctx), m_transfer(ctx.dm.Tbl_Tanker_Aktar), m_tankerler(&ctx.dm.tr_Alim)
 {
     m_tankerler.setSelectSql(
@@ -150,7 +150,7 @@ void TFrm_TA_Kart::showEvent(QShowEvent* event)
             ui::MessageBox::databaseError(this, e);
         }
     }
-    ui::EntryWindow::showEvent(event);
+    screens::EntryWindow::showEvent(event);
 }
 
 void TFrm_TA_Kart::saved()

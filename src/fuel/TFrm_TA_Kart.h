@@ -4,7 +4,7 @@
 #include <QVector>
 
 #include "db/Dataset.h"
-#include "ui/EntryWindow.h"
+#include "screens/EntryWindow.h"
 
 namespace data {
 class AppContext;
@@ -26,7 +26,7 @@ namespace fuel {
 // row and commits Tr_Edit (the database keeps the transfer's purchase and issue rows);
 // "İptal" and Esc roll back, both asking first when something typed or posted would be
 // lost, and read the transfer's row again.
-class TFrm_TA_Kart : public ui::EntryWindow
+class TFrm_TA_Kart : public screens::EntryWindow
 {
     Q_OBJECT
 public:

@@ -40,7 +40,7 @@ TFrm_Tanker_Aktar::TFrm_Tanker_Aktar(data::AppContext& ctx, QWidget* parent)
 }
 
 TFrm_Tanker_Aktar::TFrm_Tanker_Aktar(data::AppContext& ctx, db::Dataset* rows, QWidget* parent)
-    : grid::MovementListScreen(setup(ctx), parent), m_ctx(ctx), m_openEntry(&openTransferEntry)
+    : screens::MovementListScreen(setup(ctx), parent), m_ctx(ctx), m_openEntry(&openTransferEntry)
 {
     setObjectName(QStringLiteral("TFrm_Tanker_Aktar"));
     rows->setParent(this);
@@ -54,11 +54,11 @@ TFrm_Tanker_Aktar::~TFrm_Tanker_Aktar()
     m_ctx.dm.Tbl_Tanker_Aktar.close();
 }
 
-grid::MovementListSetup TFrm_Tanker_Aktar::setup(data::AppContext& ctx)
+screens::MovementListSetup TFrm_Tanker_Aktar::setup(data::AppContext& ctx)
 {
     using grid::Band;
     using C = grid::GridColumn;
-    grid::MovementListSetup s;
+    screens::MovementListSetup s;
     s.caption = QStringLiteral("Tanker Transfer Listesi");
     s.heading = QStringLiteral("TANKER TRANSFER LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/transfer.png"));
@@ -82,8 +82,8 @@ grid::MovementListSetup TFrm_Tanker_Aktar::setup(data::AppContext& ctx)
     s.periodLabel = QStringLiteral("Tarih (İlk/Son) :");
     s.countChoice = false;
     s.groupPanel = true;
-    s.filters = {grid::MovementFilter::text("F_BELGENO", "Belge No :", 0,
-                                            " and tanker_aktarim.belgeno = :F_BELGENO", 140)};
+    s.filters = {screens::MovementFilter::text("F_BELGENO", "Belge No :", 0,
+                                               " and tanker_aktarim.belgeno = :F_BELGENO", 140)};
     s.entryRows = &ctx.dm.Tbl_Tanker_Aktar;
     s.readEntryRow = &readTransferRow;
     s.startEntryRow = &startNewTransfer;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "db/Dataset.h"
-#include "grid/MovementListScreen.h"
+#include "screens/MovementListScreen.h"
 
 namespace data {
 class AppContext;
@@ -19,7 +19,7 @@ namespace fuel {
 // and copied (a copy keeps its source's date) in the transfer entry, and what it
 // commits is read again alone; deleting a transfer takes its purchase and issue rows
 // with it in the database.
-class TFrm_Tanker_Aktar : public grid::MovementListScreen
+class TFrm_Tanker_Aktar : public screens::MovementListScreen
 {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ protected:
 private:
     // The list's rows are made before the screen, which then owns them.
     TFrm_Tanker_Aktar(data::AppContext& ctx, db::Dataset* rows, QWidget* parent);
-    static grid::MovementListSetup setup(data::AppContext& ctx);
+    static screens::MovementListSetup setup(data::AppContext& ctx);
 
     data::AppContext& m_ctx;
     EntryOpener m_openEntry;

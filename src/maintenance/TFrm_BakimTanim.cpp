@@ -8,10 +8,10 @@ namespace maintenance {
 
 namespace {
 
-grid::EntryListSetup setup()
+screens::EntryListSetup setup()
 {
     using C = grid::GridColumn;
-    grid::EntryListSetup s;
+    screens::EntryListSetup s;
     s.caption = QStringLiteral("Servis Bakım Onarım Tanımları");
     s.columns = {
         C::text("ID", "ID").hidden(),
@@ -28,7 +28,7 @@ grid::EntryListSetup setup()
 } // namespace
 
 TFrm_BakimTanim::TFrm_BakimTanim(data::AppContext& ctx, QWidget* parent)
-    : grid::EntryListScreen(setup(), parent), m_ctx(ctx)
+    : screens::EntryListScreen(setup(), parent), m_ctx(ctx)
 {
     setRows(&ctx.dm.Tbl_BakimTanim, &ctx.dm.Tr_Edit1);
     setAllowed(ctx.firma.rights());
@@ -42,7 +42,7 @@ void TFrm_BakimTanim::readRows()
     rows.open();
 }
 
-std::unique_ptr<ui::EntryWindow> TFrm_BakimTanim::makeEntry()
+std::unique_ptr<screens::EntryWindow> TFrm_BakimTanim::makeEntry()
 {
     return std::make_unique<TFrm_BakimTanim_Ekle>(m_ctx, this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/EntryListScreen.h"
+#include "screens/EntryListScreen.h"
 
 namespace data {
 class AppContext;
@@ -11,7 +11,7 @@ namespace maintenance {
 // "Servis Bakım Onarım Tanımları": the list of maintenance and repair kinds over the
 // shared Tbl_BakimTanim (Tr_Edit1), read afresh each time the window is shown. Rows are
 // added, changed and copied in TFrm_BakimTanim_Ekle; deletions are committed at once.
-class TFrm_BakimTanim : public grid::EntryListScreen
+class TFrm_BakimTanim : public screens::EntryListScreen
 {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ public:
 
 protected:
     void readRows() override;
-    std::unique_ptr<ui::EntryWindow> makeEntry() override;
+    std::unique_ptr<screens::EntryWindow> makeEntry() override;
 
 private:
     data::AppContext& m_ctx;

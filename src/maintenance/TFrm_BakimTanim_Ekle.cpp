@@ -13,8 +13,8 @@
 namespace maintenance {
 
 TFrm_BakimTanim_Ekle::TFrm_BakimTanim_Ekle(data::AppContext& ctx, QWidget* parent)
-    : ui::EntryWindow(QStringLiteral("Bakım Onarım Tanım"), ctx.dm.Tbl_BakimTanim, ctx.dm.Tr_Edit1,
-                      parent)
+    : screens::EntryWindow(QStringLiteral("Bakım Onarım Tanım"), ctx.dm.Tbl_BakimTanim,
+                           ctx.dm.Tr_Edit1, parent)
 {
     db::Dataset* row = &rows();
     m_bakimOnarim = new ui::TextBox(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EntryWindow.h"
+#include "screens/EntryWindow.h"
 
 namespace data {
 class AppContext;
@@ -16,7 +16,7 @@ namespace maintenance {
 
 // "Bakım Onarım Tanım": one maintenance definition, its fields bound to the current
 // row of Tbl_BakimTanim as the list left it (new, in edit or a copy).
-class TFrm_BakimTanim_Ekle : public ui::EntryWindow
+class TFrm_BakimTanim_Ekle : public screens::EntryWindow
 {
     Q_OBJECT
 public:

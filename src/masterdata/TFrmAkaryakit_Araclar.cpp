@@ -14,7 +14,7 @@
 #include "db/Transaction.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
-#include "grid/ListActions.h"
+#include "screens/ListActions.h"
 #include "ui/MessageBox.h"
 
 namespace masterdata {
@@ -49,10 +49,10 @@ db::DbError plateTaken(const QString& typed, const QString& other)
                               "düzeltiniz ya da kayıtlı aracı kullanınız."));
 }
 
-MasterListSetup setup(data::AppContext& ctx)
+screens::MasterListSetup setup(data::AppContext& ctx)
 {
     using C = grid::GridColumn;
-    MasterListSetup s;
+    screens::MasterListSetup s;
     s.caption = QStringLiteral("Araç Tanımları");
     s.dataset = &ctx.dm.tblAraclar;
     s.columns = {
@@ -78,7 +78,7 @@ MasterListSetup setup(data::AppContext& ctx)
 } // namespace
 
 TFrmAkaryakit_Araclar::TFrmAkaryakit_Araclar(data::AppContext& ctx, QWidget* parent)
-    : MasterListScreen(ctx, setup(ctx), parent)
+    : screens::MasterListScreen(ctx, setup(ctx), parent)
 {
     QFont bold = ekleButton()->font();
     bold.setBold(true);
@@ -177,7 +177,7 @@ void TFrmAkaryakit_Araclar::focusPlateCell()
 void TFrmAkaryakit_Araclar::showEvent(QShowEvent* event)
 {
     m_sec->setVisible(Form_Giris == 1);
-    MasterListScreen::showEvent(event);
+    screens::MasterListScreen::showEvent(event);
 }
 
 bool TFrmAkaryakit_Araclar::kayitSec()
@@ -186,7 +186,7 @@ bool TFrmAkaryakit_Araclar::kayitSec()
         return false;
     finishCellEdit();
     db::Dataset* vehicles = dataset();
-    if (!grid::listactions::haveRow(this, grid(), *vehicles))
+    if (!screens::listactions::haveRow(this, grid(), *vehicles))
         return false;
     // A new row nobody typed into names no vehicle.
     if (vehicles->state() == db::Dataset::State::Insert && !vehicles->isModified()) {
@@ -204,7 +204,7 @@ bool TFrmAkaryakit_Araclar::kayitSec()
 void TFrmAkaryakit_Araclar::done(int result)
 {
     Form_Giris = 0;
-    MasterListScreen::done(result);
+    screens::MasterListScreen::done(result);
 }
 
 } // namespace masterdata

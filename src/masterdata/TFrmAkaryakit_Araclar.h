@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 namespace masterdata {
 
@@ -13,7 +13,7 @@ namespace masterdata {
 // Opened from the fuel issue entry it runs in select mode (Form_Giris = 1): "<< KAYIT
 // SEÇ" saves as "Kaydet" does and hands the focused vehicle's plate back to the opener
 // (chosenPlate()), which puts it into its own row.
-class TFrmAkaryakit_Araclar : public MasterListScreen
+class TFrmAkaryakit_Araclar : public screens::MasterListScreen
 {
     Q_OBJECT
 public:

@@ -9,10 +9,10 @@ namespace masterdata {
 
 namespace {
 
-grid::EntryListSetup setup()
+screens::EntryListSetup setup()
 {
     using C = grid::GridColumn;
-    grid::EntryListSetup s;
+    screens::EntryListSetup s;
     s.caption = QStringLiteral("Cari Hesap Listesi");
     s.heading = QStringLiteral("CARİ HESAP LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/firma.png"));
@@ -27,7 +27,7 @@ grid::EntryListSetup setup()
 } // namespace
 
 TFrmAkaryakit_Cari::TFrmAkaryakit_Cari(data::AppContext& ctx, QWidget* parent)
-    : grid::EntryListScreen(setup(), parent), m_ctx(ctx), m_tbl(&ctx.dm.tr_Alim)
+    : screens::EntryListScreen(setup(), parent), m_ctx(ctx), m_tbl(&ctx.dm.tr_Alim)
 {
     // No key generator here: the insert leaves ID empty and the database's trigger
     // fills it; RETURNING brings it back so the row can be read again at once.
@@ -59,7 +59,7 @@ bool TFrmAkaryakit_Cari::prepareNew()
     return true;
 }
 
-std::unique_ptr<ui::EntryWindow> TFrmAkaryakit_Cari::makeEntry()
+std::unique_ptr<screens::EntryWindow> TFrmAkaryakit_Cari::makeEntry()
 {
     auto entry = std::make_unique<TFrmAkaryakit_CariGiris>(m_ctx, m_tbl, this);
     if (m_adding) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
-#include "grid/EntryListScreen.h"
+#include "screens/EntryListScreen.h"
 
 namespace data {
 class AppContext;
@@ -13,7 +13,7 @@ namespace masterdata {
 // tr_Alim. Stations are inserted without a key; the database gives them one and the
 // insert hands it back. Rows are added, changed and copied in TFrmAkaryakit_CariGiris;
 // deletions are committed at once.
-class TFrmAkaryakit_Cari : public grid::EntryListScreen
+class TFrmAkaryakit_Cari : public screens::EntryListScreen
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
 
 protected:
     bool prepareNew() override;
-    std::unique_ptr<ui::EntryWindow> makeEntry() override;
+    std::unique_ptr<screens::EntryWindow> makeEntry() override;
 
 private:
     data::AppContext& m_ctx;

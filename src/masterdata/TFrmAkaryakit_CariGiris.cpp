@@ -10,7 +10,7 @@ namespace masterdata {
 
 TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Dataset& cari,
                                                  QWidget* parent)
-    : ui::EntryWindow(QStringLiteral("Cari Hesap Girişi"), cari, ctx.dm.tr_Alim, parent)
+    : screens::EntryWindow(QStringLiteral("Cari Hesap Girişi"), cari, ctx.dm.tr_Alim, parent)
 {
     auto text = [this, &cari](const QString& field) {
         auto* box = new ui::TextBox(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EntryWindow.h"
+#include "screens/EntryWindow.h"
 
 namespace data {
 class AppContext;
@@ -14,7 +14,7 @@ namespace masterdata {
 
 // "Cari Hesap Girişi": one station, its fields bound to the current row of the
 // station list's own dataset (tr_Alim) as the list left it (new, in edit or a copy).
-class TFrmAkaryakit_CariGiris : public ui::EntryWindow
+class TFrmAkaryakit_CariGiris : public screens::EntryWindow
 {
     Q_OBJECT
 public:

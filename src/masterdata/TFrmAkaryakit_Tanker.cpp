@@ -5,9 +5,9 @@
 namespace masterdata {
 
 namespace {
-MasterListSetup setup(data::AppContext& ctx)
+screens::MasterListSetup setup(data::AppContext& ctx)
 {
-    MasterListSetup s;
+    screens::MasterListSetup s;
     s.caption = QStringLiteral("Tanker Tanımları");
     s.dataset = &ctx.dm.tblTankerler;
     s.columns = {
@@ -25,7 +25,7 @@ MasterListSetup setup(data::AppContext& ctx)
 } // namespace
 
 TFrmAkaryakit_Tanker::TFrmAkaryakit_Tanker(data::AppContext& ctx, QWidget* parent)
-    : MasterListScreen(ctx, setup(ctx), parent)
+    : screens::MasterListScreen(ctx, setup(ctx), parent)
 {
 }
 

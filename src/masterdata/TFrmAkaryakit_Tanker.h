@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 namespace masterdata {
 
 // Tankers on the shared tblTankerler, by name as read: name, starting quantity and
 // capacity in litres. The dataset stays open after the window closes.
-class TFrmAkaryakit_Tanker : public MasterListScreen
+class TFrmAkaryakit_Tanker : public screens::MasterListScreen
 {
     Q_OBJECT
 public:

@@ -5,9 +5,9 @@
 namespace masterdata {
 
 namespace {
-MasterListSetup setup(data::AppContext& ctx)
+screens::MasterListSetup setup(data::AppContext& ctx)
 {
-    MasterListSetup s;
+    screens::MasterListSetup s;
     s.caption = QStringLiteral("Akaryakıt Türü Tanımları");
     s.dataset = &ctx.dm.Tbl_Akaryakit_Turu;
     s.columns = {
@@ -19,7 +19,7 @@ MasterListSetup setup(data::AppContext& ctx)
 } // namespace
 
 TFrm_Akaryakit_Turu::TFrm_Akaryakit_Turu(data::AppContext& ctx, QWidget* parent)
-    : MasterListScreen(ctx, setup(ctx), parent)
+    : screens::MasterListScreen(ctx, setup(ctx), parent)
 {
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 namespace masterdata {
 
 // Fuel types on the shared Tbl_Akaryakit_Turu, which stays open after the window
 // closes so the fuel entry windows keep the rows as read.
-class TFrm_Akaryakit_Turu : public MasterListScreen
+class TFrm_Akaryakit_Turu : public screens::MasterListScreen
 {
     Q_OBJECT
 public:

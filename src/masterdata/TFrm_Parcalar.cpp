@@ -5,9 +5,9 @@
 namespace masterdata {
 
 namespace {
-MasterListSetup setup(data::AppContext& ctx)
+screens::MasterListSetup setup(data::AppContext& ctx)
 {
-    MasterListSetup s;
+    screens::MasterListSetup s;
     s.caption = QStringLiteral("Parça Tanımları");
     s.dataset = &ctx.dm.Tbl_Parcalar;
     s.columns = {
@@ -24,7 +24,7 @@ MasterListSetup setup(data::AppContext& ctx)
 } // namespace
 
 TFrm_Parcalar::TFrm_Parcalar(data::AppContext& ctx, QWidget* parent)
-    : MasterListScreen(ctx, setup(ctx), parent)
+    : screens::MasterListScreen(ctx, setup(ctx), parent)
 {
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 namespace masterdata {
 
 // Parts on the shared Tbl_Parcalar in the order of their keys, with their amounts.
-class TFrm_Parcalar : public MasterListScreen
+class TFrm_Parcalar : public screens::MasterListScreen
 {
     Q_OBJECT
 public:

@@ -5,9 +5,9 @@
 namespace masterdata {
 
 namespace {
-MasterListSetup setup(data::AppContext& ctx)
+screens::MasterListSetup setup(data::AppContext& ctx)
 {
-    MasterListSetup s;
+    screens::MasterListSetup s;
     s.caption = QStringLiteral("Şantiye Tanımları");
     s.dataset = &ctx.dm.Tbl_Santiye;
     s.columns = {
@@ -18,7 +18,7 @@ MasterListSetup setup(data::AppContext& ctx)
 } // namespace
 
 TFrm_Santiye::TFrm_Santiye(data::AppContext& ctx, QWidget* parent)
-    : MasterListScreen(ctx, setup(ctx), parent)
+    : screens::MasterListScreen(ctx, setup(ctx), parent)
 {
 }
 

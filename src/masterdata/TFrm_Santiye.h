@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 namespace masterdata {
 
 // Construction sites on the shared Tbl_Santiye; the list is read afresh on each visit.
-class TFrm_Santiye : public MasterListScreen
+class TFrm_Santiye : public screens::MasterListScreen
 {
     Q_OBJECT
 public:

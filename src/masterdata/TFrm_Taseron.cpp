@@ -5,9 +5,9 @@
 namespace masterdata {
 
 namespace {
-MasterListSetup setup(data::AppContext& ctx)
+screens::MasterListSetup setup(data::AppContext& ctx)
 {
-    MasterListSetup s;
+    screens::MasterListSetup s;
     s.caption = QStringLiteral("Taşeron Tanımları");
     s.dataset = &ctx.dm.Tbl_Taseron;
     s.columns = {grid::GridColumn::text(QStringLiteral("TASERON_ADI"), QStringLiteral("Taşeron")),
@@ -20,7 +20,7 @@ MasterListSetup setup(data::AppContext& ctx)
 } // namespace
 
 TFrm_Taseron::TFrm_Taseron(data::AppContext& ctx, QWidget* parent)
-    : MasterListScreen(ctx, setup(ctx), parent)
+    : screens::MasterListScreen(ctx, setup(ctx), parent)
 {
 }
 

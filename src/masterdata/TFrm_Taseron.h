@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 namespace masterdata {
 
 // Subcontractors on the shared Tbl_Taseron, the newest first.
-class TFrm_Taseron : public MasterListScreen
+class TFrm_Taseron : public screens::MasterListScreen
 {
     Q_OBJECT
 public:

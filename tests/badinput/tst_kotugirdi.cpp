@@ -50,10 +50,8 @@
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "grid/LayoutStore.h"
-#include "grid/MovementListScreen.h"
 #include "maintenance/TFrm_BakimTanim.h"
 #include "maintenance/TFrm_BakimTanim_Ekle.h"
-#include "masterdata/MasterListScreen.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
@@ -62,6 +60,8 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFrmAkaryakit_RaporAracAnaliz.h"
+#include "screens/MasterListScreen.h"
+#include "screens/MovementListScreen.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -255,8 +255,9 @@ private slots:
 private:
     // Opens the screen's entry over a new row with its required fields given, runs `step`
     // on it, and returns the key of the row it saved (invalid when nothing was saved).
-    QVariant withEntry(const QString& screen, const std::function<void(ui::EntryWindow*)>& step);
-    void fillRequired(const QString& screen, ui::EntryWindow* w);
+    QVariant withEntry(const QString& screen,
+                       const std::function<void(screens::EntryWindow*)>& step);
+    void fillRequired(const QString& screen, screens::EntryWindow* w);
     QVariant committed(const QString& table, const QString& column, const QVariant& id) const;
 
     void typedText(const QString& screen, Kind kind, const QString& input);
@@ -345,7 +346,7 @@ QVariant TestKotuGirdi::committed(const QString& table, const QString& column,
     return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
 
-void TestKotuGirdi::fillRequired(const QString& screen, ui::EntryWindow* w)
+void TestKotuGirdi::fillRequired(const QString& screen, screens::EntryWindow* w)
 {
     if (auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w)) {
         choose(issue->plaka(), Plate);
@@ -368,10 +369,10 @@ void TestKotuGirdi::fillRequired(const QString& screen, ui::EntryWindow* w)
 }
 
 QVariant TestKotuGirdi::withEntry(const QString& screen,
-                                  const std::function<void(ui::EntryWindow*)>& step)
+                                  const std::function<void(screens::EntryWindow*)>& step)
 {
     data::CompanyModule& dm = m_ctx->dm;
-    auto run = [&](ui::EntryWindow* w) {
+    auto run = [&](screens::EntryWindow* w) {
         w->show();
         QApplication::setActiveWindow(w);
         if (!QTest::qWaitForWindowActive(w))
@@ -455,7 +456,7 @@ void TestKotuGirdi::typedText(const QString& screen, Kind kind, const QString& i
         bool refused;
     };
     QVector<Typed> typed;
-    const QVariant id = withEntry(screen, [&](ui::EntryWindow* w) {
+    const QVariant id = withEntry(screen, [&](screens::EntryWindow* w) {
         const QVector<TextField> fields = textFields(w);
         QVERIFY(!fields.isEmpty());
         bool anyTried = false;
@@ -521,7 +522,7 @@ void TestKotuGirdi::typedText(const QString& screen, Kind kind, const QString& i
 
 void TestKotuGirdi::typedNumber(const QString& screen, const QString& input)
 {
-    withEntry(screen, [&](ui::EntryWindow* w) {
+    withEntry(screen, [&](screens::EntryWindow* w) {
         int tried = 0;
         for (ui::NumberBox* b : w->findChildren<ui::NumberBox*>()) {
             if (!b->isVisible() || !b->isEnabled() || b->isReadOnly() || b->binding()->column() < 0)
@@ -817,7 +818,7 @@ void TestKotuGirdi::filtered(const QString& screen, const QString& input)
     QApplication::setActiveWindow(w.get());
     auto* g = w->findChild<grid::DataGrid*>();
     QVERIFY(g);
-    if (auto* list = qobject_cast<grid::MovementListScreen*>(w.get())) {
+    if (auto* list = qobject_cast<screens::MovementListScreen*>(w.get())) {
         // The boxes of the list's own filters (outside the grid, free text) take it too.
         int boxes = 0;
         for (QLineEdit* e : list->findChildren<QLineEdit*>()) {
@@ -953,7 +954,7 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
     // The issue entry opens over it and saves.
     QString opened;
     QStringList drivers;
-    const QVariant id = withEntry(QStringLiteral("cikis"), [&](ui::EntryWindow* w) {
+    const QVariant id = withEntry(QStringLiteral("cikis"), [&](screens::EntryWindow* w) {
         opened = messages(ui::MessageBox::takeShown());
         auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w);
         drivers = (file == QLatin1String("MruGuzergah.ini") ? issue->guzergah() : issue->sofor())
@@ -1336,7 +1337,7 @@ void TestKotuGirdi::directoryText(const QString& screen, Kind kind, const QStrin
 void TestKotuGirdi::gridTyped(const QString& screen, Kind kind, const QString& input)
 {
     std::unique_ptr<QDialog> w(app::screenFactory(screen)(*m_ctx, nullptr));
-    auto* list = qobject_cast<masterdata::MasterListScreen*>(w.get());
+    auto* list = qobject_cast<screens::MasterListScreen*>(w.get());
     QVERIFY(list);
     list->show();
     QApplication::setActiveWindow(list);
@@ -1467,7 +1468,7 @@ bool TestKotuGirdi::logsIn(const QString& user, const QString& password, const Q
 void TestKotuGirdi::beyondBound(const QString& screen, const QString& input,
                                 const QString& expected)
 {
-    const QVariant id = withEntry(screen, [&](ui::EntryWindow* w) {
+    const QVariant id = withEntry(screen, [&](screens::EntryWindow* w) {
         int tried = 0;
         for (ui::NumberBox* b : w->findChildren<ui::NumberBox*>()) {
             const QString field = b->binding()->field();
@@ -1506,7 +1507,7 @@ void TestKotuGirdi::beyondBound(const QString& screen, const QString& input,
 void TestKotuGirdi::litresNotAbove0(const QString& screen, const QString& input,
                                     const QString& expected)
 {
-    const QVariant id = withEntry(screen, [&](ui::EntryWindow* w) {
+    const QVariant id = withEntry(screen, [&](screens::EntryWindow* w) {
         ui::NumberBox* litres = nullptr;
         if (auto* issue = qobject_cast<fuel::TFrmAkaryakit_CikisGiris*>(w))
             litres = issue->litre();

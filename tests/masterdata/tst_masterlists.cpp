@@ -14,12 +14,12 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "grid/DataGrid.h"
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
 
-using masterdata::MasterListScreen;
+using screens::MasterListScreen;
 using testsupport::TempInstallation;
 
 namespace {

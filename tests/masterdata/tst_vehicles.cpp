@@ -21,8 +21,8 @@
 #include "fuel/TFrmAkaryakit_CikisGiris.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
-#include "grid/EntryListScreen.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
+#include "screens/EntryListScreen.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -553,7 +553,7 @@ void TestVehicles::listsFollowTheUsersRights()
     const app::ScreenFactory stations = app::screenFactory(QStringLiteral("TFrmAkaryakit_Cari"));
     QVERIFY(stations);
     std::unique_ptr<QWidget> list(stations(*m_ctx, nullptr));
-    auto* entries = qobject_cast<grid::EntryListScreen*>(list.get());
+    auto* entries = qobject_cast<screens::EntryListScreen*>(list.get());
     QVERIFY(entries);
     QCOMPARE(entries->ekleButton()->isEnabled(), mayAdd);
     QCOMPARE(entries->kopyalaButton()->isEnabled(), mayAdd);

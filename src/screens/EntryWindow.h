@@ -15,8 +15,10 @@ class Transaction;
 } // namespace db
 
 namespace ui {
-
 class TextBox;
+}
+
+namespace screens {
 
 // A window that enters one row of a list: fields bound to the current row as the list
 // left it (new, in edit or a copy) over "Kaydet" and "İptal". "Kaydet" posts the row and
@@ -71,7 +73,7 @@ protected:
     void addButtons(const QVector<QPushButton*>& left, const QVector<QPushButton*>& beforeKaydet);
     void setBand(QWidget* band) { m_band = band; }
     // "Kaydet" refuses with `message` and puts the cursor there while the box is empty.
-    void setRequired(TextBox* box, const QString& message);
+    void setRequired(ui::TextBox* box, const QString& message);
     // One more required field, checked after those added before it. `isEmpty` decides;
     // without it the field is empty when the value of the editor's bound field is NULL
     // or blank text (as the row was read back after the post).
@@ -96,7 +98,7 @@ protected:
     // with the focus in the box) when another row of `table` entered on its own screen
     // (ISLEM_YERI 0 or empty), not the current row, holds the same number, as the
     // window's transaction sees the rows. An empty number is not looked up.
-    bool documentNumberFree(TextBox* box, const QString& table);
+    bool documentNumberFree(ui::TextBox* box, const QString& table);
 
     // The steps of "Kaydet" before its commit: the focused field left (its computations
     // run), beforeSave(), the row posted and read back, the validation and the required
@@ -138,4 +140,4 @@ private:
     QPushButton* m_iptal;
 };
 
-} // namespace ui
+} // namespace screens

@@ -1,4 +1,4 @@
-#include "grid/EntryListScreen.h"
+#include "screens/EntryListScreen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,12 +10,12 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "grid/DataGrid.h"
-#include "grid/ListActions.h"
+#include "screens/EntryWindow.h"
+#include "screens/ListActions.h"
 #include "ui/ButtonBar.h"
-#include "ui/EntryWindow.h"
 #include "ui/MessageBox.h"
 
-namespace grid {
+namespace screens {
 
 namespace {
 
@@ -88,7 +88,7 @@ EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
         b->setAutoDefault(false);
     box->addWidget(bar);
 
-    m_grid = new DataGrid(this);
+    m_grid = new grid::DataGrid(this);
     m_grid->setBanded(false);
     m_grid->setReadOnly(true);
     // The designed widths as they stand; stretching would widen narrow columns too.
@@ -111,7 +111,7 @@ EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
     connect(m_excel, &QPushButton::clicked, this,
             [this] { listactions::exportToSpreadsheet(this, m_grid); });
     connect(m_kapat, &QPushButton::clicked, this, &EntryListScreen::reject);
-    connect(m_grid, &DataGrid::doubleClicked, this, &EntryListScreen::duzenle);
+    connect(m_grid, &grid::DataGrid::doubleClicked, this, &EntryListScreen::duzenle);
 }
 
 void EntryListScreen::setRows(db::Dataset* rows, db::Transaction* transaction)
@@ -174,7 +174,7 @@ void EntryListScreen::reject()
 
 void EntryListScreen::runEntry()
 {
-    std::unique_ptr<ui::EntryWindow> entry = makeEntry();
+    std::unique_ptr<EntryWindow> entry = makeEntry();
     const int result = entry->exec();
     // "Kaydet" committed and "İptal" rolled back every post; Esc leaves them pending.
     if (result == QDialog::Accepted || entry->rolledBack())
@@ -237,4 +237,4 @@ void EntryListScreen::sil()
         m_posted = false;
 }
 
-} // namespace grid
+} // namespace screens

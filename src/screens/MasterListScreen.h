@@ -21,7 +21,7 @@ namespace grid {
 class DataGrid;
 }
 
-namespace masterdata {
+namespace screens {
 
 // What one master-data list screen is made of: the shared dataset it edits inside
 // Tr_Edit1, its caption, its columns and how the rows are ordered and left behind.
@@ -99,4 +99,4 @@ private:
     bool m_posted = false; // rows posted or deleted in Tr_Edit1 since it last ended
 };
 
-} // namespace masterdata
+} // namespace screens

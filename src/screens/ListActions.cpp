@@ -1,4 +1,4 @@
-#include "grid/ListActions.h"
+#include "screens/ListActions.h"
 
 #include <QDir>
 #include <QVariant>
@@ -14,7 +14,7 @@
 #include "grid/DisVeri.h"
 #include "ui/MessageBox.h"
 
-namespace grid::listactions {
+namespace screens::listactions {
 
 namespace {
 
@@ -66,7 +66,7 @@ void Allowed::applyTo(QWidget* ekle, QWidget* kopyala, QWidget* duzenle, QWidget
     allow(sil, remove, QStringLiteral("Sil"));
 }
 
-bool haveRow(QWidget* screen, DataGrid* grid, db::Dataset& rows)
+bool haveRow(QWidget* screen, grid::DataGrid* grid, db::Dataset& rows)
 {
     const int focused = grid->currentRow();
     if (!rows.isOpen() || focused < 0 || focused >= rows.rowCount()) {
@@ -83,7 +83,7 @@ bool startNew(QWidget* screen, db::Dataset& rows)
     return guarded(screen, [&] { rows.append(); });
 }
 
-bool startEdit(QWidget* screen, DataGrid* grid, db::Dataset& rows)
+bool startEdit(QWidget* screen, grid::DataGrid* grid, db::Dataset& rows)
 {
     if (!haveRow(screen, grid, rows))
         return false;
@@ -100,7 +100,7 @@ bool startEdit(QWidget* screen, DataGrid* grid, db::Dataset& rows)
     return guarded(screen, [&] { rows.edit(); });
 }
 
-bool startCopy(QWidget* screen, DataGrid* grid, db::Dataset& rows)
+bool startCopy(QWidget* screen, grid::DataGrid* grid, db::Dataset& rows)
 {
     if (!haveRow(screen, grid, rows))
         return false;
@@ -117,7 +117,8 @@ bool startCopy(QWidget* screen, DataGrid* grid, db::Dataset& rows)
     });
 }
 
-bool removeFocused(QWidget* screen, DataGrid* grid, db::Dataset& rows, db::Transaction* commitIn)
+bool removeFocused(QWidget* screen, grid::DataGrid* grid, db::Dataset& rows,
+                   db::Transaction* commitIn)
 {
     if (!haveRow(screen, grid, rows))
         return false;
@@ -140,19 +141,19 @@ bool confirmDiscard(QWidget* screen)
                QMessageBox::No) == QMessageBox::Yes;
 }
 
-void search(DataGrid* grid, const QString& field)
+void search(grid::DataGrid* grid, const QString& field)
 {
     grid->clearFilter();
     grid->setFocus();
     grid->editFilter(grid->columnIndex(field));
 }
 
-void exportToSpreadsheet(QWidget* screen, DataGrid* grid)
+void exportToSpreadsheet(QWidget* screen, grid::DataGrid* grid)
 {
     const QString workingFolder = QDir::currentPath();
-    DataGridTarget target(grid);
-    DisVeri(screen, target, QStringLiteral("xls"), true);
+    grid::DataGridTarget target(grid);
+    grid::DisVeri(screen, target, QStringLiteral("xls"), true);
     QDir::setCurrent(workingFolder);
 }
 
-} // namespace grid::listactions
+} // namespace screens::listactions

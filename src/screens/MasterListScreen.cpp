@@ -1,4 +1,4 @@
-#include "masterdata/MasterListScreen.h"
+#include "screens/MasterListScreen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,10 +11,10 @@
 #include "db/DbError.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
-#include "grid/ListActions.h"
+#include "screens/ListActions.h"
 #include "ui/MessageBox.h"
 
-namespace masterdata {
+namespace screens {
 
 MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup& setup,
                                    QWidget* parent)
@@ -145,8 +145,8 @@ bool MasterListScreen::sil()
         return false;
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
-    if (!grid::listactions::removeFocused(this, m_grid, *ds,
-                                          m_setup.deleteCommits ? &m_ctx.dm.Tr_Edit1 : nullptr))
+    if (!listactions::removeFocused(this, m_grid, *ds,
+                                    m_setup.deleteCommits ? &m_ctx.dm.Tr_Edit1 : nullptr))
         return false;
     // Committed with everything posted before it, or waiting for "Kaydet" with it.
     m_posted = !m_setup.deleteCommits;
@@ -185,7 +185,7 @@ bool MasterListScreen::iptal()
 {
     db::Dataset* ds = m_setup.dataset;
     finishCellEdit();
-    if (hasUnsavedWork() && !grid::listactions::confirmDiscard(this))
+    if (hasUnsavedWork() && !listactions::confirmDiscard(this))
         return false;
     try {
         if (ds->isEditing())
@@ -218,4 +218,4 @@ void MasterListScreen::done(int result)
     QDialog::done(result);
 }
 
-} // namespace masterdata
+} // namespace screens

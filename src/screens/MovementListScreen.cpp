@@ -1,4 +1,4 @@
-#include "grid/MovementListScreen.h"
+#include "screens/MovementListScreen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,15 +19,15 @@
 #include "grid/DataGrid.h"
 #include "grid/DataGridTarget.h"
 #include "grid/LayoutStore.h"
-#include "grid/ListActions.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
+#include "screens/ListActions.h"
 #include "ui/ButtonBar.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
 #include "ui/TextBox.h"
 
-namespace grid {
+namespace screens {
 
 namespace {
 
@@ -199,7 +199,7 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     makeBold(m_ekle);
     box->addWidget(bar);
 
-    m_grid = new DataGrid(this);
+    m_grid = new grid::DataGrid(this);
     m_grid->setBanded(true);
     m_grid->setReadOnly(true);
     // Enter walks the cells, row after row.
@@ -217,13 +217,13 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     m_stream->setInterval(0);
     connect(m_stream, &QTimer::timeout, this, &MovementListScreen::streamStep);
 
-    m_target = std::make_unique<DataGridTarget>(m_grid);
+    m_target = std::make_unique<grid::DataGridTarget>(m_grid);
     if (!setup.layoutFile.isEmpty()) {
-        m_layout = std::make_unique<LayoutStore>(setup.layoutFile);
+        m_layout = std::make_unique<grid::LayoutStore>(setup.layoutFile);
         m_layout->addView(LayoutView, m_target.get());
     }
     if (setup.columnChooser > 0)
-        TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
+        grid::TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
 
     for (QPushButton* b :
          {m_sorgula, m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kolon, m_kapat})
@@ -254,7 +254,7 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     if (m_kolon)
         connect(m_kolon, &QPushButton::clicked, this, &MovementListScreen::kolonlar);
     connect(m_kapat, &QPushButton::clicked, this, &MovementListScreen::reject);
-    connect(m_grid, &DataGrid::doubleClicked, this, &MovementListScreen::duzenle);
+    connect(m_grid, &grid::DataGrid::doubleClicked, this, &MovementListScreen::duzenle);
 
     // Keys for what a clerk does all day, from anywhere in the window: a button that is
     // disabled (no right) ignores its key as it ignores a click.
@@ -278,7 +278,7 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
 MovementListScreen::~MovementListScreen()
 {
     if (m_setup.columnChooser > 0)
-        TFrm_Kolon_Ayarla::unregisterGrid(m_setup.columnChooser, m_target.get());
+        grid::TFrm_Kolon_Ayarla::unregisterGrid(m_setup.columnChooser, m_target.get());
 }
 
 void MovementListScreen::buildPanel(QWidget* panel)
@@ -699,8 +699,8 @@ QVector<QVariant> MovementListScreen::copyRow(const QVariant& key)
 
 void MovementListScreen::kolonlar()
 {
-    TFrm_Kolon_Ayarla::setTarget(m_setup.columnChooser);
-    TFrm_Kolon_Ayarla::Run(this);
+    grid::TFrm_Kolon_Ayarla::setTarget(m_setup.columnChooser);
+    grid::TFrm_Kolon_Ayarla::Run(this);
 }
 
-} // namespace grid
+} // namespace screens

@@ -1,4 +1,4 @@
-#include "ui/EntryWindow.h"
+#include "screens/EntryWindow.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,7 +13,7 @@
 #include "ui/MessageBox.h"
 #include "ui/TextBox.h"
 
-namespace ui {
+namespace screens {
 
 EntryWindow::EntryWindow(const QString& caption, db::Dataset& rows, db::Transaction& transaction,
                          QWidget* parent)
@@ -32,7 +32,7 @@ EntryWindow::EntryWindow(const QString& caption, db::Dataset& rows, db::Transact
         b->setMinimumWidth(85);
     }
     // "İptal" throws the typing away: no computations of the field run before it.
-    m_iptal->setProperty(EntryKeys::leavesFieldProperty, false);
+    m_iptal->setProperty(ui::EntryKeys::leavesFieldProperty, false);
     connect(m_kaydet, &QPushButton::clicked, this, &EntryWindow::kaydet);
     connect(m_iptal, &QPushButton::clicked, this, &EntryWindow::iptal);
 }
@@ -62,10 +62,10 @@ void EntryWindow::finish(QLayout* fields, bool fieldsGrow, const QVector<QWidget
     chain << m_kaydet << m_iptal;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-    EntryKeys::install(this);
+    ui::EntryKeys::install(this);
     // Any value the user writes through a field of the window counts as a change.
-    for (FieldBinding* b : findChildren<FieldBinding*>())
-        connect(b, &FieldBinding::valueChanged, this, [this] { m_userChanged = true; });
+    for (ui::FieldBinding* b : findChildren<ui::FieldBinding*>())
+        connect(b, &ui::FieldBinding::valueChanged, this, [this] { m_userChanged = true; });
     setFixedSize(size);
     if (!order.isEmpty())
         order.first()->setFocus();
@@ -78,7 +78,7 @@ void EntryWindow::addButtons(const QVector<QPushButton*>& left,
     m_rightButtons += beforeKaydet;
 }
 
-void EntryWindow::setRequired(TextBox* box, const QString& message)
+void EntryWindow::setRequired(ui::TextBox* box, const QString& message)
 {
     addRequired(box, message, [box] { return box->text().trimmed().isEmpty(); });
 }
@@ -86,7 +86,7 @@ void EntryWindow::setRequired(TextBox* box, const QString& message)
 void EntryWindow::addRequired(QWidget* field, const QString& message, std::function<bool()> isEmpty)
 {
     if (!isEmpty) {
-        auto* editor = dynamic_cast<BoundEditor*>(field);
+        auto* editor = dynamic_cast<ui::BoundEditor*>(field);
         isEmpty = [editor] {
             if (!editor || !editor->binding())
                 return true;
@@ -101,7 +101,7 @@ bool EntryWindow::checkedAndPosted()
 {
     // The field being typed in is left first, its computations run; a typed value the
     // field refused stops here, its message shown.
-    if (!FieldBinding::leaveFocused(this))
+    if (!ui::FieldBinding::leaveFocused(this))
         return false;
     try {
         beforeSave();
@@ -116,7 +116,7 @@ bool EntryWindow::checkedAndPosted()
             return false;
         }
     } catch (const db::DbError& e) {
-        MessageBox::databaseError(this, e);
+        ui::MessageBox::databaseError(this, e);
         return false;
     }
     return true;
@@ -129,7 +129,7 @@ void EntryWindow::kaydet()
     try {
         m_transaction.commitRetaining();
     } catch (const db::DbError& e) {
-        MessageBox::databaseError(this, e);
+        ui::MessageBox::databaseError(this, e);
         return;
     }
     saved();
@@ -142,14 +142,14 @@ bool EntryWindow::checks()
         return false;
     for (const Required& r : m_required)
         if (r.isEmpty()) {
-            MessageBox::warning(this, r.message);
+            ui::MessageBox::warning(this, r.message);
             r.field->setFocus();
             return false;
         }
     return true;
 }
 
-bool EntryWindow::documentNumberFree(TextBox* box, const QString& table)
+bool EntryWindow::documentNumberFree(ui::TextBox* box, const QString& table)
 {
     const QVariant number = m_rows.value(QStringLiteral("BELGENO"));
     if (number.isNull() || number.toString().trimmed().isEmpty())
@@ -163,7 +163,7 @@ bool EntryWindow::documentNumberFree(TextBox* box, const QString& table)
                            {QStringLiteral("id"), m_rows.value(m_rows.keyField())}});
     if (count.toLongLong() == 0)
         return true;
-    MessageBox::information(this, QStringLiteral("Belge No Mevcut !"));
+    ui::MessageBox::information(this, QStringLiteral("Belge No Mevcut !"));
     box->setFocus();
     return false;
 }
@@ -176,7 +176,7 @@ void EntryWindow::reread()
 bool EntryWindow::workWouldBeLost() const
 {
     return m_userChanged || m_rows.isModified() || m_postedUnsaved ||
-           FieldBinding::focusedHoldsTypedText(this);
+           ui::FieldBinding::focusedHoldsTypedText(this);
 }
 
 void EntryWindow::iptal()
@@ -190,10 +190,11 @@ void EntryWindow::iptal()
 
 bool EntryWindow::askDiscard()
 {
-    return MessageBox::show(this, QStringLiteral("Onay"),
-                            QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
-                            MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::No) == QMessageBox::Yes;
+    return ui::MessageBox::show(
+               this, QStringLiteral("Onay"),
+               QStringLiteral("Yapılan değişiklikler kaydedilmedi. Vazgeçilsin mi ?"),
+               ui::MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 void EntryWindow::discard()
@@ -204,7 +205,7 @@ void EntryWindow::discard()
         m_transaction.rollbackRetaining();
         reread();
     } catch (const db::DbError& e) {
-        MessageBox::databaseError(this, e);
+        ui::MessageBox::databaseError(this, e);
     }
     QDialog::reject();
 }
@@ -217,9 +218,9 @@ void EntryWindow::reject()
         discard();
         return;
     }
-    if (FieldBinding::focusedHoldsTypedText(this) && !FieldBinding::commitFocused(this))
+    if (ui::FieldBinding::focusedHoldsTypedText(this) && !ui::FieldBinding::commitFocused(this))
         return;
     QDialog::reject();
 }
 
-} // namespace ui
+} // namespace screens

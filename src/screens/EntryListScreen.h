@@ -9,13 +9,9 @@
 #include <memory>
 
 #include "grid/GridColumn.h"
-#include "grid/ListActions.h"
+#include "screens/ListActions.h"
 
 class QPushButton;
-
-namespace ui {
-class EntryWindow;
-}
 
 namespace data {
 struct UserRights;
@@ -24,10 +20,13 @@ namespace db {
 class Dataset;
 class Transaction;
 } // namespace db
-
 namespace grid {
-
 class DataGrid;
+}
+
+namespace screens {
+
+class EntryWindow;
 
 // How one list with an entry window looks.
 struct EntryListSetup
@@ -37,7 +36,7 @@ struct EntryListSetup
     // a heading "KAPAT" ends the button bar instead.
     QString heading;
     QIcon headingIcon;
-    QVector<GridColumn> columns;
+    QVector<grid::GridColumn> columns;
     QString searchField; // the column "Kayıt Ara" puts the cursor under
     QSize size;          // the window's fixed size
 };
@@ -55,7 +54,7 @@ class EntryListScreen : public QDialog
 public:
     EntryListScreen(const EntryListSetup& setup, QWidget* parent);
 
-    DataGrid* grid() const { return m_grid; }
+    grid::DataGrid* grid() const { return m_grid; }
     QPushButton* ekleButton() const { return m_ekle; }
     QPushButton* duzenleButton() const { return m_duzenle; }
     QPushButton* silButton() const { return m_sil; }
@@ -87,7 +86,7 @@ protected:
     // "Kayıt Ekle", after the filter is cleared and before the new row: false stops.
     virtual bool prepareNew() { return true; }
     // The entry window over the row being added, changed or copied.
-    virtual std::unique_ptr<ui::EntryWindow> makeEntry() = 0;
+    virtual std::unique_ptr<EntryWindow> makeEntry() = 0;
 
     void showEvent(QShowEvent* event) override;
     // The filter is cleared whichever way the window closes.
@@ -106,7 +105,7 @@ private:
     listactions::Allowed m_allowed;
     bool m_reading = false;
     QString m_searchField;
-    DataGrid* m_grid;
+    grid::DataGrid* m_grid;
     QPushButton* m_ekle;
     QPushButton* m_duzenle;
     QPushButton* m_sil;
@@ -116,4 +115,4 @@ private:
     QPushButton* m_kapat;
 };
 
-} // namespace grid
+} // namespace screens

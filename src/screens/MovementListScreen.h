@@ -13,7 +13,7 @@
 
 #include "db/Dataset.h"
 #include "grid/GridColumn.h"
-#include "grid/ListActions.h"
+#include "screens/ListActions.h"
 
 class QComboBox;
 class QLabel;
@@ -30,12 +30,13 @@ class Transaction;
 namespace ui {
 class DateBox;
 }
-
 namespace grid {
-
 class DataGrid;
 class DataGridTarget;
 class LayoutStore;
+} // namespace grid
+
+namespace screens {
 
 // One filter of a movement list's panel: a choice from a list (its key number reaches
 // the server) or a typed text (compared exactly as typed).
@@ -76,7 +77,7 @@ struct MovementListSetup
     QString heading; // the title strip's text, in capitals
     QIcon headingIcon;
     QColor buttonColor;
-    QVector<GridColumn> columns;
+    QVector<grid::GridColumn> columns;
     QString searchField; // the column "Kayıt Ara" puts the cursor under
 
     // The statement, rebuilt on every "Sorgula":
@@ -107,7 +108,7 @@ struct MovementListSetup
     // The newest first (the dates descending), or the oldest first.
     bool newestFirst = true;
 
-    // The saved grid layout (LayoutStore); empty when the list keeps none.
+    // The saved grid layout (grid::LayoutStore); empty when the list keeps none.
     QString layoutFile;
     // The column chooser's target number for the grid; 0 when the list has no
     // "Kolon Gizle/Göster".
@@ -158,7 +159,7 @@ public:
     QVector<int> offeredCounts() const;
     static QString recordCountText(int count);
 
-    DataGrid* grid() const { return m_grid; }
+    grid::DataGrid* grid() const { return m_grid; }
     ui::DateBox* startBox() const { return m_start; }
     ui::DateBox* endBox() const { return m_end; }
     QComboBox* countChoice() const { return m_count; } // none without a choice
@@ -175,7 +176,7 @@ public:
     QPushButton* kapatButton() const { return m_kapat; }
     QWidget* buttonStrip() const { return m_buttonStrip; }
     QWidget* titleStrip() const { return m_titleStrip; }
-    LayoutStore* layoutStore() const { return m_layout.get(); } // none without a file
+    grid::LayoutStore* layoutStore() const { return m_layout.get(); } // none without a file
     QLabel* stripNote() const { return m_stripNote; }
     QLabel* panelNote() const { return m_panelNote; }
 
@@ -264,10 +265,10 @@ private:
     QPushButton* m_excel;
     QPushButton* m_kolon = nullptr;
     QPushButton* m_kapat;
-    DataGrid* m_grid;
+    grid::DataGrid* m_grid;
     QTimer* m_stream;
-    std::unique_ptr<DataGridTarget> m_target;
-    std::unique_ptr<LayoutStore> m_layout;
+    std::unique_ptr<grid::DataGridTarget> m_target;
+    std::unique_ptr<grid::LayoutStore> m_layout;
 };
 
-} // namespace grid
+} // namespace screens
