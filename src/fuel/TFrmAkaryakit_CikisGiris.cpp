@@ -17,10 +17,10 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "fuel/IssueEntry.h"
+#include "fuel/IssueReceipt.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
-#include "reports/Printing.h"
-#include "reports/TFrmAkaryakit_TankerDurum.h"
+#include "printing/Printing.h"
 #include "ui/CheckBox.h"
 #include "ui/DateBox.h"
 #include "ui/FieldBinding.h"
@@ -732,18 +732,18 @@ void TFrmAkaryakit_CikisGiris::yazdir()
 {
     if (!postCurrent())
         return;
-    reports::PrintJob receipt;
-    if (run([&] { receipt = reports::issueReceipt(m_ctx, m_issue); }))
-        reports::preview(this, m_ctx.paths, receipt);
+    printing::PrintJob receipt;
+    if (run([&] { receipt = issueReceipt(m_ctx, m_issue); }))
+        printing::preview(this, m_ctx.paths, receipt);
 }
 
 void TFrmAkaryakit_CikisGiris::ciktiTasarla()
 {
     if (!postCurrent())
         return;
-    reports::PrintJob receipt;
-    if (run([&] { receipt = reports::issueReceipt(m_ctx, m_issue); }))
-        reports::design(this, m_ctx.paths, receipt);
+    printing::PrintJob receipt;
+    if (run([&] { receipt = issueReceipt(m_ctx, m_issue); }))
+        printing::design(this, m_ctx.paths, receipt);
 }
 
 void TFrmAkaryakit_CikisGiris::aracEkle()
@@ -791,10 +791,23 @@ void TFrmAkaryakit_CikisGiris::istasyonEkle()
     m_istasyon->setFocus();
 }
 
+namespace {
+TFrmAkaryakit_CikisGiris::ScreenOpener& tankerStatusOpener()
+{
+    static TFrmAkaryakit_CikisGiris::ScreenOpener opener;
+    return opener;
+}
+} // namespace
+
+void TFrmAkaryakit_CikisGiris::setTankerStatusOpener(ScreenOpener opener)
+{
+    tankerStatusOpener() = std::move(opener);
+}
+
 void TFrmAkaryakit_CikisGiris::tankerDurum()
 {
-    reports::TFrmAkaryakit_TankerDurum screen(m_ctx, this);
-    screen.exec();
+    if (tankerStatusOpener())
+        tankerStatusOpener()(m_ctx, this);
 }
 
 } // namespace fuel

@@ -3,6 +3,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 #include "db/Dataset.h"
 #include "fuel/IssueComputations.h"
 #include "screens/EntryWindow.h"
@@ -52,7 +54,11 @@ public:
     void ciktiTasarla();
     void aracEkle();
     void istasyonEkle();
+    // "Tanker Durum": the screen the program handed in through setTankerStatusOpener(),
+    // modal over this window (the report screens sit beside the fuel screens).
     void tankerDurum();
+    using ScreenOpener = std::function<void(data::AppContext& ctx, QWidget* parent)>;
+    static void setTankerStatusOpener(ScreenOpener opener);
 
     // Applies Ayarlar/Yeni.ini to the fields / remembers the fields there.
     void applyDefaults();

@@ -5,8 +5,6 @@
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
 #include "data/ReportPeriod.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportPreview.h"
 #include "screens/ReportFilterPanel.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
@@ -54,7 +52,7 @@ TFrmAkaryakit_RaporAracAnaliz::TFrmAkaryakit_RaporAracAnaliz(data::AppContext& c
                                                              data::FormatItem* tutar,
                                                              data::FormatItem* saat,
                                                              QWidget* parent)
-    : screens::ReportFiguresScreen(declare(ctx, vehicles, *tutar, *saat), ctx, parent), m_ctx(ctx),
+    : screens::ReportFiguresScreen(declare(ctx, vehicles, *tutar, *saat), ctx, parent),
       m_vehicles(vehicles), m_tutarFormat(tutar), m_saatFormat(saat)
 {
     setObjectName(QStringLiteral("TFrmAkaryakit_RaporAracAnaliz"));
@@ -145,29 +143,6 @@ ui::DateBox* TFrmAkaryakit_RaporAracAnaliz::endBox() const
 ui::LookupCombo* TFrmAkaryakit_RaporAracAnaliz::plateBox() const
 {
     return static_cast<ui::LookupCombo*>(filterPanel()->editor(Plate));
-}
-
-SourceOptions TFrmAkaryakit_RaporAracAnaliz::printOptions() const
-{
-    SourceOptions options;
-    for (const screens::ReportPrintField& field : setup().printFields) {
-        const screens::ReportFigure* figure = printFigure(field.name);
-        if (!figure || !figure->isNumber)
-            continue;
-        if (figure->format)
-            options.format({field.name}, figure->format);
-        else if (!figure->picture.isEmpty())
-            options.picture({field.name}, figure->picture);
-    }
-    return options;
-}
-
-void TFrmAkaryakit_RaporAracAnaliz::showPrint(const db::Dataset& table, bool design)
-{
-    if (design)
-        designReport(this, m_ctx.paths, setup().templateName, table, printOptions());
-    else
-        previewReport(this, m_ctx.paths, setup().templateName, table, printOptions());
 }
 
 } // namespace reports

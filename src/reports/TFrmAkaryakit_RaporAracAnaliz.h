@@ -2,7 +2,7 @@
 
 #include "data/FormatItem.h"
 #include "db/Dataset.h"
-#include "reports/SourceOptions.h"
+#include "printing/Formats.h"
 #include "screens/ReportFiguresScreen.h"
 
 namespace data {
@@ -41,10 +41,7 @@ public:
     // The vehicles offered in the plate drop-down.
     db::Dataset& vehicles() { return *m_vehicles; }
     // How the print table's numbers read in the report: as the figures they come from.
-    SourceOptions printOptions() const;
-
-protected:
-    void showPrint(const db::Dataset& table, bool design) override;
+    printing::Formats printOptions() const { return printFormats(); }
 
 private:
     TFrmAkaryakit_RaporAracAnaliz(data::AppContext& ctx, db::Dataset* vehicles,
@@ -53,7 +50,6 @@ private:
                                                const data::FormatItem& tutar,
                                                const data::FormatItem& saat);
 
-    data::AppContext& m_ctx;
     db::Dataset* m_vehicles;
     // The fixed pictures of the money and hour figures, as items so the report uses them too.
     data::FormatItem* m_tutarFormat;

@@ -15,8 +15,7 @@
 
 #include "data/AppContext.h"
 #include "db/Query.h"
-#include "reports/Printing.h"
-#include "reports/ReportEngine.h"
+#include "reports/TankerStatusList.h"
 
 namespace reports {
 
@@ -43,7 +42,7 @@ const char* const ValueLabels[] = {"Kapasitesi :", "Başlangıç :", "Alım :", 
 
 void TFrmAkaryakit_TankerDurum::print()
 {
-    reports::preview(this, m_ctx.paths, tankerStatusList(m_ctx, m_rows, tankerUyari()));
+    printing::preview(this, m_ctx.paths, tankerStatusList(m_ctx, m_rows, tankerUyari()));
 }
 
 TFrmAkaryakit_TankerDurum::TFrmAkaryakit_TankerDurum(data::AppContext& ctx, QWidget* parent)

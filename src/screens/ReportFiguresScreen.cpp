@@ -11,6 +11,7 @@
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
 #include "db/DbError.h"
+#include "printing/Printing.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportFilterPanel.h"
 #include "screens/ReportReader.h"
@@ -314,6 +315,29 @@ void ReportFiguresScreen::fillPrintTable()
         m_print.setValue(p.name, value);
     }
     m_print.post();
+}
+
+printing::Formats ReportFiguresScreen::printFormats() const
+{
+    printing::Formats formats;
+    for (const ReportPrintField& field : m_setup.printFields) {
+        const ReportFigure* figure = printFigure(field.name);
+        if (!figure || !figure->isNumber)
+            continue;
+        if (figure->format)
+            formats.format({field.name}, figure->format);
+        else if (!figure->picture.isEmpty())
+            formats.picture({field.name}, figure->picture);
+    }
+    return formats;
+}
+
+void ReportFiguresScreen::showPrint(const db::Dataset& table, bool design)
+{
+    if (design)
+        printing::designReport(this, m_ctx.paths, m_setup.templateName, table, printFormats());
+    else
+        printing::previewReport(this, m_ctx.paths, m_setup.templateName, table, printFormats());
 }
 
 void ReportFiguresScreen::print()

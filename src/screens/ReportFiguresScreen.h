@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include "db/Dataset.h"
+#include "printing/Formats.h"
 #include "screens/ReportFiguresSetup.h"
 
 class QGroupBox;
@@ -59,6 +60,8 @@ public:
     const ReportFigure* printFigure(const QString& printField) const;
     // The one-row table the template prints from, as the last print or design left it.
     const db::Dataset& printTable() const { return m_print; }
+    // How its numbers print: each as the figure it comes from shows it.
+    printing::Formats printFormats() const;
     bool isReading() const;
 
     // "Sorgula"; false when a required value was empty (the warning said so).
@@ -75,8 +78,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    // Shows the filled print table in the preview, or in the designer.
-    virtual void showPrint(const db::Dataset& table, bool design) = 0;
+    // Shows the filled print table in the preview of the template, or in the designer.
+    virtual void showPrint(const db::Dataset& table, bool design);
 
 private:
     void buildResults();

@@ -14,8 +14,8 @@
 #include "grid/DataGrid.h"
 #include "grid/DataGridTarget.h"
 #include "grid/LayoutStore.h"
-#include "grid/ListActions.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
+#include "screens/ListActions.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportFilterPanel.h"
 #include "screens/ReportReader.h"
@@ -119,7 +119,7 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
         connect(m_kolon, &QPushButton::clicked, this, &ReportScreen::kolonlar);
     if (m_excel)
         connect(m_excel, &QPushButton::clicked, this,
-                [this] { grid::listactions::exportToSpreadsheet(this, m_grid); });
+                [this] { listactions::exportToSpreadsheet(this, m_grid); });
     if (m_yazdir)
         connect(m_yazdir, &QPushButton::clicked, this, &ReportScreen::yazdir);
     connect(m_kapat, &QPushButton::clicked, this, &ReportScreen::reject);
@@ -227,9 +227,9 @@ void ReportScreen::kolonlar()
     grid::TFrm_Kolon_Ayarla::Run(this);
 }
 
-ReportTable ReportScreen::shownTable() const
+printing::TablePrint ReportScreen::shownTable() const
 {
-    ReportTable t;
+    printing::TablePrint t;
     t.reportName = m_setup.printName;
     t.title = m_setup.printTitle.isEmpty() ? m_setup.heading : m_setup.printTitle;
     t.filterLines = m_panel->filterLines();
@@ -240,7 +240,7 @@ ReportTable ReportScreen::shownTable() const
         const grid::GridColumn& c = m_grid->column(logical);
         if (c.field.isEmpty())
             continue;
-        ReportTable::Column col;
+        printing::TableColumn col;
         col.field = c.field;
         col.caption = m_grid->columnCaption(logical);
         col.width = m_grid->columnWidth(logical);
@@ -258,12 +258,13 @@ ReportTable ReportScreen::shownTable() const
             values.append(m_grid->cellValue(row, logical));
         t.rows.append(values);
     }
+    t.companyTitle = printing::companyTitle(m_ctx);
     return t;
 }
 
 void ReportScreen::yazdir()
 {
-    // The printed table goes through the print seam once it is in place.
+    printing::previewTable(this, m_ctx.paths, shownTable());
 }
 
 } // namespace screens

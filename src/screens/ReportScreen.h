@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "db/Dataset.h"
+#include "printing/Printing.h"
 #include "screens/ReportSetup.h"
 
 class QPushButton;
@@ -23,27 +24,6 @@ namespace screens {
 class ReportBusy;
 class ReportFilterPanel;
 class ReportReader;
-
-// What the grid shows, as a printed table takes it: the visible columns in their order,
-// the rows passing the filter in the grid's order, the footers, the filters used.
-struct ReportTable
-{
-    struct Column
-    {
-        QString field;
-        QString caption;
-        int width = 80;
-        Qt::Alignment alignment = Qt::AlignLeft;
-        QString picture; // the grid's number picture, empty for text
-        bool summed = false;
-    };
-    QString reportName;
-    QString title;
-    QStringList filterLines;
-    QVector<Column> columns;
-    QVector<QVector<QVariant>> rows;
-    QVector<QVariant> footers; // per column, invalid where none
-};
 
 // A report screen of many rows, made from a ReportSetup: a title strip with
 // "Kolon Gizle/Göster", "Excel'e Aktar", "Yazdır" and "KAPAT", the filter panel with
@@ -86,8 +66,9 @@ public:
     bool query();
     // "İptal": stops the read under way; the grid stays empty.
     void cancelRead();
-    // What "Yazdır" prints: the columns, rows and footers the grid shows now.
-    ReportTable shownTable() const;
+    // What "Yazdır" prints: the columns shown in their order, the rows passing the filter
+    // in the grid's order, the footers, the filters used, the company.
+    printing::TablePrint shownTable() const;
 
 signals:
     // A read ended (rows in, refused, or cancelled).

@@ -56,9 +56,9 @@
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
 #include "masterdata/TFrmAkaryakit_Tanker.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportFiles.h"
-#include "reports/ReportPreview.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportFiles.h"
+#include "printing/ReportPreview.h"
 #include "reports/TFrmAkaryakit_RaporAracAnaliz.h"
 #include "screens/MasterListScreen.h"
 #include "screens/MovementListScreen.h"
@@ -689,7 +689,7 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
 {
     const QString file =
         data::InstallPaths::join(m_ctx->paths.reportDir(), QStringLiteral("2.fr3"));
-    reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("2.fr3"));
+    printing::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("2.fr3"));
     const QByteArray good = readAll(file);
     QVERIFY(!good.isEmpty());
     auto restore = qScopeGuard([&] { writeAll(file, good); });
@@ -722,9 +722,9 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
     bool reached = false;
     auto look = [&](QDialog* d) {
         title = d->windowTitle();
-        if (auto* p = qobject_cast<reports::ReportPreview*>(d))
+        if (auto* p = qobject_cast<printing::ReportPreview*>(d))
             notice = p->noticeText();
-        if (auto* designer = qobject_cast<reports::ReportDesigner*>(d);
+        if (auto* designer = qobject_cast<printing::ReportDesigner*>(d);
             designer && damage == QLatin1String("farkli")) {
             ui::FileDialog::setAnswer(odd);
             savedAs = designer->saveAs();
@@ -732,9 +732,9 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
         d->reject();
     };
     if (preview)
-        testsupport::onModal<reports::ReportPreview>(look, &reached);
+        testsupport::onModal<printing::ReportPreview>(look, &reached);
     else
-        testsupport::onModal<reports::ReportDesigner>(look, &reached);
+        testsupport::onModal<printing::ReportDesigner>(look, &reached);
     (preview ? w.yazdirButton() : w.tasarlaButton())->click();
     const QString shown = messages(ui::MessageBox::takeShown());
     if (expected.isEmpty()) {

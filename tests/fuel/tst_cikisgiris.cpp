@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/Commands.h"
 #include "data/AppContext.h"
 #include "data/IniFile.h"
 #include "db/Database.h"
@@ -23,8 +24,8 @@
 #include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
 #include "masterdata/TFrmAkaryakit_CariGiris.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportPreview.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportPreview.h"
 #include "reports/TFrmAkaryakit_TankerDurum.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -128,6 +129,7 @@ private:
 
 void TestCikisGiris::initTestCase()
 {
+    app::registerScreens(); // what the program hands the entry ("Tanker Durum")
     m_inst = std::make_unique<TempInstallation>();
     QVERIFY(m_inst->isValid());
     m_ctx = m_inst->openCompany();
@@ -1130,8 +1132,8 @@ void TestCikisGiris::buttonLeavesTheField()
         QTest::mouseClick(w->kaydetButton(), Qt::LeftButton);
     } else {
         bool reached = false;
-        testsupport::onModal<reports::ReportPreview>(
-            [&](reports::ReportPreview* p) {
+        testsupport::onModal<printing::ReportPreview>(
+            [&](printing::ReportPreview* p) {
                 for (auto it = expected.cbegin(); it != expected.cend(); ++it)
                     printed[it.key()] = dm.Tbl_Cikis.value(it.key());
                 p->reject();
@@ -1303,8 +1305,8 @@ void TestCikisGiris::receiptShowsThisIssueOnly()
     w->belgeNo()->binding()->write(QStringLiteral("FİŞ-77"));
     QString text;
     bool reached = false;
-    testsupport::onModal<reports::ReportPreview>(
-        [&](reports::ReportPreview* p) {
+    testsupport::onModal<printing::ReportPreview>(
+        [&](printing::ReportPreview* p) {
             if (p->prepared())
                 text = p->prepared()->lines().join(QLatin1Char('\n'));
             p->reject();
@@ -1320,8 +1322,8 @@ void TestCikisGiris::receiptShowsThisIssueOnly()
     // "Çıktı Tasarla": the same template over the issue's columns in the designer.
     QString title;
     QStringList fields;
-    testsupport::onModal<reports::ReportDesigner>(
-        [&](reports::ReportDesigner* d) {
+    testsupport::onModal<printing::ReportDesigner>(
+        [&](printing::ReportDesigner* d) {
             title = d->windowTitle();
             for (int i = 0; i < d->fieldList()->count(); ++i)
                 fields << d->fieldList()->item(i)->text();

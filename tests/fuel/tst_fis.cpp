@@ -12,8 +12,8 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "fuel/TFrmAkaryakit_CikisGiris.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportPreview.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportPreview.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 #include "ui/LookupCombo.h"
@@ -112,8 +112,8 @@ void TestFis::slipReadsAsTheScreen()
 
     QStringList lines;
     bool reached = false;
-    testsupport::onModal<reports::ReportPreview>(
-        [&](reports::ReportPreview* p) {
+    testsupport::onModal<printing::ReportPreview>(
+        [&](printing::ReportPreview* p) {
             QVERIFY(p->prepared());
             lines = p->prepared()->lines();
             const QString out = qEnvironmentVariable("VEK_GRAB_DIR");

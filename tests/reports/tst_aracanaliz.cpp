@@ -13,9 +13,9 @@
 
 #include "data/AppContext.h"
 #include "db/Query.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportPreview.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportPreview.h"
 #include "reports/TFrmAkaryakit_RaporAracAnaliz.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -409,8 +409,8 @@ void TestAracAnaliz::yazdirPreviewsFigures()
     QStringList lines;
     QString notice;
     bool reached = false;
-    testsupport::onModal<reports::ReportPreview>(
-        [&](reports::ReportPreview* p) {
+    testsupport::onModal<printing::ReportPreview>(
+        [&](printing::ReportPreview* p) {
             if (p->prepared())
                 lines = p->prepared()->lines();
             notice = p->noticeText();
@@ -458,8 +458,8 @@ void TestAracAnaliz::tasarlaOpensDesigner()
     QString title;
     QStringList fields;
     bool reached = false;
-    testsupport::onModal<reports::ReportDesigner>(
-        [&](reports::ReportDesigner* d) {
+    testsupport::onModal<printing::ReportDesigner>(
+        [&](printing::ReportDesigner* d) {
             title = d->windowTitle();
             for (int i = 0; i < d->fieldList()->count(); ++i)
                 fields << d->fieldList()->item(i)->text();
@@ -513,8 +513,8 @@ void TestAracAnaliz::grabDemo()
         query(w, plate, from, to);
         QVERIFY(w.grab().save(out + QStringLiteral("/aracanaliz.png")));
         bool reached = false;
-        testsupport::onModal<reports::ReportPreview>(
-            [&](reports::ReportPreview* p) {
+        testsupport::onModal<printing::ReportPreview>(
+            [&](printing::ReportPreview* p) {
                 p->grab().save(out + QStringLiteral("/aracanaliz-onizleme.png"));
             },
             &reached);

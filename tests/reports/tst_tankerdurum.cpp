@@ -13,11 +13,11 @@
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
 #include "db/Query.h"
-#include "reports/Printing.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportFiles.h"
-#include "reports/ReportPreview.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportFiles.h"
+#include "printing/ReportPreview.h"
 #include "reports/TFrmAkaryakit_TankerDurum.h"
+#include "reports/TankerStatusList.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 
@@ -304,13 +304,13 @@ void TestTankerDurum::printedTemplate()
                250);
     TFrmAkaryakit_TankerDurum w(*m_ctx);
     QFile::remove(m_ctx->paths.reportDir() + QStringLiteral("/1.fr3"));
-    const QString file = reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
+    const QString file = printing::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
     // What "Yazdır" hands the template.
-    const reports::PrintJob job = reports::tankerStatusList(*m_ctx, w.rows(), w.tankerUyari());
+    const printing::PrintJob job = reports::tankerStatusList(*m_ctx, w.rows(), w.tankerUyari());
     QCOMPARE(job.templateName, QStringLiteral("1.fr3"));
-    reports::ReportEngine engine;
+    printing::ReportEngine engine;
     QVERIFY2(engine.load(file), qPrintable(engine.error()));
-    engine.setSource(job.names, job.rows, job.options);
+    engine.setSource(job.names, job.rows, job.formats);
     auto prepared = engine.prepare();
     QVERIFY2(prepared, qPrintable(engine.error()));
     QCOMPARE(prepared->pageCount(), pages);
@@ -352,27 +352,27 @@ void TestTankerDurum::templateWrittenOnlyWhenMissing()
     const QString dir = m_ctx->paths.reportDir();
     const QString path = dir + QStringLiteral("/1.fr3");
     QDir(dir).removeRecursively();
-    QCOMPARE(reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3")), path);
+    QCOMPARE(printing::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3")), path);
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), reports::ReportFiles::shipped(QStringLiteral("1.fr3")));
+    QCOMPARE(written.readAll(), printing::ReportFiles::shipped(QStringLiteral("1.fr3")));
     written.close();
 
     // The copy an earlier version wrote, never changed since, gives way to the new one.
-    QVERIFY(reports::ReportFiles::isEarlierShippedCopy(QStringLiteral(VEK_EARLIER_TANKER_LIST),
-                                                       QStringLiteral("1.fr3")));
+    QVERIFY(printing::ReportFiles::isEarlierShippedCopy(QStringLiteral(VEK_EARLIER_TANKER_LIST),
+                                                        QStringLiteral("1.fr3")));
     QFile::remove(path);
     QVERIFY(QFile::copy(QStringLiteral(VEK_EARLIER_TANKER_LIST), path));
-    reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
+    printing::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), reports::ReportFiles::shipped(QStringLiteral("1.fr3")));
+    QCOMPARE(written.readAll(), printing::ReportFiles::shipped(QStringLiteral("1.fr3")));
     written.close();
 
     QFile changed(path);
     QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
     changed.write("kendi şablonum");
     changed.close();
-    reports::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
+    printing::ReportFiles::templatePath(m_ctx->paths, QStringLiteral("1.fr3"));
     QVERIFY(changed.open(QIODevice::ReadOnly));
     QCOMPARE(changed.readAll(), QByteArray("kendi şablonum"));
     changed.close();
@@ -389,8 +389,8 @@ void TestTankerDurum::yazdirOpensPreview()
     QVERIFY(w->yazdirButton()->isEnabled());
     int pages = 0;
     bool reached = false;
-    testsupport::onModal<reports::ReportPreview>(
-        [&](reports::ReportPreview* p) {
+    testsupport::onModal<printing::ReportPreview>(
+        [&](printing::ReportPreview* p) {
             pages = p->pageCount();
             const QString out = qEnvironmentVariable("VEK_GRAB_DIR");
             if (!out.isEmpty())

@@ -12,23 +12,27 @@
 
 #include <memory>
 
-#include "ReportTesting.h"
 #include "data/AppContext.h"
 #include "data/FormatItem.h"
 #include "data/NumberFormat.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
-#include "reports/Printing.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportFiles.h"
-#include "reports/ReportPreview.h"
-#include "reports/TableSource.h"
+#include "fuel/IssueReceipt.h"
+#include "printing/Printing.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportFiles.h"
+#include "printing/ReportPreview.h"
+#include "printing/ReportTesting.h"
+#include "printing/TableSource.h"
+#include "reports/TankerStatusList.h"
 #include "support/TempInstallation.h"
 #include "ui/MessageBox.h"
 
+using namespace printing;
 using namespace reports;
-using namespace reportstest;
+using fuel::issueReceipt;
+using namespace printingtest;
 
 namespace {
 
@@ -246,7 +250,7 @@ void TstTemplates::shippedTemplate_data()
                      data::formatNumber(sums[4] * 100 / sums[0], QStringLiteral("0.0"));
         expected << total.join(QLatin1Char('\t')) << ql.display(threshold);
         m_sources.insert(QStringLiteral("tankers"),
-                         TableSource::factory(job.names, job.rows, job.options));
+                         TableSource::factory(job.names, job.rows, job.formats));
         QTest::newRow("1.fr3 tankers") << "1.fr3"
                                        << "tankers" << 1 << expected << absent;
     }
@@ -334,7 +338,7 @@ void TstTemplates::shippedTemplate_data()
         const QStringList names{"PLAKA",      "MIKTAR", "ORT_MIKTAR", "TUTAR",   "ORT_TUTAR",
                                 "KM_HARCAMA", "GUN",    "KM",         "BTARIH",  "STARIH",
                                 "KM_LT",      "LT_KM",  "SAAT_LT",    "LT_SAAT", "TOPLAM_SAAT"};
-        SourceOptions options;
+        Formats options;
         options
             .format({QStringLiteral("MIKTAR"), QStringLiteral("ORT_MIKTAR"),
                      QStringLiteral("KM_LT"), QStringLiteral("LT_KM"), QStringLiteral("SAAT_LT"),
@@ -405,7 +409,7 @@ void TstTemplates::shippedTemplate()
             }
         }
         QCOMPARE(job.templateName, name);
-        factory = TableSource::factory(job.names, job.rows, job.options);
+        factory = TableSource::factory(job.names, job.rows, job.formats);
     } else {
         QVERIFY(m_sources.contains(source));
         factory = m_sources.value(source);
@@ -474,7 +478,7 @@ void TstTemplates::tableSource()
 {
     data::FormatItem litres(data::FormatItem::Kind::ListDisplay, 0);
     litres.set(0, QStringLiteral(",0 LT;-,0 LT"), QStringLiteral(",0;-,0"));
-    SourceOptions options;
+    Formats options;
     options.format({QStringLiteral("miktar")}, &litres);
     options.currentRowOnly = true; // a table has no current row: every row prints
     TableSource t({"PLAKA", "MIKTAR", "TARIH", "DOLU", "ORAN"},

@@ -17,6 +17,8 @@
 #include "grid/DataGrid.h"
 #include "grid/LayoutStore.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
+#include "printing/Printing.h"
+#include "printing/ReportPreview.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportFiguresScreen.h"
 #include "screens/ReportFilterPanel.h"
@@ -79,6 +81,7 @@ private slots:
     void iptalStopsLongRead();
     void databaseErrorWhileOpening();
     void excelExportsShownRows();
+    void yazdirPrintsColumnsShown();
     void columnChooserAndLayout();
     void escCloses_data();
     void escCloses();
@@ -263,7 +266,7 @@ void TestReportKit::filterRowHidesRows()
     QCOMPARE(plates(*w), QStringList({PlateA, PlateA}));
     QCOMPARE(g->footerValue(litres).toDouble(), 125.5);
 
-    const screens::ReportTable t = w->shownTable();
+    const printing::TablePrint t = w->shownTable();
     QCOMPARE(t.reportName, QStringLiteral("DenemeRapor"));
     QCOMPARE(t.title, QStringLiteral("DENEME RAPORU"));
     QStringList captions;
@@ -393,6 +396,48 @@ void TestReportKit::excelExportsShownRows()
     // The captions, the row shown, the footers.
     QCOMPARE(sheet.size(), 3);
     QCOMPARE(sheet[1][0].text, PlateB);
+}
+
+// "Yazdır" prints what the grid shows: its visible columns, the rows its filter row
+// lets through, their footers, the period used.
+void TestReportKit::yazdirPrintsColumnsShown()
+{
+    auto w = open(tinySetup());
+    QVERIFY(w);
+    QVERIFY(waitRead(*w));
+    grid::DataGrid* g = w->grid();
+    g->setFilterText(g->columnIndex(QStringLiteral("PLAKA")), PlateA);
+    g->setColumnVisible(g->columnIndex(QStringLiteral("TUTAR")), false);
+    const QString litreSum = g->footerText(g->columnIndex(QStringLiteral("LT")));
+    QVERIFY(!litreSum.isEmpty());
+
+    QStringList lines;
+    bool reached = false;
+    testsupport::onModal<printing::ReportPreview>(
+        [&](printing::ReportPreview* p) {
+            if (p->prepared())
+                lines = p->prepared()->lines();
+            p->reject();
+        },
+        &reached);
+    QTest::mouseClick(w->yazdirButton(), Qt::LeftButton);
+    QVERIFY(reached);
+    const QString text = lines.join(QLatin1Char('\n'));
+    const QString period =
+        QStringLiteral("%1 - %2").arg(m_first.toString(QStringLiteral("dd.MM.yyyy")),
+                                      QDate(m_first.year(), m_first.month(), m_first.daysInMonth())
+                                          .toString(QStringLiteral("dd.MM.yyyy")));
+    for (const QString& expected :
+         {QStringLiteral("DENEME RAPORU"), QStringLiteral("Araç Plaka"), QStringLiteral("Litre"),
+          QStringLiteral("LT/KM"), PlateA, period, litreSum.trimmed()})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n--\n") + text));
+    // The hidden column and the filtered row do not print.
+    QVERIFY2(!text.contains(QStringLiteral("Tutar")), qPrintable(text));
+    QVERIFY2(!text.contains(PlateB), qPrintable(text));
+    // The same table through the same code, for the pages.
+    const QVector<QStringList> pages = printing::printedPages(m_ctx->paths, w->shownTable());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].join(QLatin1Char('\n')).contains(QStringLiteral("Sayfa 1 / 1")));
 }
 
 void TestReportKit::columnChooserAndLayout()

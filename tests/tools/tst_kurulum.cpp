@@ -20,7 +20,7 @@
 #include "db/Query.h"
 #include "db/ScriptRunner.h"
 #include "db/Transaction.h"
-#include "reports/ReportFiles.h"
+#include "printing/ReportFiles.h"
 #include "support/TempDb.h"
 
 using Rows = QVector<QVariantList>;
@@ -309,11 +309,11 @@ void TstKurulum::reportTemplateWrittenNeverOverwritten()
 {
     QFETCH(QString, name);
     QFETCH(QString, title);
-    QVERIFY(reports::ReportFiles::shippedNames().contains(name));
+    QVERIFY(printing::ReportFiles::shippedNames().contains(name));
     const setup::InstallOptions o = optionsIn(m_tmp);
     QFile written(o.programDir + QStringLiteral("/Rapor/") + name);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    const QByteArray shipped = reports::ReportFiles::shipped(name);
+    const QByteArray shipped = printing::ReportFiles::shipped(name);
     QVERIFY(shipped.contains(title.toUtf8()));
     QCOMPARE(written.readAll(), shipped);
 
@@ -328,11 +328,11 @@ void TstKurulum::reportTemplateWrittenNeverOverwritten()
     setup::Installer(other).run();
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), QByteArray("kendi şablonum"));
-    for (const QString& shippedName : reports::ReportFiles::shippedNames()) {
+    for (const QString& shippedName : printing::ReportFiles::shippedNames()) {
         QFile f(other.programDir + QStringLiteral("/Rapor/") + shippedName);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(shippedName));
         if (shippedName != name)
-            QCOMPARE(f.readAll(), reports::ReportFiles::shipped(shippedName));
+            QCOMPARE(f.readAll(), printing::ReportFiles::shipped(shippedName));
     }
 }
 

@@ -19,7 +19,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "reports/ReportFiles.h"
+#include "printing/ReportFiles.h"
 
 namespace setup {
 
@@ -434,7 +434,7 @@ InstallResult Installer::run(const Progress& progress)
     }
     // The program's own report templates; one already there is kept as it is.
     QString reportError;
-    if (!reports::ReportFiles::writeMissing(m_paths.reportDir(), &reportError))
+    if (!printing::ReportFiles::writeMissing(m_paths.reportDir(), &reportError))
         throw SetupError(reportError);
     const QStringList planned = plannedFiles();
     // Leftovers of a run whose note was lost carry names only this tool gives.

@@ -2,13 +2,13 @@
 
 #include <QDialog>
 
-#include "reports/ReportEngine.h"
+#include "printing/ReportEngine.h"
 
 class QComboBox;
 class QDoubleSpinBox;
 class QRadioButton;
 
-namespace reports {
+namespace printing {
 
 // "Sayfa Yapısı": the paper, its orientation and the four margins in millimetres for
 // the report being previewed.
@@ -31,4 +31,4 @@ private:
     QDoubleSpinBox* m_right = nullptr;
 };
 
-} // namespace reports
+} // namespace printing

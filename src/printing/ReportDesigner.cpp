@@ -1,4 +1,4 @@
-#include "reports/ReportDesigner.h"
+#include "printing/ReportDesigner.h"
 
 #include <KProperty>
 #include <KPropertyEditorView>
@@ -36,12 +36,12 @@
 
 #include "data/InstallPaths.h"
 #include "db/Dataset.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportFiles.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportFiles.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
-namespace reports {
+namespace printing {
 
 namespace {
 
@@ -339,7 +339,10 @@ bool ReportDesigner::load()
     }
     QDomDocument doc;
     const QFileInfo info(m_fileName);
-    if (!info.exists()) {
+    if (!info.exists() && !m_start.isEmpty()) {
+        m_untitled = m_fileName.isEmpty(); // then "Kaydet" asks for a name
+        doc.setContent(m_start);
+    } else if (!info.exists()) {
         m_untitled = true;
         doc.setContent(emptyTemplate(info.completeBaseName()));
     } else {
@@ -610,7 +613,7 @@ void ReportDesigner::reject()
 }
 
 bool designReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
-                  const db::Dataset& dataset, const SourceOptions& options)
+                  const db::Dataset& dataset, const Formats& options)
 {
     const QString file = ReportFiles::templatePath(paths, name);
     ReportDesigner designer(file, new DatasetSource(dataset, options), parent);
@@ -620,4 +623,4 @@ bool designReport(QWidget* parent, const data::InstallPaths& paths, const QStrin
     return designer.wasSaved();
 }
 
-} // namespace reports
+} // namespace printing

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "reports/ReportEngine.h"
+#include "printing/ReportEngine.h"
 
-namespace reports {
+namespace printing {
 
 // The preview's exports besides PDF and the spreadsheet, each false with a Turkish
 // reason in *error.
@@ -26,4 +26,4 @@ bool writePictures(const PreparedReport& prepared, const QString& fileName, QStr
 bool writeDocument(const PreparedReport& prepared, const QString& title, bool html,
                    const QString& fileName, QString* error);
 
-} // namespace reports
+} // namespace printing

@@ -25,17 +25,17 @@
 #include "ReportTesting.h"
 #include "data/AppContext.h"
 #include "db/Query.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportPreview.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportPreview.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
 #include "support/XlsxReading.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
-using namespace reports;
-using namespace reportstest;
+using namespace printing;
+using namespace printingtest;
 
 class TstPreview : public QObject
 {
@@ -686,7 +686,7 @@ void TstPreview::email()
 
 void TstPreview::exportXlsx()
 {
-    SourceOptions options;
+    Formats options;
     options.format({QStringLiteral("KAPASITESI")}, &m_ctx->dm.miktar_liste_format);
     ReportEngine e(m_dir.filePath(QStringLiteral("tankerler.fr3")), m_ctx->dm.tblTankerler,
                    options);

@@ -1,4 +1,4 @@
-#include "reports/ReportEngine.h"
+#include "printing/ReportEngine.h"
 
 #include <KReportDocument>
 #include <KReportPreRenderer>
@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace reports {
+namespace printing {
 
 namespace {
 
@@ -189,7 +189,7 @@ void landscapeAsCustom(QDomElement& style)
 }
 
 // The picture format a column's numbers are shown with, by the options' format items.
-QString pictureOf(const QString& column, const SourceOptions& options)
+QString pictureOf(const QString& column, const Formats& options)
 {
     if (const data::FormatItem* item = options.formatOf(column))
         return item->displayFormat().isEmpty() ? item->defaultPicture() : item->displayFormat();
@@ -197,7 +197,7 @@ QString pictureOf(const QString& column, const SourceOptions& options)
 }
 
 // A dataset's rows as plain values, with the pictures of the columns' format items.
-ReportTable datasetTable(const db::Dataset& dataset, const SourceOptions& options)
+ReportTable datasetTable(const db::Dataset& dataset, const Formats& options)
 {
     ReportTable table;
     table.rows = DatasetSource::rowsOf(dataset, options, &table.names);
@@ -303,7 +303,7 @@ ReportEngine::ReportEngine() = default;
 ReportEngine::~ReportEngine() = default;
 
 ReportEngine::ReportEngine(const QString& fileName, const db::Dataset& dataset,
-                           const SourceOptions& options)
+                           const Formats& options)
 {
     if (!load(fileName))
         m_loadError = m_error;
@@ -337,6 +337,7 @@ bool ReportEngine::load(const QString& fileName)
     m_loadError.clear();
     m_notice.clear();
     m_missing = false;
+    m_made.clear();
     const QString shown = QDir::toNativeSeparators(fileName);
 
     QString parseError;
@@ -379,6 +380,28 @@ bool ReportEngine::load(const QString& fileName)
         return fail(QStringLiteral("Rapor şablonundaki bir alan hesaplanamadı:\n%1\n%2")
                         .arg(shown, bad.join(QLatin1Char('\n'))));
     }
+    return true;
+}
+
+bool ReportEngine::loadContent(const QString& xml, const QString& fileName)
+{
+    m_fileName = fileName;
+    m_doc = QDomDocument();
+    m_root = QDomElement();
+    m_error.clear();
+    m_loadError.clear();
+    m_notice.clear();
+    m_missing = false;
+    m_made.clear();
+    QDomDocument doc;
+    QString parseError;
+    if (!doc.setContent(xml, false, &parseError) ||
+        doc.documentElement().tagName() != QLatin1String("report:content"))
+        return fail(QStringLiteral("Rapor şablonu oluşturulamadı:\n%1\n%2")
+                        .arg(QDir::toNativeSeparators(fileName), parseError));
+    m_doc = doc;
+    m_root = doc.documentElement();
+    m_made = xml;
     return true;
 }
 
@@ -481,7 +504,7 @@ QStringList ReportEngine::expressions(bool onlyBad) const
 }
 
 void ReportEngine::setSource(const QStringList& names, const QVector<QVector<QVariant>>& rows,
-                             const SourceOptions& options)
+                             const Formats& options)
 {
     m_factory = TableSource::factory(names, rows, options);
     ReportTable table;
@@ -492,7 +515,7 @@ void ReportEngine::setSource(const QStringList& names, const QVector<QVector<QVa
     m_table = [table] { return table; };
 }
 
-void ReportEngine::setSource(const db::Dataset& dataset, const SourceOptions& options)
+void ReportEngine::setSource(const db::Dataset& dataset, const Formats& options)
 {
     const db::Dataset* d = &dataset;
     m_factory = [d, options]() -> KReportDataSource* { return new DatasetSource(*d, options); };
@@ -609,4 +632,4 @@ bool ReportEngine::writePdf(const QString& pdfFile)
     return true;
 }
 
-} // namespace reports
+} // namespace printing

@@ -1,4 +1,4 @@
-#include "reports/ReportExports.h"
+#include "printing/ReportExports.h"
 
 #include <KReportRenderObjects>
 #include <KReportRendererBase>
@@ -19,7 +19,7 @@
 
 #include "data/NumberFormat.h"
 
-namespace reports {
+namespace printing {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool writeDocument(const PreparedReport& prepared, const QString& title, bool ht
     return true;
 }
 
-} // namespace reports
+} // namespace printing

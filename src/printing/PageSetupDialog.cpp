@@ -1,4 +1,4 @@
-#include "reports/PageSetupDialog.h"
+#include "printing/PageSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace reports {
+namespace printing {
 
 PageSetupDialog::PageSetupDialog(const PageSetup& setup, QWidget* parent) : QDialog(parent)
 {
@@ -87,4 +87,4 @@ PageSetup PageSetupDialog::setup() const
     return s;
 }
 
-} // namespace reports
+} // namespace printing

@@ -9,11 +9,11 @@
 
 #include <functional>
 
-#include "reports/SourceOptions.h"
+#include "printing/Formats.h"
 
 class QImage;
 
-namespace reports {
+namespace printing {
 
 // A report's rows given as a table: field names and rows of values, as a report
 // screen builds its result (a one-row table of figures, say). Values read as the
@@ -29,12 +29,11 @@ class TableSource : public KReportDataSource
 public:
     using Row = QVector<QVariant>;
 
-    TableSource(const QStringList& names, const QVector<Row>& rows,
-                const SourceOptions& options = {});
+    TableSource(const QStringList& names, const QVector<Row>& rows, const Formats& options = {});
 
     // Makes a new source over a copy of the table for each run of the engine.
     static std::function<KReportDataSource*()>
-    factory(const QStringList& names, const QVector<Row>& rows, const SourceOptions& options = {});
+    factory(const QStringList& names, const QVector<Row>& rows, const Formats& options = {});
 
     bool open() override;
     bool close() override;
@@ -62,7 +61,7 @@ public:
 protected:
     TableSource() = default;
     // The columns, each with the format item the options give its name.
-    void setColumns(const QStringList& names, const SourceOptions& options);
+    void setColumns(const QStringList& names, const Formats& options);
     // One more row, its values (one per column, missing ones empty) shown as above.
     void addRow(const Row& values);
 
@@ -74,4 +73,4 @@ private:
     int m_at = 0;
 };
 
-} // namespace reports
+} // namespace printing

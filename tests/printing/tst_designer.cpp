@@ -30,16 +30,16 @@
 #include "data/AppContext.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
-#include "reports/DatasetSource.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportFiles.h"
+#include "printing/DatasetSource.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportFiles.h"
 #include "support/TempInstallation.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
-using namespace reports;
-using namespace reportstest;
+using namespace printing;
+using namespace printingtest;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "grid/GridLayoutTarget.h"
-#include "reports/ReportEngine.h"
+#include "printing/ReportEngine.h"
 
-namespace reports {
+namespace printing {
 
 // A report's rows as the grid kit's spreadsheet export sees them: every column shown,
 // in the order of the data, captioned with its name.
@@ -36,4 +36,4 @@ private:
     ReportTable m_table;
 };
 
-} // namespace reports
+} // namespace printing

@@ -1,4 +1,4 @@
-#include "reports/TableSource.h"
+#include "printing/TableSource.h"
 
 #include "data/FormatItem.h"
 #include "data/NumberFormat.h"
@@ -6,10 +6,9 @@
 #include <QBuffer>
 #include <QImage>
 
-namespace reports {
+namespace printing {
 
-TableSource::TableSource(const QStringList& names, const QVector<Row>& rows,
-                         const SourceOptions& options)
+TableSource::TableSource(const QStringList& names, const QVector<Row>& rows, const Formats& options)
 {
     setColumns(names, options);
     m_rows.reserve(rows.size());
@@ -17,16 +16,15 @@ TableSource::TableSource(const QStringList& names, const QVector<Row>& rows,
         addRow(row);
 }
 
-std::function<KReportDataSource*()> TableSource::factory(const QStringList& names,
-                                                         const QVector<Row>& rows,
-                                                         const SourceOptions& options)
+std::function<KReportDataSource*()>
+TableSource::factory(const QStringList& names, const QVector<Row>& rows, const Formats& options)
 {
     return [names, rows, options]() -> KReportDataSource* {
         return new TableSource(names, rows, options);
     };
 }
 
-void TableSource::setColumns(const QStringList& names, const SourceOptions& options)
+void TableSource::setColumns(const QStringList& names, const Formats& options)
 {
     m_names = names;
     m_formats = QVector<const data::FormatItem*>(names.size(), nullptr);
@@ -177,4 +175,4 @@ QString TableSource::sourceName() const
     return QStringLiteral("table");
 }
 
-} // namespace reports
+} // namespace printing

@@ -1,4 +1,4 @@
-#include "reports/ReportFiles.h"
+#include "printing/ReportFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,7 +19,7 @@ static void initTemplateResources()
     Q_UNUSED(done);
 }
 
-namespace reports {
+namespace printing {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool ReportFiles::writeMissing(const QString& reportDir, QString* error)
     return true;
 }
 
-} // namespace reports
+} // namespace printing

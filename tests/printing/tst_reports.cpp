@@ -18,13 +18,13 @@
 #include "data/FormatItem.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
-#include "reports/DatasetSource.h"
-#include "reports/ReportEngine.h"
-#include "reports/TableSource.h"
+#include "printing/DatasetSource.h"
+#include "printing/ReportEngine.h"
+#include "printing/TableSource.h"
 #include "support/TempInstallation.h"
 
-using namespace reports;
-using namespace reportstest;
+using namespace printing;
+using namespace printingtest;
 
 namespace {
 
@@ -120,7 +120,7 @@ void TstReports::tankersToPdf()
 
     const QString file = m_dir.filePath(QStringLiteral("1.fr3"));
     QVERIFY(writeFile(file, tankerTemplate().toUtf8()));
-    SourceOptions options;
+    Formats options;
     options.format({QStringLiteral("kapasitesi")}, &m_quantity)
         .format({QStringLiteral("BASLANGICMIKTARI")}, &m_money);
     ReportEngine engine(file, m_ctx->dm.tblTankerler, options);
@@ -168,7 +168,7 @@ void TstReports::sourceReadsRowsAsShown()
         "CAST('2026-03-05' AS DATE) AS TARIH, BASLANGICMIKTARI FROM AKARYAKIT_TANKERLER "
         "ORDER BY ID"));
     d.open();
-    SourceOptions options;
+    Formats options;
     options.formats.insert(QStringLiteral("KAPASITESI"), &m_quantity);
     DatasetSource all(d, options);
     QVERIFY(all.open());

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-namespace reportstest {
+namespace printingtest {
 
 // A4 with 1 cm margins, a 1.7 cm page header and 2 cm detail rows: 13 rows a page.
 inline QString tankerTemplate(const QString& nameSource = QStringLiteral("TANKERADI"))
@@ -72,4 +72,4 @@ inline int pdfPages(const QString& path)
     return count;
 }
 
-} // namespace reportstest
+} // namespace printingtest

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "reports/TableSource.h"
+#include "printing/TableSource.h"
 
 namespace db {
 class Dataset;
 }
 
-namespace reports {
+namespace printing {
 
 // A report's rows taken from a db::Dataset when the source is made: every column by
 // its name, values shown as a TableSource shows them. The rows are copied, so the
@@ -15,15 +15,15 @@ namespace reports {
 class DatasetSource : public TableSource
 {
 public:
-    DatasetSource(const db::Dataset& dataset, const SourceOptions& options = {});
+    DatasetSource(const db::Dataset& dataset, const Formats& options = {});
 
     QString sourceName() const override;
 
     // The rows a report takes from the dataset, as stored: every row, or the current one
     // alone when the options ask for it (none when the dataset is closed or has no
     // current row). Its column names go into *names.
-    static QVector<Row> rowsOf(const db::Dataset& dataset, const SourceOptions& options,
+    static QVector<Row> rowsOf(const db::Dataset& dataset, const Formats& options,
                                QStringList* names);
 };
 
-} // namespace reports
+} // namespace printing

@@ -1,4 +1,4 @@
-#include "reports/ReportPreview.h"
+#include "printing/ReportPreview.h"
 
 #include <KReportRenderObjects>
 #include <KReportRendererBase>
@@ -28,15 +28,15 @@
 #include <QVBoxLayout>
 
 #include "grid/DisVeri.h"
-#include "reports/PageSetupDialog.h"
-#include "reports/ReportDesigner.h"
-#include "reports/ReportExports.h"
-#include "reports/ReportFiles.h"
-#include "reports/ReportTableTarget.h"
+#include "printing/PageSetupDialog.h"
+#include "printing/ReportDesigner.h"
+#include "printing/ReportExports.h"
+#include "printing/ReportFiles.h"
+#include "printing/ReportTableTarget.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
-namespace reports {
+namespace printing {
 
 namespace {
 
@@ -570,6 +570,7 @@ void ReportPreview::design()
     bool saved = false;
     {
         ReportDesigner designer(file, m_engine.newSource(), this);
+        designer.startFrom(m_engine.madeContent());
         if (!designer.load())
             return;
         designer.exec();
@@ -678,7 +679,7 @@ QString ReportPreview::email()
 }
 
 void previewReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
-                   const db::Dataset& dataset, const SourceOptions& options)
+                   const db::Dataset& dataset, const Formats& options)
 {
     ReportEngine engine(ReportFiles::templatePath(paths, name), dataset, options);
     ReportPreview preview(engine, parent);
@@ -686,4 +687,4 @@ void previewReport(QWidget* parent, const data::InstallPaths& paths, const QStri
         preview.exec();
 }
 
-} // namespace reports
+} // namespace printing

@@ -8,7 +8,7 @@ namespace data {
 class InstallPaths;
 }
 
-namespace reports {
+namespace printing {
 
 // The report templates of an installation lie in <program>/Rapor. The program ships
 // its own copies of the templates it prints; a template missing from the folder is
@@ -42,4 +42,4 @@ public:
                                QString* error = nullptr, bool replaceEarlierCopy = false);
 };
 
-} // namespace reports
+} // namespace printing

@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <QString>
 
-#include "reports/DatasetSource.h"
+#include "printing/DatasetSource.h"
+#include "printing/Printing.h"
 
 class KPropertyEditorView;
 class KReportDataSource;
@@ -22,7 +23,7 @@ namespace db {
 class Dataset;
 }
 
-namespace reports {
+namespace printing {
 
 // The modal report designer over one template file: the bands of the report with a
 // toolbar of items to place, the properties of what is selected, and the fields of the
@@ -44,6 +45,9 @@ public:
     // empty page. False after a message naming the file when it cannot be read or is
     // no report (the dialog is then not to be shown).
     bool load();
+    // What a missing file opens as instead of an empty page (a template the program made);
+    // "Kaydet" then writes it under the file's name. Call before load().
+    void startFrom(const QString& xml) { m_start = xml; }
 
     // The file the next "Kaydet" writes; for a template that did not exist, empty until
     // it is saved under a name.
@@ -83,6 +87,7 @@ private:
     void updateTitle();
 
     QString m_fileName;
+    QString m_start;
     bool m_untitled = false;
     bool m_saved = false;
     QByteArray m_baseline;                 // the template as loaded or last saved
@@ -97,11 +102,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-// What a screen's "Çıktı Tasarla" calls: the template <program>/Rapor/<name> (the
-// shipped copy written there first when missing) opened in the designer over the
-// dataset's columns; returns when the designer closes, true when something was saved.
-// A template that cannot be read shows its message and the designer does not open.
-bool designReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
-                  const db::Dataset& dataset, const SourceOptions& options = {});
-
-} // namespace reports
+} // namespace printing

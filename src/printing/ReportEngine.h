@@ -10,14 +10,14 @@
 #include <functional>
 #include <memory>
 
-#include "reports/DatasetSource.h"
+#include "printing/DatasetSource.h"
 
 class KReportDataSource;
 class QPrinter;
 class KReportPreRenderer;
 class ORODocument;
 
-namespace reports {
+namespace printing {
 
 // One prepared document: its pages, and the text it shows for exports and tests.
 // Each output (preview, print, PDF) needs a document of its own, since printing
@@ -83,8 +83,7 @@ public:
     // not load makes prepare() and writePdf() fail with the reason it did not:
     //     ReportEngine engine(file, dataset, options);
     //     if (!engine.writePdf(pdf)) ui::MessageBox::error(this, engine.error());
-    ReportEngine(const QString& fileName, const db::Dataset& dataset,
-                 const SourceOptions& options = {});
+    ReportEngine(const QString& fileName, const db::Dataset& dataset, const Formats& options = {});
     ~ReportEngine();
     ReportEngine(const ReportEngine&) = delete;
     ReportEngine& operator=(const ReportEngine&) = delete;
@@ -93,6 +92,11 @@ public:
     // report, or holds an expression that cannot run. A missing file loads an empty
     // report (A4 portrait, 10 mm margins): isMissing() and notice() then say so.
     bool load(const QString& fileName);
+    // A template made by the program (a table's columns, say) standing in for fileName
+    // until the user saves one there; false with error() when it is no report.
+    bool loadContent(const QString& xml, const QString& fileName);
+    // That made template while it stands in for the file, else empty.
+    const QString& madeContent() const { return m_made; }
     bool isMissing() const { return m_missing; }
     // What the user should know about a template that did load (a missing file).
     const QString& notice() const { return m_notice; }
@@ -113,10 +117,10 @@ public:
         m_factory = std::move(factory);
         m_table = nullptr;
     }
-    void setSource(const db::Dataset& dataset, const SourceOptions& options = {});
+    void setSource(const db::Dataset& dataset, const Formats& options = {});
     // A table the screen built (names and rows of values, a QImage for a picture).
     void setSource(const QStringList& names, const QVector<QVector<QVariant>>& rows,
-                   const SourceOptions& options = {});
+                   const Formats& options = {});
 
     // The spreadsheet export's rows. The dataset form gives the dataset's rows (or its
     // current row) with the pictures of the columns' format items; other sources set
@@ -158,6 +162,7 @@ private:
     bool m_missing = false;
     bool m_cancelled = false;
     QString m_notice;
+    QString m_made;
     std::function<ReportTable()> m_table;
     Progress m_progress;
     QDomDocument m_doc;
@@ -167,4 +172,4 @@ private:
     QString m_loadError;
 };
 
-} // namespace reports
+} // namespace printing

@@ -8,13 +8,13 @@ namespace data {
 class FormatItem;
 }
 
-namespace reports {
+namespace printing {
 
 // How the columns of a report's rows read: which columns are money or quantities
 // (shown through the program's format items or a fixed picture) and, for a dataset,
 // whether only its current row prints. Free of the report library, so a screen can
 // say how its data prints without knowing the engine.
-struct SourceOptions
+struct Formats
 {
     // Column name (any case) -> the format item its numbers are shown with.
     QHash<QString, const data::FormatItem*> formats;
@@ -25,14 +25,14 @@ struct SourceOptions
     bool currentRowOnly = false;
 
     // Shows the columns through the item: options.format({"TUTAR"}, &dm.para_liste_format).
-    SourceOptions& format(const QStringList& columns, const data::FormatItem* item)
+    Formats& format(const QStringList& columns, const data::FormatItem* item)
     {
         for (const QString& c : columns)
             formats.insert(c, item);
         return *this;
     }
     // Shows the columns in a fixed picture: options.picture({"ARACKM"}, pictures::WholeSpaced).
-    SourceOptions& picture(const QStringList& columns, const QString& picture)
+    Formats& picture(const QStringList& columns, const QString& picture)
     {
         for (const QString& c : columns)
             pictures.insert(c, picture);
@@ -57,4 +57,4 @@ struct SourceOptions
     }
 };
 
-} // namespace reports
+} // namespace printing

@@ -5,7 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "reports/ReportEngine.h"
+#include "printing/Printing.h"
+#include "printing/ReportEngine.h"
 
 class KReportView;
 class QLabel;
@@ -17,7 +18,7 @@ class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 
-namespace reports {
+namespace printing {
 
 // The modal preview of a report: the prepared pages with page moves and zoom, and
 // printing and PDF output, each from a freshly prepared document.
@@ -150,11 +151,4 @@ private:
     Fit m_fit = Fit::Width;
 };
 
-// What a screen's "Yazdır" calls: the template <program>/Rapor/<name> (the shipped
-// copy written there first when missing) prepared over the dataset's rows and shown in
-// the preview; returns when the preview closes. A template that cannot be read shows
-// its message and no preview opens.
-void previewReport(QWidget* parent, const data::InstallPaths& paths, const QString& name,
-                   const db::Dataset& dataset, const SourceOptions& options = {});
-
-} // namespace reports
+} // namespace printing
