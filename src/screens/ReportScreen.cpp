@@ -79,6 +79,8 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
         m_excel = button(QStyle::SP_DialogSaveButton, QStringLiteral("Excel'e Aktar"));
     if (!setup.printName.isEmpty())
         m_yazdir = button(QStyle::SP_FileIcon, QStringLiteral("Yazdır"));
+    if (!setup.printName.isEmpty() && setup.printDesign)
+        m_tasarla = button(QStyle::SP_FileDialogDetailedView, QStringLiteral("Çıktı Tasarla"));
     m_kapat = button(QStyle::SP_DialogCloseButton, QStringLiteral("KAPAT"));
     makeBold(m_kapat);
     box->addWidget(m_titleStrip);
@@ -122,6 +124,8 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
                 [this] { listactions::exportToSpreadsheet(this, m_grid); });
     if (m_yazdir)
         connect(m_yazdir, &QPushButton::clicked, this, &ReportScreen::yazdir);
+    if (m_tasarla)
+        connect(m_tasarla, &QPushButton::clicked, this, &ReportScreen::tasarla);
     connect(m_kapat, &QPushButton::clicked, this, &ReportScreen::reject);
 }
 
@@ -265,6 +269,11 @@ printing::TablePrint ReportScreen::shownTable() const
 void ReportScreen::yazdir()
 {
     printing::previewTable(this, m_ctx.paths, shownTable());
+}
+
+void ReportScreen::tasarla()
+{
+    printing::designTable(this, m_ctx.paths, shownTable());
 }
 
 } // namespace screens

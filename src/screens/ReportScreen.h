@@ -49,7 +49,8 @@ public:
     QPushButton* iptalButton() const;
     QPushButton* kolonButton() const { return m_kolon; } // none without a chooser
     QPushButton* excelButton() const { return m_excel; }
-    QPushButton* yazdirButton() const { return m_yazdir; } // none without printing
+    QPushButton* yazdirButton() const { return m_yazdir; }   // none without printing
+    QPushButton* tasarlaButton() const { return m_tasarla; } // none without designing
     QPushButton* kapatButton() const { return m_kapat; }
     QWidget* titleStrip() const { return m_titleStrip; }
     grid::LayoutStore* layoutStore() const { return m_layout.get(); }
@@ -84,6 +85,7 @@ private:
     void readCancelled();
     void kolonlar();
     void yazdir();
+    void tasarla();
 
     ReportSetup m_setup;
     data::AppContext& m_ctx;
@@ -96,6 +98,7 @@ private:
     QPushButton* m_kolon = nullptr;
     QPushButton* m_excel = nullptr;
     QPushButton* m_yazdir = nullptr;
+    QPushButton* m_tasarla = nullptr;
     QPushButton* m_kapat = nullptr;
     ReportFilterPanel* m_panel = nullptr;
     ReportBusy* m_busy = nullptr;

@@ -65,6 +65,9 @@ struct ReportSetup
     // name (a template the user saved under it in Rapor wins); empty for no "Yazdır".
     QString printName;
     QString printTitle; // the printed heading; the heading when empty
+    // "Çıktı Tasarla" beside it: the template (the saved one, else the made one) in the
+    // designer, saved under the report name.
+    bool printDesign = false;
 };
 
 } // namespace screens

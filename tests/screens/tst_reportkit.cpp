@@ -18,6 +18,7 @@
 #include "grid/LayoutStore.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "printing/Printing.h"
+#include "printing/ReportDesigner.h"
 #include "printing/ReportPreview.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportFiguresScreen.h"
@@ -199,6 +200,7 @@ ReportSetup TestReportKit::tinySetup() const
     s.layoutFile = m_inst->programDir() + QStringLiteral("/Ayarlar/DenemeRapor");
     s.columnChooser = ChooserTarget;
     s.printName = QStringLiteral("DenemeRapor");
+    s.printDesign = true;
     return s;
 }
 
@@ -438,6 +440,20 @@ void TestReportKit::yazdirPrintsColumnsShown()
     const QVector<QStringList> pages = printing::printedPages(m_ctx->paths, w->shownTable());
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].join(QLatin1Char('\n')).contains(QStringLiteral("Sayfa 1 / 1")));
+
+    // "Çıktı Tasarla": the designer over the same table's fields.
+    QStringList fields;
+    testsupport::onModal<printing::ReportDesigner>(
+        [&](printing::ReportDesigner* d) {
+            for (int i = 0; i < d->fieldList()->count(); ++i)
+                fields << d->fieldList()->item(i)->text();
+            d->reject();
+        },
+        &reached);
+    QTest::mouseClick(w->tasarlaButton(), Qt::LeftButton);
+    QVERIFY(reached);
+    QVERIFY2(fields.contains(QStringLiteral("LT")) && !fields.contains(QStringLiteral("TUTAR")),
+             qPrintable(fields.join(',')));
 }
 
 void TestReportKit::columnChooserAndLayout()
