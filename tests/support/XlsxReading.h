@@ -16,6 +16,7 @@ struct Cell
     QString type;  // the t attribute: empty for numbers, "inlineStr", "b", ...
     QString style; // the s attribute
     QString text;  // <v> or the inline string
+    QString ref;   // the r attribute: "B3"
 };
 
 // Unpacks one part of an Office Open XML file.
@@ -42,6 +43,7 @@ inline QVector<QVector<Cell>> readSheet(const QString& file)
             Cell cell;
             cell.type = xml.attributes().value("t").toString();
             cell.style = xml.attributes().value("s").toString();
+            cell.ref = xml.attributes().value("r").toString();
             while (!(xml.isEndElement() && xml.name() == QLatin1String("c")) && !xml.atEnd()) {
                 xml.readNext();
                 if (xml.isStartElement() &&
