@@ -6,14 +6,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "charts/ChartPanel.h"
 #include "data/AppContext.h"
 #include "db/DbError.h"
 #include "grid/DataGrid.h"
 #include "grid/DataGridTarget.h"
 #include "grid/LayoutStore.h"
+#include "grid/PivotGenerator.h"
+#include "grid/PivotGrid.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "screens/ListActions.h"
 #include "screens/ReportBusy.h"
@@ -90,25 +94,39 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
     m_busy = new ReportBusy(this);
     box->addWidget(m_busy);
 
-    m_grid = new grid::DataGrid(this);
-    m_grid->setBanded(true);
-    m_grid->setReadOnly(true);
-    m_grid->setFillWidth(false);
-    m_grid->setFooterVisible(setup.footer);
-    m_grid->setGroupPanelVisible(setup.groupPanel);
-    m_grid->setHeaderHeight(33);
-    m_grid->setFilterRowVisible(true);
-    m_grid->setColumns(setup.columns);
-    m_grid->setDataset(&m_rows);
-    box->addWidget(m_grid, 1);
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    body->setChildrenCollapsible(false);
+    if (setup.pivot) {
+        m_pivot = new grid::PivotGrid(*setup.pivot, body);
+    } else {
+        m_grid = new grid::DataGrid(body);
+        m_grid->setBanded(true);
+        m_grid->setReadOnly(true);
+        m_grid->setFillWidth(false);
+        m_grid->setFooterVisible(setup.footer);
+        m_grid->setGroupPanelVisible(setup.groupPanel);
+        m_grid->setHeaderHeight(33);
+        m_grid->setFilterRowVisible(true);
+        m_grid->setColumns(setup.columns);
+        m_grid->setDataset(&m_rows);
 
-    m_target = std::make_unique<grid::DataGridTarget>(m_grid);
-    if (!setup.layoutFile.isEmpty()) {
-        m_layout = std::make_unique<grid::LayoutStore>(setup.layoutFile);
-        m_layout->addView(LayoutView, m_target.get());
+        m_target = std::make_unique<grid::DataGridTarget>(m_grid);
+        if (!setup.layoutFile.isEmpty()) {
+            m_layout = std::make_unique<grid::LayoutStore>(setup.layoutFile);
+            m_layout->addView(LayoutView, m_target.get());
+        }
+        if (setup.columnChooser > 0)
+            grid::TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
+        if (setup.chart) {
+            m_chart = new charts::ChartPanel(*setup.chart, body);
+            // The chart shows what the grid shows: its filter and its order.
+            connect(m_grid, &grid::DataGrid::filterChanged, this, &ReportScreen::feedChart);
+            connect(m_grid, &grid::DataGrid::layoutChanged, this, &ReportScreen::feedChart);
+        }
     }
-    if (setup.columnChooser > 0)
-        grid::TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
+    body->setStretchFactor(0, 3);
+    body->setStretchFactor(1, 2);
+    box->addWidget(body, 1);
 
     m_reader = new ReportReader(ctx.dm.IBDatabase.params(), this);
     connect(m_reader, &ReportReader::finished, this, &ReportScreen::readFinished);
@@ -120,8 +138,7 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
     if (m_kolon)
         connect(m_kolon, &QPushButton::clicked, this, &ReportScreen::kolonlar);
     if (m_excel)
-        connect(m_excel, &QPushButton::clicked, this,
-                [this] { listactions::exportToSpreadsheet(this, m_grid); });
+        connect(m_excel, &QPushButton::clicked, this, &ReportScreen::excel);
     if (m_yazdir)
         connect(m_yazdir, &QPushButton::clicked, this, &ReportScreen::yazdir);
     if (m_tasarla)
@@ -131,10 +148,11 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
 
 ReportScreen::~ReportScreen()
 {
-    if (m_setup.columnChooser > 0)
+    if (m_setup.columnChooser > 0 && m_target)
         grid::TFrm_Kolon_Ayarla::unregisterGrid(m_setup.columnChooser, m_target.get());
     // The grid lets go of the rows before they go.
-    m_grid->setDataset(nullptr);
+    if (m_grid)
+        m_grid->setDataset(nullptr);
 }
 
 QPushButton* ReportScreen::iptalButton() const
@@ -155,6 +173,8 @@ void ReportScreen::showEvent(QShowEvent* event)
     m_shownOnce = true;
     if (m_layout)
         m_layout->restore();
+    if (m_pivot)
+        m_pivot->restoreLayout(m_ctx.paths);
     try {
         m_panel->openLists();
     } catch (const db::DbError& e) {
@@ -162,7 +182,8 @@ void ReportScreen::showEvent(QShowEvent* event)
     }
     m_panel->setDefaultPeriod();
     query();
-    m_grid->setFocus();
+    if (m_grid)
+        m_grid->setFocus();
 }
 
 bool ReportScreen::query()
@@ -178,13 +199,30 @@ bool ReportScreen::query()
             focus->setFocus();
         return false;
     }
-    m_grid->clearFilter();
-    m_rows.close();
-    m_lastStatement = m_setup.source.statement(m_panel->conditions());
     m_lastParams = m_setup.source.params;
     const QVariantMap values = m_panel->values();
     for (auto it = values.begin(); it != values.end(); ++it)
         m_lastParams.insert(it.key(), it.value());
+    if (m_pivot) {
+        // The pivot's generator groups the source; the filled filters narrow it.
+        grid::PivotSource source;
+        source.from = m_setup.source.select;
+        source.conditions = m_setup.pivotConditions;
+        for (QString condition : m_panel->conditions()) {
+            condition = condition.trimmed();
+            if (condition.startsWith(QLatin1String("and "), Qt::CaseInsensitive))
+                condition = condition.mid(4);
+            source.conditions.append(condition);
+        }
+        source.parameters = m_lastParams;
+        m_lastStatement = grid::PivotGenerator(*m_setup.pivot).statement(source);
+        m_pivot->clear();
+    } else {
+        m_grid->clearFilter();
+        m_rows.close();
+        m_lastStatement = m_setup.source.statement(m_panel->conditions());
+        feedChart();
+    }
     m_busy->begin();
     m_reader->start(m_lastStatement, m_lastParams);
     return true;
@@ -198,7 +236,12 @@ void ReportScreen::cancelRead()
 void ReportScreen::readFinished()
 {
     m_busy->end();
-    m_rows.takeRows(m_reader->takeRows());
+    if (m_pivot) {
+        m_pivot->setRows(grid::PivotGenerator::rowsOf(m_reader->takeRows()));
+    } else {
+        m_rows.takeRows(m_reader->takeRows());
+        feedChart();
+    }
     emit readEnded();
 }
 
@@ -221,7 +264,10 @@ void ReportScreen::done(int result)
     m_reader->cancel();
     if (m_layout)
         m_layout->store();
-    m_grid->clearFilter();
+    if (m_pivot)
+        m_pivot->storeLayout(m_ctx.paths);
+    if (m_grid)
+        m_grid->clearFilter();
     QDialog::done(result);
 }
 
@@ -237,6 +283,15 @@ printing::TablePrint ReportScreen::shownTable() const
     t.reportName = m_setup.printName;
     t.title = m_setup.printTitle.isEmpty() ? m_setup.heading : m_setup.printTitle;
     t.filterLines = m_panel->filterLines();
+    t.companyTitle = printing::companyTitle(m_ctx);
+    if (m_pivot) {
+        const grid::PivotTable p = m_pivot->table();
+        for (const grid::PivotTableColumn& c : p.columns)
+            t.columns.append({c.field, c.caption, c.width, c.alignment, c.picture, c.summed});
+        t.rows = p.rows;
+        t.footers = p.footers;
+        return t;
+    }
     QVector<int> shown;
     for (int logical : m_grid->columnsInViewOrder()) {
         if (!m_grid->isColumnVisible(logical))
@@ -262,8 +317,36 @@ printing::TablePrint ReportScreen::shownTable() const
             values.append(m_grid->cellValue(row, logical));
         t.rows.append(values);
     }
-    t.companyTitle = printing::companyTitle(m_ctx);
+    if (m_chart)
+        t.chart = m_chart->picture(QSize(1000, 560));
     return t;
+}
+
+void ReportScreen::feedChart()
+{
+    if (!m_chart)
+        return;
+    QStringList fields;
+    for (const db::FieldInfo& f : m_rows.fields())
+        fields.append(f.name);
+    QVector<QVector<QVariant>> rows;
+    if (m_rows.isOpen())
+        for (int row : m_grid->rowsInViewOrder()) {
+            QVector<QVariant> values;
+            values.reserve(fields.size());
+            for (int c = 0; c < fields.size(); ++c)
+                values.append(m_rows.value(row, c));
+            rows.append(values);
+        }
+    m_chart->setRows(fields, rows);
+}
+
+void ReportScreen::excel()
+{
+    if (m_pivot)
+        m_pivot->exportToExcel();
+    else
+        listactions::exportToSpreadsheet(this, m_grid);
 }
 
 void ReportScreen::yazdir()

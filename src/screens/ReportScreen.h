@@ -13,10 +13,14 @@ class QPushButton;
 namespace data {
 class AppContext;
 }
+namespace charts {
+class ChartPanel;
+}
 namespace grid {
 class DataGrid;
 class DataGridTarget;
 class LayoutStore;
+class PivotGrid;
 } // namespace grid
 
 namespace screens {
@@ -43,7 +47,9 @@ public:
     ~ReportScreen() override;
 
     const ReportSetup& setup() const { return m_setup; }
-    grid::DataGrid* grid() const { return m_grid; }
+    grid::DataGrid* grid() const { return m_grid; }       // none with a pivot
+    grid::PivotGrid* pivot() const { return m_pivot; }    // none without one
+    charts::ChartPanel* chart() const { return m_chart; } // none without one
     ReportFilterPanel* filterPanel() const { return m_panel; }
     ReportBusy* busy() const { return m_busy; }
     QPushButton* iptalButton() const;
@@ -84,6 +90,9 @@ private:
     void readFailed();
     void readCancelled();
     void kolonlar();
+    void excel();
+    // The chart drawn again from the rows the grid shows.
+    void feedChart();
     void yazdir();
     void tasarla();
 
@@ -103,6 +112,8 @@ private:
     ReportFilterPanel* m_panel = nullptr;
     ReportBusy* m_busy = nullptr;
     grid::DataGrid* m_grid = nullptr;
+    grid::PivotGrid* m_pivot = nullptr;
+    charts::ChartPanel* m_chart = nullptr;
     ReportReader* m_reader = nullptr;
     std::unique_ptr<grid::DataGridTarget> m_target;
     std::unique_ptr<grid::LayoutStore> m_layout;

@@ -7,7 +7,11 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <optional>
+
+#include "charts/ChartDeclaration.h"
 #include "grid/GridColumn.h"
+#include "grid/PivotDeclaration.h"
 #include "screens/ReportFilterPanel.h"
 
 namespace screens {
@@ -68,6 +72,16 @@ struct ReportSetup
     // "Çıktı Tasarla" beside it: the template (the saved one, else the made one) in the
     // designer, saved under the report name.
     bool printDesign = false;
+
+    // A chart beside the grid, drawn from the rows the grid shows in its order and
+    // following its filter; printed with the table.
+    std::optional<charts::ChartDeclaration> chart;
+
+    // A pivot instead of the banded grid: the source's select is then what the pivot
+    // groups (a table or a select), with these conditions and those of the panel's filled
+    // filters; the columns, footers and chooser above are not used.
+    std::optional<grid::PivotDeclaration> pivot;
+    QStringList pivotConditions; // "TARIH between :F_BASLANGIC and :F_BITIS"
 };
 
 } // namespace screens

@@ -11,11 +11,14 @@
 
 #include <memory>
 
+#include "charts/ChartPanel.h"
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
 #include "db/Query.h"
 #include "grid/DataGrid.h"
 #include "grid/LayoutStore.h"
+#include "grid/PivotGrid.h"
+#include "grid/PivotModel.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "printing/Printing.h"
 #include "printing/ReportDesigner.h"
@@ -83,6 +86,8 @@ private slots:
     void databaseErrorWhileOpening();
     void excelExportsShownRows();
     void yazdirPrintsColumnsShown();
+    void chartFollowsGridFilter();
+    void pivotShape();
     void columnChooserAndLayout();
     void escCloses_data();
     void escCloses();
@@ -454,6 +459,106 @@ void TestReportKit::yazdirPrintsColumnsShown()
     QVERIFY(reached);
     QVERIFY2(fields.contains(QStringLiteral("LT")) && !fields.contains(QStringLiteral("TUTAR")),
              qPrintable(fields.join(',')));
+}
+
+// The chart is drawn from the rows the grid shows: the filter row hides a plate from
+// the grid and from the chart; the printed table carries the chart's picture.
+void TestReportKit::chartFollowsGridFilter()
+{
+    ReportSetup s = tinySetup();
+    charts::ChartDeclaration chart;
+    chart.kind = charts::ChartDeclaration::Kind::RankedBars;
+    chart.title = QStringLiteral("Araç Başına Litre");
+    chart.categoryField = QStringLiteral("PLAKA");
+    chart.values = {{QStringLiteral("LT"), QStringLiteral("Litre")}};
+    s.chart = chart;
+    auto w = open(s);
+    QVERIFY(w);
+    QVERIFY(w->chart());
+    QVERIFY(waitRead(*w));
+    using Points = QVector<QPair<QString, double>>;
+    QCOMPARE(w->chart()->seriesCaptions(), QStringList{QStringLiteral("Litre")});
+    QCOMPARE(w->chart()->points(0), (Points{{PlateA, 125.5}, {PlateB, 50.0}}));
+
+    grid::DataGrid* g = w->grid();
+    g->setFilterText(g->columnIndex(QStringLiteral("PLAKA")), PlateB);
+    QCOMPARE(w->chart()->points(0), (Points{{PlateB, 50.0}}));
+    g->clearFilter();
+    QCOMPARE(w->chart()->points(0).size(), 2);
+    QVERIFY(!w->shownTable().chart.isNull());
+
+    // A new read empties the chart until its rows are in.
+    QTest::mouseClick(w->filterPanel()->queryButton(), Qt::LeftButton);
+    QVERIFY(w->chart()->points(0).isEmpty());
+    QVERIFY(waitRead(*w));
+    QCOMPARE(w->chart()->points(0).size(), 2);
+}
+
+// A pivot instead of the grid: plates down, days across, litres summed, with totals;
+// the panel's filters narrow what it groups.
+void TestReportKit::pivotShape()
+{
+    ReportSetup s = tinySetup();
+    grid::PivotDeclaration pivot;
+    pivot.rowFields = QStringList{QStringLiteral("PLAKA")};
+    pivot.columnFields = QStringList{QStringLiteral("GUN")};
+    pivot.values = {
+        {QStringLiteral("LITRE"), QStringLiteral("Litre"), data::pictures::TwoDecimals}};
+    pivot.expressions = {{QStringLiteral("PLAKA"), QStringLiteral("ARACPLAKANO")},
+                         {QStringLiteral("GUN"), QStringLiteral("extract(day from TARIH)")},
+                         {QStringLiteral("LITRE"), QStringLiteral("ALINANLITRE")}};
+    s.pivot = pivot;
+    s.source = screens::ReportSource::query(QStringLiteral("AKARYAKIT_CIKIS"));
+    s.pivotConditions = QStringList{QStringLiteral("TARIH between :F_BASLANGIC and :F_BITIS")};
+    s.filters.filters[0].condition = QStringLiteral(" and ARACPLAKANO = :F_PLAKA");
+    s.layoutFile.clear();
+    s.columnChooser = 0;
+    auto w = open(s);
+    QVERIFY(w);
+    QVERIFY(!w->grid());
+    QVERIFY(w->pivot());
+    QVERIFY(waitRead(*w));
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    const grid::PivotModel* m = w->pivot()->model();
+    QCOMPARE(m->rowKeys().size(), 2);
+    QCOMPARE(m->columnKeys().size(), 2);
+    const auto a = m->rowKeys()[0];
+    const auto b = m->rowKeys()[1];
+    const auto day1 = m->columnKeys()[0];
+    const auto day2 = m->columnKeys()[1];
+    QCOMPARE(a[0].toString(), PlateA);
+    QCOMPARE(day1[0].toInt(), 1);
+    QCOMPARE(m->cell(a, day1).toDouble(), 100.0);
+    QCOMPARE(m->cell(a, day2).toDouble(), 25.5);
+    QCOMPARE(m->cell(b, day1).toDouble(), 50.0);
+    QVERIFY(!m->cell(b, day2).isValid());
+    QCOMPARE(m->rowTotal(a).toDouble(), 125.5);
+    QCOMPARE(m->columnTotal(day1).toDouble(), 150.0);
+    QCOMPARE(m->grandTotal().toDouble(), 175.5);
+    // The dates went as parameters; the conditions are the declaration's.
+    QVERIFY(w->lastStatement().contains(QStringLiteral(":F_BASLANGIC")));
+    // The print has the pivot's columns and its totals row.
+    const printing::TablePrint t = w->shownTable();
+    QCOMPARE(t.rows.size(), 2);
+    QCOMPARE(t.footers.size(), t.columns.size());
+
+    // A plate chosen narrows the pivot to it.
+    auto* combo = qobject_cast<ui::LookupCombo*>(w->filterPanel()->editor("F_PLAKA"));
+    combo->setFocus();
+    emit combo->activated(combo->findText(PlateB));
+    QTest::mouseClick(w->filterPanel()->queryButton(), Qt::LeftButton);
+    QVERIFY(waitRead(*w));
+    QCOMPARE(m->rowKeys().size(), 1);
+    QCOMPARE(m->grandTotal().toDouble(), 50.0);
+    QVERIFY(!w->lastStatement().contains(PlateB));
+
+    // "Excel'e Aktar" writes the pivot.
+    const QString file = m_inst->root() + QStringLiteral("/pivot.xlsx");
+    ui::FileDialog::setAnswer(file);
+    QTest::mouseClick(w->excelButton(), Qt::LeftButton);
+    ui::FileDialog::clearAnswer();
+    QVERIFY(QFile::exists(file));
+    QVERIFY(testsupport::readSheet(file).size() >= 3);
 }
 
 void TestReportKit::columnChooserAndLayout()
