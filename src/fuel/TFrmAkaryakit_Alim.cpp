@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "fuel/PurchaseEntry.h"
+#include "screens/ListLook.h"
 
 namespace fuel {
 
@@ -50,7 +51,7 @@ screens::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::
     s.caption = QStringLiteral("Akaryakıt Alım Listesi");
     s.heading = QStringLiteral("AKARYAKIT ALIM LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/alim.png"));
-    s.buttonColor = QColor(254, 213, 71);
+    s.buttonColor = screens::listlook::fuelStripColor();
     s.stripNote = QStringLiteral("Bilgi : Bu bölümde elimizdeki tankere  petrolcülerden alınan\n"
                                  "akaryakıt girişleri yapabilirsiniz.");
     s.searchField = QStringLiteral("ADI");
@@ -76,14 +77,14 @@ screens::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::
     s.dateColumn = QStringLiteral("akaryakit_alim.tarih");
     s.dateField = QStringLiteral("TARIH");
     s.keyColumn = QStringLiteral("akaryakit_alim.id");
-    s.periodLabel = QStringLiteral("Tarih (İlk/Son) :");
+    s.panel.period.label = QStringLiteral("Tarih (İlk/Son) :");
     // A limit always applies.
-    s.countAll = false;
-    s.countLabel = QStringLiteral("Listele :");
-    s.countRow = 1;
+    s.panel.countAll = false;
+    s.panel.countLabel = QStringLiteral("Listele :");
+    s.panel.countRow = 1;
 
-    using F = screens::MovementFilter;
-    s.filters = {
+    using F = screens::PanelFilter;
+    s.panel.filters = {
         F::choice("F_TANKER", "Dökülen Tanker :", 0, tankers, "TANKERADI",
                   " and akaryakit_alim.dokulentanker = :F_TANKER"),
         F::choice("F_CARI", "Alındığı Yer :", 1, &ctx.dm.tblCariler, "ADI",

@@ -4,6 +4,7 @@
 #include "data/NumberFormat.h"
 #include "fuel/IssueEntry.h"
 #include "grid/LayoutStore.h"
+#include "screens/ListLook.h"
 
 namespace fuel {
 
@@ -85,7 +86,7 @@ screens::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, con
     s.caption = QStringLiteral("Akaryakıt Çıkış Listesi");
     s.heading = QStringLiteral("AKARYAKIT ÇIKIŞ LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/cikis.png"));
-    s.buttonColor = QColor(254, 213, 71);
+    s.buttonColor = screens::listlook::fuelStripColor();
     s.searchField = QStringLiteral("ARACPLAKANO");
 
     using C = grid::GridColumn;
@@ -138,8 +139,8 @@ screens::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, con
     s.dateField = QStringLiteral("TARIH");
     s.keyColumn = QStringLiteral("akaryakit_cikis.id");
 
-    using F = screens::MovementFilter;
-    s.filters = {
+    using F = screens::PanelFilter;
+    s.panel.filters = {
         F::choice("F_TANKER", "Tanker/Şantiye", 0, lists.tankers, "TANKERADI",
                   " and akaryakit_cikis.cikisyapilantanker = :F_TANKER"),
         F::choice("F_SANTIYE", "", 0, lists.sites, "SANTIYE_ADI",

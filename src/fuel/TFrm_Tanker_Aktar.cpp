@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "fuel/TransferEntry.h"
+#include "screens/ListLook.h"
 
 namespace fuel {
 
@@ -62,9 +63,9 @@ screens::MovementListSetup TFrm_Tanker_Aktar::setup(data::AppContext& ctx)
     s.caption = QStringLiteral("Tanker Transfer Listesi");
     s.heading = QStringLiteral("TANKER TRANSFER LİSTESİ");
     s.headingIcon = QIcon(QStringLiteral(":/icons/transfer.png"));
-    s.buttonColor = QColor(254, 213, 71);
-    s.panelNote = QStringLiteral("Bilgi :\nDetaylı gruplandırma, arama ve filtreleme için alt "
-                                 "bölümedeki arama ve filtreleme bölümünü kullanabilirsiniz.");
+    s.buttonColor = screens::listlook::fuelStripColor();
+    s.panel.note = QStringLiteral("Bilgi :\nDetaylı gruplandırma, arama ve filtreleme için alt "
+                                  "bölümedeki arama ve filtreleme bölümünü kullanabilirsiniz.");
     s.searchField = QStringLiteral("BELGENO");
     s.columns = {
         C::date("TARIH", "İşlem Tarihi").in(Band::Left).counted(),
@@ -79,11 +80,11 @@ screens::MovementListSetup TFrm_Tanker_Aktar::setup(data::AppContext& ctx)
     s.dateField = QStringLiteral("TARIH");
     s.keyColumn = QStringLiteral("tanker_aktarim.id");
     s.newestFirst = false;
-    s.periodLabel = QStringLiteral("Tarih (İlk/Son) :");
-    s.countChoice = false;
+    s.panel.period.label = QStringLiteral("Tarih (İlk/Son) :");
+    s.panel.countChoice = false;
     s.groupPanel = true;
-    s.filters = {screens::MovementFilter::text("F_BELGENO", "Belge No :", 0,
-                                               " and tanker_aktarim.belgeno = :F_BELGENO", 140)};
+    s.panel.filters = {screens::PanelFilter::text("F_BELGENO", "Belge No :", 0,
+                                                  " and tanker_aktarim.belgeno = :F_BELGENO", 140)};
     s.entryRows = &ctx.dm.Tbl_Tanker_Aktar;
     s.readEntryRow = &readTransferRow;
     s.startEntryRow = &startNewTransfer;

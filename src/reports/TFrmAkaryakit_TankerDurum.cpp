@@ -16,6 +16,7 @@
 #include "data/AppContext.h"
 #include "db/Query.h"
 #include "reports/TankerStatusList.h"
+#include "screens/TitleStrip.h"
 
 namespace reports {
 
@@ -62,32 +63,19 @@ TFrmAkaryakit_TankerDurum::TFrmAkaryakit_TankerDurum(data::AppContext& ctx, QWid
     const qint64 total = count.next() ? count.value(0).toLongLong() : 0;
     count.close();
 
-    // Title strip.
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    m_title = new QLabel(QStringLiteral("TANKER DURUM RAPORU") +
-                             QStringLiteral(" (Toplam Tanker : %1)").arg(total),
-                         this);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    m_title->setFont(bold);
-    m_yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* title = new screens::TitleStrip(
+        QStringLiteral("TANKER DURUM RAPORU") + QStringLiteral(" (Toplam Tanker : %1)").arg(total),
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView), this);
+    m_title = title->headingLabel();
+    m_yazdir = title->addButton(QStringLiteral("Yazdır"));
     connect(m_yazdir, &QPushButton::clicked, this, &TFrmAkaryakit_TankerDurum::print);
-    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    connect(m_kapat, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(icon);
-    titleRow->addWidget(m_title);
-    titleRow->addStretch();
-    titleRow->addWidget(m_yazdir);
-    titleRow->addWidget(m_kapat);
+    m_kapat = title->closeButton();
+    connect(title, &screens::TitleStrip::closeClicked, this, &QDialog::reject);
 
     m_strip = new TankerStrip(*this, ctx, this);
 
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(titleRow);
+    outer->addWidget(title);
     outer->addWidget(m_strip);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }

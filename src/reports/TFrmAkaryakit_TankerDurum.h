@@ -23,7 +23,7 @@ class TankerStrip;
 // stock movements, the litres in it now and a fill gauge. A card whose stock is at
 // or under the low-stock threshold of the general settings is drawn red with a
 // warning band. The mouse wheel over the cards moves the current tanker; Esc and
-// "Kapat" close the screen.
+// "KAPAT" close the screen.
 class TFrmAkaryakit_TankerDurum : public QDialog
 {
     Q_OBJECT

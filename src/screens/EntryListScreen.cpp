@@ -12,28 +12,19 @@
 #include "grid/DataGrid.h"
 #include "screens/EntryWindow.h"
 #include "screens/ListActions.h"
+#include "screens/ListLook.h"
+#include "screens/TitleStrip.h"
 #include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
 
 namespace screens {
-
-namespace {
-
-void makeBold(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
-} // namespace
 
 EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
     : QDialog(parent), m_searchField(setup.searchField)
 {
     setWindowTitle(setup.caption);
     // The face and size of the program's other windows (the main window sets its own).
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(listlook::windowFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -41,12 +32,9 @@ EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    QWidget* title = nullptr;
+    TitleStrip* title = nullptr;
     if (!setup.heading.isEmpty()) {
-        title = new QFrame(this);
-        title->setObjectName(QStringLiteral("listTitle"));
-        title->setStyleSheet(QStringLiteral("#listTitle { background: white; border-bottom: "
-                                            "1px solid #b0b0b0; }"));
+        title = new TitleStrip(setup.heading, setup.headingIcon, this);
         box->addWidget(title);
     }
 
@@ -58,21 +46,8 @@ EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
     m_ara = bar->addButton(QStringLiteral("Kayıt Ara"));
     auto* barBox = qobject_cast<QHBoxLayout*>(bar->layout());
     if (title) {
-        // Heading, picture and "KAPAT" in the strip; the export alone at the bar's end.
-        auto* picture = new QLabel(title);
-        picture->setPixmap(setup.headingIcon.pixmap(32, 32));
-        auto* heading = new QLabel(setup.heading, title);
-        QFont headingFont = heading->font();
-        headingFont.setBold(true);
-        headingFont.setPointSize(headingFont.pointSize() + 4);
-        heading->setFont(headingFont);
-        m_kapat = new QPushButton(QStringLiteral("KAPAT"), title);
-        auto* titleBox = new QHBoxLayout(title);
-        titleBox->setContentsMargins(8, 4, 8, 4);
-        titleBox->addWidget(picture);
-        titleBox->addWidget(heading);
-        titleBox->addStretch();
-        titleBox->addWidget(m_kapat);
+        // The export alone at the bar's end; "KAPAT" in the title strip.
+        m_kapat = title->closeButton();
         m_excel = new QPushButton(QStringLiteral("Excel'e Aktar"), bar);
         barBox->addStretch();
         barBox->addWidget(m_excel);
@@ -81,23 +56,20 @@ EntryListScreen::EntryListScreen(const EntryListSetup& setup, QWidget* parent)
         m_kapat = new QPushButton(QStringLiteral("KAPAT"), bar);
         barBox->addWidget(m_kapat);
     }
-    makeBold(m_ekle);
-    makeBold(m_ara);
-    makeBold(m_kapat);
+    listlook::makeBold(m_ekle);
+    listlook::makeBold(m_ara);
+    listlook::makeBold(m_kapat);
     for (QPushButton* b : {m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kapat})
         b->setAutoDefault(false);
     box->addWidget(bar);
 
     m_grid = new grid::DataGrid(this);
+    listlook::applyToListGrid(m_grid);
     m_grid->setBanded(false);
-    m_grid->setReadOnly(true);
     // The designed widths as they stand; stretching would widen narrow columns too.
     m_grid->setFillWidth(false);
     m_grid->setFooterVisible(false);
     m_grid->setGroupPanelVisible(false);
-    m_grid->setHeaderHeight(23);
-    m_grid->setFilterRowVisible(true);
-    m_grid->setFilterHint(QStringLiteral("Arama ve filtreleme için tıklayınız ..."));
     m_grid->setColumns(setup.columns);
     box->addWidget(m_grid);
     setFixedSize(setup.size);

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "screens/ListLook.h"
 #include "ui/EntryKeys.h"
 #include "ui/FieldBinding.h"
 #include "ui/MessageBox.h"
@@ -21,7 +22,7 @@ EntryWindow::EntryWindow(const QString& caption, db::Dataset& rows, db::Transact
 {
     setWindowTitle(caption);
     // The face and size of the program's other windows (the main window sets its own).
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(listlook::windowFont());
     // No title-bar buttons: the window is left by its buttons or Esc.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

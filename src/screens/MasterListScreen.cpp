@@ -12,6 +12,7 @@
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "screens/ListActions.h"
+#include "screens/ListLook.h"
 #include "ui/MessageBox.h"
 
 namespace screens {
@@ -23,14 +24,14 @@ MasterListScreen::MasterListScreen(data::AppContext& ctx, const MasterListSetup&
     setWindowTitle(m_setup.caption);
     // Left only through "Kaydet" or "İptal": a title bar without buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(listlook::windowFont());
 
     m_grid = new grid::DataGrid(this);
     m_grid->setBanded(false);
     m_grid->setGroupPanelVisible(false);
     m_grid->setFooterVisible(false);
     m_grid->setFilterRowVisible(true);
-    m_grid->setHeaderHeight(23);
+    m_grid->setHeaderHeight(listlook::HeaderHeight);
     m_grid->setFillWidth(true);
     m_grid->setReadOnly(false);
     m_grid->setColumns(m_setup.columns);

@@ -1,11 +1,8 @@
 #include "screens/MovementListScreen.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -21,88 +18,19 @@
 #include "grid/LayoutStore.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "screens/ListActions.h"
+#include "screens/ListLook.h"
+#include "screens/TitleStrip.h"
 #include "ui/ButtonBar.h"
-#include "ui/DateBox.h"
-#include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
-#include "ui/TextBox.h"
 
 namespace screens {
 
 namespace {
 
-const QString StartField = QStringLiteral("F_BASLANGIC");
-const QString EndField = QStringLiteral("F_BITIS");
 const QString CountParam = QStringLiteral("P1");
 const QString LayoutView = QStringLiteral("Liste");
 
-db::FieldInfo panelField(const QString& name, db::FieldType type)
-{
-    db::FieldInfo f;
-    f.name = name.toUpper();
-    f.type = type;
-    f.length = 250;
-    return f;
-}
-
-void makeBold(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
-ui::BoundEditor* boundEditor(QWidget* w)
-{
-    return dynamic_cast<ui::BoundEditor*>(w);
-}
-
 } // namespace
-
-MovementFilter MovementFilter::choice(const QString& name, const QString& label, int row,
-                                      db::Dataset* list, const QString& listField,
-                                      const QString& condition)
-{
-    MovementFilter f;
-    f.kind = Kind::Choice;
-    f.name = name;
-    f.label = label;
-    f.row = row;
-    f.list = list;
-    f.listField = listField;
-    f.keyField = QStringLiteral("ID");
-    f.condition = condition;
-    return f;
-}
-
-MovementFilter MovementFilter::text(const QString& name, const QString& label, int row,
-                                    const QString& condition, int width)
-{
-    MovementFilter f;
-    f.kind = Kind::Text;
-    f.name = name;
-    f.label = label;
-    f.row = row;
-    f.condition = condition;
-    f.width = width;
-    return f;
-}
-
-const QVector<int>& MovementListScreen::recordCounts()
-{
-    static const QVector<int> counts{100, 500, 1000, 5000, 10000, 100000, 500000, -1};
-    return counts;
-}
-
-QVector<int> MovementListScreen::offeredCounts() const
-{
-    QVector<int> counts;
-    if (m_setup.countChoice)
-        for (int count : recordCounts())
-            if (count >= 0 || m_setup.countAll)
-                counts.append(count);
-    return counts;
-}
 
 QString transferRowRefusal(const db::Dataset& rows)
 {
@@ -112,16 +40,11 @@ QString transferRowRefusal(const db::Dataset& rows)
     return QString();
 }
 
-QString MovementListScreen::recordCountText(int count)
-{
-    return count < 0 ? QStringLiteral("Tümü") : QStringLiteral("Son %1 Kayıt").arg(count);
-}
-
 MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* parent)
     : QDialog(parent), m_setup(setup)
 {
     setWindowTitle(setup.caption);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(listlook::windowFont());
     // Only the system menu and the close box in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -129,48 +52,17 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
-    QVector<db::FieldInfo> fields{panelField(StartField, db::FieldType::Date),
-                                  panelField(EndField, db::FieldType::Date)};
-    for (const MovementFilter& f : setup.filters)
-        fields.append(panelField(f.name, f.kind == MovementFilter::Kind::Choice
-                                             ? db::FieldType::Integer
-                                             : db::FieldType::Text));
-    m_panel.createFields(fields);
-    m_panel.append();
-    m_panel.post();
-
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    // Title strip in the window colour: picture, heading, "KAPAT".
-    m_titleStrip = new QFrame(this);
-    m_titleStrip->setObjectName(QStringLiteral("listTitle"));
-    m_titleStrip->setAutoFillBackground(true);
-    m_titleStrip->setBackgroundRole(QPalette::Window);
-    auto* picture = new QLabel(m_titleStrip);
-    picture->setPixmap(setup.headingIcon.pixmap(32, 32));
-    auto* heading = new QLabel(setup.heading, m_titleStrip);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSize(headingFont.pointSize() + 6);
-    heading->setFont(headingFont);
-    m_kapat = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("KAPAT"), m_titleStrip);
-    m_kapat->setMinimumHeight(28);
-    makeBold(m_kapat);
-    auto* titleBox = new QHBoxLayout(m_titleStrip);
-    titleBox->setContentsMargins(8, 4, 8, 4);
-    titleBox->addWidget(picture);
-    titleBox->addWidget(heading);
-    titleBox->addStretch();
-    titleBox->addWidget(m_kapat);
+    m_titleStrip = new TitleStrip(setup.heading, setup.headingIcon, this);
     box->addWidget(m_titleStrip);
 
-    auto* panel = new QFrame(this);
-    panel->setFrameShape(QFrame::StyledPanel);
-    buildPanel(panel);
-    box->addWidget(panel);
+    FilterPanelSetup panelSetup = setup.panel;
+    panelSetup.period.column = setup.dateColumn;
+    m_panel = new FilterPanel(panelSetup, this);
+    box->addWidget(m_panel);
 
     auto* bar = new ui::ButtonBar(this);
     m_buttonStrip = bar;
@@ -196,20 +88,17 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
             m_stripNote->setPalette(p);
         }
     }
-    makeBold(m_ekle);
+    listlook::makeBold(m_ekle);
     box->addWidget(bar);
 
     m_grid = new grid::DataGrid(this);
+    listlook::applyToListGrid(m_grid);
     m_grid->setBanded(true);
-    m_grid->setReadOnly(true);
     // Enter walks the cells, row after row.
     m_grid->setEnterMovesToNextCell(true);
     m_grid->setFillWidth(false);
     m_grid->setFooterVisible(true);
     m_grid->setGroupPanelVisible(setup.groupPanel);
-    m_grid->setHeaderHeight(23);
-    m_grid->setFilterRowVisible(true);
-    m_grid->setFilterHint(QStringLiteral("Arama ve filtreleme için tıklayınız ..."));
     m_grid->setColumns(setup.columns);
     box->addWidget(m_grid, 1);
 
@@ -225,15 +114,11 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     if (setup.columnChooser > 0)
         grid::TFrm_Kolon_Ayarla::registerGrid(setup.columnChooser, m_target.get());
 
-    for (QPushButton* b :
-         {m_sorgula, m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kolon, m_kapat})
+    for (QPushButton* b : {m_ekle, m_duzenle, m_sil, m_kopyala, m_ara, m_excel, m_kolon})
         if (b)
             b->setAutoDefault(false);
-    connect(m_sorgula, &QPushButton::clicked, this, &MovementListScreen::query);
-    // Enter in a date or a typed filter runs the query, as "Sorgula" would.
-    for (QWidget* editor : QVector<QWidget*>{m_start, m_end} + m_filterEditors)
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            connect(line, &QLineEdit::returnPressed, this, &MovementListScreen::query);
+    // "Sorgula", or Enter in a date or a typed filter.
+    connect(m_panel, &FilterPanel::queryRequested, this, &MovementListScreen::query);
     connect(m_ekle, &QPushButton::clicked, this, &MovementListScreen::kayitEkle);
     connect(m_duzenle, &QPushButton::clicked, this, &MovementListScreen::duzenle);
     connect(m_sil, &QPushButton::clicked, this, &MovementListScreen::sil);
@@ -253,7 +138,7 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
     });
     if (m_kolon)
         connect(m_kolon, &QPushButton::clicked, this, &MovementListScreen::kolonlar);
-    connect(m_kapat, &QPushButton::clicked, this, &MovementListScreen::reject);
+    connect(m_titleStrip, &TitleStrip::closeClicked, this, &MovementListScreen::reject);
     connect(m_grid, &grid::DataGrid::doubleClicked, this, &MovementListScreen::duzenle);
 
     // Keys for what a clerk does all day, from anywhere in the window: a button that is
@@ -281,88 +166,6 @@ MovementListScreen::~MovementListScreen()
         grid::TFrm_Kolon_Ayarla::unregisterGrid(m_setup.columnChooser, m_target.get());
 }
 
-void MovementListScreen::buildPanel(QWidget* panel)
-{
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
-
-    m_start = new ui::DateBox(panel);
-    m_start->setObjectName(StartField);
-    m_start->bind(&m_panel, StartField);
-    m_end = new ui::DateBox(panel);
-    m_end->setObjectName(EndField);
-    m_end->bind(&m_panel, EndField);
-    for (ui::DateBox* b : {m_start, m_end})
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
-
-    // Each row: a caption and its editors, then the next caption; the period leads
-    // the first row.
-    QHBoxLayout* rows[2] = {new QHBoxLayout, new QHBoxLayout};
-    rows[0]->addWidget(new QLabel(m_setup.periodLabel, panel));
-    rows[0]->addWidget(m_start);
-    rows[0]->addWidget(new QLabel(QStringLiteral("/"), panel));
-    rows[0]->addWidget(m_end);
-    for (const MovementFilter& f : m_setup.filters) {
-        QHBoxLayout* row = rows[qBound(0, f.row, 1)];
-        if (!f.label.isEmpty()) {
-            if (row->count() > 0)
-                row->addSpacing(12);
-            row->addWidget(new QLabel(f.label, panel));
-        }
-        QWidget* editor;
-        if (f.kind == MovementFilter::Kind::Choice) {
-            auto* combo = new ui::LookupCombo(panel);
-            combo->setList(f.list, f.listField, f.keyField);
-            combo->bind(&m_panel, f.name);
-            editor = combo;
-        } else {
-            auto* text = new ui::TextBox(panel);
-            text->bind(&m_panel, f.name);
-            editor = text;
-        }
-        editor->setObjectName(f.name);
-        editor->setFixedWidth(f.width);
-        row->addWidget(editor);
-        m_filterEditors.append(editor);
-    }
-    if (m_setup.countChoice) {
-        m_count = new QComboBox(panel);
-        m_count->setObjectName(QStringLiteral("KayitSayisi"));
-        for (int count : offeredCounts())
-            m_count->addItem(recordCountText(count), count);
-        auto* label = new QLabel(m_setup.countLabel, panel);
-        if (m_setup.countRow < 0) {
-            grid->addWidget(label, 0, 1);
-            grid->addWidget(m_count, 1, 1);
-        } else {
-            QHBoxLayout* row = rows[qBound(0, m_setup.countRow, 1)];
-            row->addSpacing(12);
-            row->addWidget(label);
-            row->addWidget(m_count);
-        }
-    }
-    for (QHBoxLayout* row : rows)
-        row->addStretch();
-    grid->addLayout(rows[0], 0, 0);
-    grid->addLayout(rows[1], 1, 0);
-
-    m_sorgula = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                QStringLiteral("Sorgula"), panel);
-    m_sorgula->setMinimumWidth(100);
-    m_sorgula->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    makeBold(m_sorgula);
-    grid->addWidget(m_sorgula, 0, 2, 2, 1);
-    if (!m_setup.panelNote.isEmpty()) {
-        m_panelNote = new QLabel(m_setup.panelNote, panel);
-        m_panelNote->setWordWrap(true);
-        m_panelNote->setMaximumWidth(420);
-        grid->addWidget(m_panelNote, 0, 3, 2, 1);
-    }
-    grid->setColumnStretch(0, 1);
-}
-
 void MovementListScreen::setRows(db::Dataset* rows, db::Transaction* transaction)
 {
     m_rows = rows;
@@ -370,94 +173,81 @@ void MovementListScreen::setRows(db::Dataset* rows, db::Transaction* transaction
     m_grid->setDataset(rows);
 }
 
+ui::DateBox* MovementListScreen::startBox() const
+{
+    return m_panel->startBox();
+}
+
+ui::DateBox* MovementListScreen::endBox() const
+{
+    return m_panel->endBox();
+}
+
+QComboBox* MovementListScreen::countChoice() const
+{
+    return m_panel->countChoice();
+}
+
 QWidget* MovementListScreen::filterEditor(const QString& name) const
 {
-    for (int i = 0; i < m_setup.filters.size(); ++i)
-        if (m_setup.filters[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return m_filterEditors[i];
-    return nullptr;
+    return m_panel->editor(name);
+}
+
+QPushButton* MovementListScreen::sorgulaButton() const
+{
+    return m_panel->sorgulaButton();
+}
+
+QPushButton* MovementListScreen::kapatButton() const
+{
+    return m_titleStrip->closeButton();
+}
+
+QLabel* MovementListScreen::panelNote() const
+{
+    return m_panel->note();
 }
 
 void MovementListScreen::setPeriod(const QDate& start, const QDate& end)
 {
-    m_panel.setValue(StartField, start.isValid() ? QVariant(start) : QVariant());
-    m_panel.setValue(EndField, end.isValid() ? QVariant(end) : QVariant());
-    m_panel.post();
+    m_panel->setPeriod(start, end);
 }
 
 void MovementListScreen::setRecordCount(int count)
 {
-    if (!m_count)
-        return;
-    const int index = m_count->findData(count);
-    if (index >= 0)
-        m_count->setCurrentIndex(index);
+    m_panel->setRecordCount(count);
 }
 
 int MovementListScreen::recordCount() const
 {
-    return m_count ? m_count->currentData().toInt() : -1;
+    return m_panel->recordCount();
 }
 
 void MovementListScreen::setFilterValue(const QString& name, const QVariant& value)
 {
-    m_panel.setValue(name, value);
-    m_panel.post();
+    m_panel->setValue(name, value);
 }
 
 QVariant MovementListScreen::filterValue(const QString& name) const
 {
-    return m_panel.value(name);
-}
-
-void MovementListScreen::openLists()
-{
-    QVector<db::Dataset*> done;
-    for (const MovementFilter& f : m_setup.filters) {
-        if (!f.list || done.contains(f.list))
-            continue;
-        done.append(f.list);
-        if (f.list->isOpen())
-            f.list->reopen();
-        else
-            f.list->open();
-    }
+    return m_panel->value(name);
 }
 
 QString MovementListScreen::conditions()
 {
-    // Each filled filter adds its line and its value as a parameter.
-    QString text = m_setup.where;
+    // The fixed conditions, then the panel's; its values are bound as parameters.
     m_rows->clearParams();
-    const QVariant start = m_panel.value(StartField);
-    const QVariant end = m_panel.value(EndField);
-    if (start.isValid()) {
-        text += QStringLiteral(" and %1 >= :%2").arg(m_setup.dateColumn, StartField);
-        m_rows->setParam(StartField, start);
-    }
-    if (end.isValid()) {
-        text += QStringLiteral(" and %1 <= :%2").arg(m_setup.dateColumn, EndField);
-        m_rows->setParam(EndField, end);
-    }
-    for (const MovementFilter& f : m_setup.filters) {
-        const QVariant value = m_panel.value(f.name);
-        if (!value.isValid() || value.toString().isEmpty())
-            continue;
-        text += QLatin1Char(' ') + f.condition.trimmed();
-        m_rows->setParam(f.name, value);
-    }
-    return text;
+    const QVariantMap values = m_panel->values();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_rows->setParam(it.key(), it.value());
+    return m_setup.where + m_panel->conditions();
 }
 
 bool MovementListScreen::query()
 {
     // A value still being typed in the panel counts.
-    for (QWidget* editor : QVector<QWidget*>{m_start, m_end} + m_filterEditors)
-        if (ui::BoundEditor* bound = boundEditor(editor);
-            bound && bound->binding()->canWrite() && !bound->binding()->accept())
-            return false;
-    if (m_panel.isEditing())
-        m_panel.post();
+    if (!m_panel->acceptTyping())
+        return false;
 
     m_grid->clearFilter();
     m_stream->stop();
@@ -556,15 +346,12 @@ void MovementListScreen::showEvent(QShowEvent* event)
     m_shownOnce = true;
     if (m_layout)
         m_layout->restore();
-    setRecordCount(100);
     try {
-        openLists();
+        m_panel->openLists();
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
     }
-    const QDate today = QDate::currentDate();
-    setPeriod(QDate(today.year(), today.month(), 1),
-              QDate(today.year(), today.month(), today.daysInMonth()));
+    m_panel->applyDefaults();
     query();
     m_grid->setFocus();
 }

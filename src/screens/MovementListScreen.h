@@ -13,6 +13,7 @@
 
 #include "db/Dataset.h"
 #include "grid/GridColumn.h"
+#include "screens/FilterPanel.h"
 #include "screens/ListActions.h"
 
 class QComboBox;
@@ -38,37 +39,7 @@ class LayoutStore;
 
 namespace screens {
 
-// One filter of a movement list's panel: a choice from a list (its key number reaches
-// the server) or a typed text (compared exactly as typed).
-struct MovementFilter
-{
-    enum class Kind
-    {
-        Choice,
-        Text
-    };
-    Kind kind = Kind::Choice;
-    // The parameter the condition names (":F_TANKER") and the filter's field in the
-    // panel's record. It must be no field of the rows (hence "F_"): the one-row re-read
-    // fills parameters named like a field from the row.
-    QString name;
-    // The line added when the filter holds a value: " and santiye_id = :F_SANTIYE".
-    QString condition;
-    // The caption before it; empty when it shares the caption of the filter before it.
-    QString label;
-    int row = 0; // the panel row, 0 or 1
-    db::Dataset* list = nullptr;
-    QString listField; // shown
-    QString keyField;  // compared
-    int width = 150;
-
-    // A choice showing the list's field and giving its ID.
-    static MovementFilter choice(const QString& name, const QString& label, int row,
-                                 db::Dataset* list, const QString& listField,
-                                 const QString& condition);
-    static MovementFilter text(const QString& name, const QString& label, int row,
-                               const QString& condition, int width = 120);
-};
+class TitleStrip;
 
 // What a movement list is made of: its looks, its columns, its statement and filters.
 struct MovementListSetup
@@ -89,21 +60,10 @@ struct MovementListSetup
     QString dateColumn; // the period's column and the order: "akaryakit_cikis.tarih"
     QString dateField;  // the same in the rows ("TARIH"), to place a row read again
     QString keyColumn;  // the key in the statement ("akaryakit_cikis.id")
-    QVector<MovementFilter> filters;
-
-    // The period's caption before its two date boxes.
-    QString periodLabel = QStringLiteral("Tarih (Başlangıç/Bitiş) :");
-    // The record-count choice: whether the list has one (without it every row that
-    // passes the filters is read), whether it offers "Tümü", its caption, and its place:
-    // a column of its own with the caption over it (-1), or after the filters of the
-    // panel row 0 or 1.
-    bool countChoice = true;
-    bool countAll = true;
-    QString countLabel = QStringLiteral("Gösterilecek Kayıt");
-    int countRow = -1;
-    // A note at the right of the button strip, and one beside the panel's filters.
+    // The panel over the list: period (its column is dateColumn), filters, record count.
+    FilterPanelSetup panel;
+    // A note at the right of the button strip.
     QString stripNote;
-    QString panelNote;
     bool groupPanel = false; // the grid's group-by panel
     // The newest first (the dates descending), or the oldest first.
     bool newestFirst = true;
@@ -153,19 +113,14 @@ public:
     MovementListScreen(const MovementListSetup& setup, QWidget* parent);
     ~MovementListScreen() override;
 
-    // The record-count choice: the values offered (-1 is "Tümü").
-    static const QVector<int>& recordCounts();
-    // The values this list's choice offers.
-    QVector<int> offeredCounts() const;
-    static QString recordCountText(int count);
-
     grid::DataGrid* grid() const { return m_grid; }
-    ui::DateBox* startBox() const { return m_start; }
-    ui::DateBox* endBox() const { return m_end; }
-    QComboBox* countChoice() const { return m_count; } // none without a choice
+    FilterPanel* filterPanel() const { return m_panel; }
+    ui::DateBox* startBox() const;
+    ui::DateBox* endBox() const;
+    QComboBox* countChoice() const; // none without a choice
     // The editor of a filter, by its name.
     QWidget* filterEditor(const QString& name) const;
-    QPushButton* sorgulaButton() const { return m_sorgula; }
+    QPushButton* sorgulaButton() const;
     QPushButton* ekleButton() const { return m_ekle; }
     QPushButton* duzenleButton() const { return m_duzenle; }
     QPushButton* silButton() const { return m_sil; }
@@ -173,12 +128,12 @@ public:
     QPushButton* araButton() const { return m_ara; }
     QPushButton* excelButton() const { return m_excel; }
     QPushButton* kolonButton() const { return m_kolon; } // none without a chooser
-    QPushButton* kapatButton() const { return m_kapat; }
+    QPushButton* kapatButton() const;
     QWidget* buttonStrip() const { return m_buttonStrip; }
-    QWidget* titleStrip() const { return m_titleStrip; }
+    TitleStrip* titleStrip() const { return m_titleStrip; }
     grid::LayoutStore* layoutStore() const { return m_layout.get(); } // none without a file
     QLabel* stripNote() const { return m_stripNote; }
-    QLabel* panelNote() const { return m_panelNote; }
+    QLabel* panelNote() const;
 
     // The panel's values, as code sets them.
     void setPeriod(const QDate& start, const QDate& end);
@@ -227,8 +182,6 @@ protected:
     void done(int result) override;
 
 private:
-    void buildPanel(QWidget* panel);
-    void openLists();
     void kayitEkle();
     void duzenle();
     void kopyala();
@@ -245,18 +198,12 @@ private:
     MovementListSetup m_setup;
     db::Dataset* m_rows = nullptr;
     db::Transaction* m_transaction = nullptr;
-    db::Dataset m_panel; // the panel's values, one row
     bool m_shownOnce = false;
     listactions::Allowed m_allowed;
-    QWidget* m_titleStrip;
+    TitleStrip* m_titleStrip;
+    FilterPanel* m_panel;
     QWidget* m_buttonStrip;
-    ui::DateBox* m_start;
-    ui::DateBox* m_end;
-    QComboBox* m_count = nullptr;
     QLabel* m_stripNote = nullptr;
-    QLabel* m_panelNote = nullptr;
-    QVector<QWidget*> m_filterEditors;
-    QPushButton* m_sorgula;
     QPushButton* m_ekle;
     QPushButton* m_duzenle;
     QPushButton* m_sil;
@@ -264,7 +211,6 @@ private:
     QPushButton* m_ara;
     QPushButton* m_excel;
     QPushButton* m_kolon = nullptr;
-    QPushButton* m_kapat;
     grid::DataGrid* m_grid;
     QTimer* m_stream;
     std::unique_ptr<grid::DataGridTarget> m_target;
