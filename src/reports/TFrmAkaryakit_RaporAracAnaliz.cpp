@@ -5,7 +5,7 @@
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
 #include "data/ReportPeriod.h"
-#include "screens/ReportFilterPanel.h"
+#include "screens/FilterPanel.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
 
@@ -75,12 +75,13 @@ screens::ReportFiguresSetup TFrmAkaryakit_RaporAracAnaliz::declare(data::AppCont
 
     screens::ReportFiguresSetup s;
     s.caption = QStringLiteral("Araç Analiz");
-    s.filters.periodLabel = QStringLiteral("Tarih (Başlangıç/Bitiş) ");
-    s.filters.startParam = Start;
-    s.filters.endParam = End;
-    s.filters.periodToday = true;
-    s.filters.filters = {{Plate, QStringLiteral("Plaka No"), QString(), vehicles,
-                          QStringLiteral("PLAKANO"), QString(), 220}};
+    s.filters.period.label = QStringLiteral("Tarih (Başlangıç/Bitiş) ");
+    s.filters.period.start = screens::PanelPeriod::Start::Today;
+    screens::PanelFilter plate = screens::PanelFilter::choice(Plate, QStringLiteral("Plaka No"), 1,
+                                                              vehicles, QStringLiteral("PLAKANO"),
+                                                              QString(), QStringLiteral("PLAKANO"));
+    plate.width = 220;
+    s.filters.filters = {plate};
     s.required.names = QStringList{Plate, Start, End};
     s.required.warning = QStringLiteral("Sorgulanacak Alanları Boş Bıraktınız!");
     s.required.focus = Plate;

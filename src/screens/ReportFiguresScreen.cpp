@@ -12,8 +12,8 @@
 #include "data/NumberFormat.h"
 #include "db/DbError.h"
 #include "printing/Printing.h"
+#include "screens/FilterPanel.h"
 #include "screens/ReportBusy.h"
-#include "screens/ReportFilterPanel.h"
 #include "screens/ReportReader.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberBox.h"
@@ -50,7 +50,7 @@ ReportFiguresScreen::ReportFiguresScreen(const ReportFiguresSetup& setup, data::
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    m_panel = new ReportFilterPanel(setup.filters, this);
+    m_panel = new FilterPanel(reportPanel(setup.filters), this);
     top->addWidget(m_panel, 1);
     m_kapat = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                               QStringLiteral("Kapat"), this);
@@ -78,7 +78,7 @@ ReportFiguresScreen::ReportFiguresScreen(const ReportFiguresSetup& setup, data::
         emit readEnded();
     });
     connect(m_busy, &ReportBusy::cancelRequested, this, &ReportFiguresScreen::cancelRead);
-    connect(m_panel, &ReportFilterPanel::queryRequested, this, &ReportFiguresScreen::query);
+    connect(m_panel, &FilterPanel::queryRequested, this, &ReportFiguresScreen::query);
     connect(m_kapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_yazdir, &QPushButton::clicked, this, &ReportFiguresScreen::print);
     connect(m_tasarla, &QPushButton::clicked, this, &ReportFiguresScreen::design);
@@ -174,7 +174,7 @@ void ReportFiguresScreen::buildResults()
 
 QPushButton* ReportFiguresScreen::sorgulaButton() const
 {
-    return m_panel->queryButton();
+    return m_panel->sorgulaButton();
 }
 
 bool ReportFiguresScreen::isReading() const
@@ -222,27 +222,19 @@ void ReportFiguresScreen::showEvent(QShowEvent* event)
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
     }
-    m_panel->setDefaultPeriod();
+    m_panel->applyDefaults();
     if (m_setup.readOnShow)
         query();
 }
 
 bool ReportFiguresScreen::query()
 {
-    if (!m_panel->accept())
+    if (!m_panel->acceptTyping() || !m_setup.required.check(this, *m_panel))
         return false;
-    const QStringList empty = m_panel->emptyOf(m_setup.required.names);
-    if (!empty.isEmpty()) {
-        ui::MessageBox::warning(this, m_setup.required.warning);
-        if (QWidget* focus = m_panel->editor(
-                m_setup.required.focus.isEmpty() ? empty.first() : m_setup.required.focus))
-            focus->setFocus();
-        return false;
-    }
     m_queried = m_panel->values();
     if (!m_setup.fromPanel.isEmpty()) {
         for (auto it = m_setup.fromPanel.begin(); it != m_setup.fromPanel.end(); ++it)
-            m_result.setValue(it.key(), m_queried.value(it.value().toUpper()));
+            m_result.setValue(it.key(), m_queried.value(it.value()));
         m_result.post();
     }
     QVariantMap params = m_setup.source.params;
@@ -307,7 +299,7 @@ void ReportFiguresScreen::fillPrintTable()
             break;
         }
         case ReportPrintField::From::PanelDate: {
-            const QVariant date = m_panel->values().value(p.source.toUpper());
+            const QVariant date = m_panel->values().value(p.source);
             value = date.isValid() ? QVariant(data::formatDate(date)) : QVariant();
             break;
         }
@@ -344,7 +336,7 @@ void ReportFiguresScreen::print()
 {
     if (!m_setup.printNeeds.isEmpty() && m_result.value(m_setup.printNeeds).toString().isEmpty())
         return; // nothing queried yet
-    if (!m_panel->accept())
+    if (!m_panel->acceptTyping())
         return;
     fillPrintTable();
     showPrint(m_print, false);
@@ -352,7 +344,7 @@ void ReportFiguresScreen::print()
 
 void ReportFiguresScreen::design()
 {
-    if (!m_panel->accept())
+    if (!m_panel->acceptTyping())
         return;
     fillPrintTable();
     showPrint(m_print, true);

@@ -17,7 +17,7 @@ class AppContext;
 namespace screens {
 
 class ReportBusy;
-class ReportFilterPanel;
+class FilterPanel;
 class ReportReader;
 
 // A report of one row of figures, made from a ReportFiguresSetup: the filter panel with
@@ -42,7 +42,7 @@ public:
     ~ReportFiguresScreen() override;
 
     const ReportFiguresSetup& setup() const { return m_setup; }
-    ReportFilterPanel* filterPanel() const { return m_panel; }
+    FilterPanel* filterPanel() const { return m_panel; }
     ReportBusy* busy() const { return m_busy; }
     QPushButton* sorgulaButton() const;
     QPushButton* kapatButton() const { return m_kapat; }
@@ -94,7 +94,7 @@ private:
     QVariantMap m_queried; // the panel's values of the read under way
     bool m_shownOnce = false;
 
-    ReportFilterPanel* m_panel = nullptr;
+    FilterPanel* m_panel = nullptr;
     ReportBusy* m_busy = nullptr;
     QPushButton* m_kapat = nullptr;
     QGroupBox* m_results = nullptr;

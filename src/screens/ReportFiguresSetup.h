@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "db/Query.h"
-#include "screens/ReportFilterPanel.h"
 #include "screens/ReportSetup.h"
 
 namespace data {
@@ -69,7 +68,7 @@ struct ReportPrintField
 struct ReportFiguresSetup
 {
     QString caption;
-    ReportFilterSetup filters;
+    FilterPanelSetup filters; // see reportPanel()
     ReportRequired required;
     ReportSource source;
     // Read when the screen is first shown (false: on "Sorgula" alone).

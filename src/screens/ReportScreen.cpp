@@ -1,9 +1,6 @@
 #include "screens/ReportScreen.h"
 
-#include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -19,10 +16,11 @@
 #include "grid/PivotGenerator.h"
 #include "grid/PivotGrid.h"
 #include "grid/TFrm_Kolon_Ayarla.h"
+#include "screens/FilterPanel.h"
 #include "screens/ListActions.h"
 #include "screens/ReportBusy.h"
-#include "screens/ReportFilterPanel.h"
 #include "screens/ReportReader.h"
+#include "screens/TitleStrip.h"
 #include "ui/MessageBox.h"
 
 namespace screens {
@@ -30,13 +28,6 @@ namespace screens {
 namespace {
 
 const QString LayoutView = QStringLiteral("Liste");
-
-void makeBold(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
 
 } // namespace
 
@@ -54,30 +45,14 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    // Title strip: picture, heading, and the report's buttons at the right.
-    m_titleStrip = new QFrame(this);
-    m_titleStrip->setObjectName(QStringLiteral("reportTitle"));
-    m_titleStrip->setAutoFillBackground(true);
-    auto* picture = new QLabel(m_titleStrip);
-    picture->setPixmap(setup.headingIcon.pixmap(32, 32));
-    auto* heading = new QLabel(setup.heading, m_titleStrip);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSize(headingFont.pointSize() + 6);
-    heading->setFont(headingFont);
-    auto* titleBox = new QHBoxLayout(m_titleStrip);
-    titleBox->setContentsMargins(8, 4, 8, 4);
-    titleBox->addWidget(picture);
-    titleBox->addWidget(heading);
-    titleBox->addStretch();
-    auto button = [this, titleBox](QStyle::StandardPixmap icon, const QString& text) {
-        auto* b = new QPushButton(style()->standardIcon(icon), text, m_titleStrip);
+    // Title strip: picture, heading, and the report's buttons before "KAPAT".
+    m_titleStrip = new TitleStrip(setup.heading, setup.headingIcon, this);
+    auto button = [this](QStyle::StandardPixmap icon, const QString& text) {
+        QPushButton* b = m_titleStrip->addButton(text, style()->standardIcon(icon));
         b->setAutoDefault(false);
-        b->setMinimumHeight(28);
-        titleBox->addWidget(b);
         return b;
     };
-    if (setup.columnChooser > 0)
+    if (setup.columnChooser > 0 && !setup.pivot)
         m_kolon = button(QStyle::SP_FileDialogListView, QStringLiteral("Kolon Gizle/Göster"));
     if (setup.excel)
         m_excel = button(QStyle::SP_DialogSaveButton, QStringLiteral("Excel'e Aktar"));
@@ -85,11 +60,10 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
         m_yazdir = button(QStyle::SP_FileIcon, QStringLiteral("Yazdır"));
     if (!setup.printName.isEmpty() && setup.printDesign)
         m_tasarla = button(QStyle::SP_FileDialogDetailedView, QStringLiteral("Çıktı Tasarla"));
-    m_kapat = button(QStyle::SP_DialogCloseButton, QStringLiteral("KAPAT"));
-    makeBold(m_kapat);
+    m_kapat = m_titleStrip->closeButton();
     box->addWidget(m_titleStrip);
 
-    m_panel = new ReportFilterPanel(setup.filters, this);
+    m_panel = new FilterPanel(reportPanel(setup.filters), this);
     box->addWidget(m_panel);
     m_busy = new ReportBusy(this);
     box->addWidget(m_busy);
@@ -134,7 +108,7 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
     connect(m_reader, &ReportReader::cancelled, this, &ReportScreen::readCancelled);
     connect(m_busy, &ReportBusy::cancelRequested, this, &ReportScreen::cancelRead);
 
-    connect(m_panel, &ReportFilterPanel::queryRequested, this, &ReportScreen::query);
+    connect(m_panel, &FilterPanel::queryRequested, this, &ReportScreen::query);
     if (m_kolon)
         connect(m_kolon, &QPushButton::clicked, this, &ReportScreen::kolonlar);
     if (m_excel)
@@ -143,7 +117,7 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
         connect(m_yazdir, &QPushButton::clicked, this, &ReportScreen::yazdir);
     if (m_tasarla)
         connect(m_tasarla, &QPushButton::clicked, this, &ReportScreen::tasarla);
-    connect(m_kapat, &QPushButton::clicked, this, &ReportScreen::reject);
+    connect(m_titleStrip, &TitleStrip::closeClicked, this, &ReportScreen::reject);
 }
 
 ReportScreen::~ReportScreen()
@@ -180,7 +154,7 @@ void ReportScreen::showEvent(QShowEvent* event)
     } catch (const db::DbError& e) {
         ui::MessageBox::databaseError(this, e);
     }
-    m_panel->setDefaultPeriod();
+    m_panel->applyDefaults();
     query();
     if (m_grid)
         m_grid->setFocus();
@@ -188,17 +162,8 @@ void ReportScreen::showEvent(QShowEvent* event)
 
 bool ReportScreen::query()
 {
-    if (!m_panel->accept())
+    if (!m_panel->acceptTyping() || !m_setup.required.check(this, *m_panel))
         return false;
-    const QStringList empty = m_panel->emptyOf(m_setup.required.names);
-    if (!empty.isEmpty()) {
-        ui::MessageBox::warning(this, m_setup.required.warning);
-        QWidget* focus = m_panel->editor(m_setup.required.focus.isEmpty() ? empty.first()
-                                                                          : m_setup.required.focus);
-        if (focus)
-            focus->setFocus();
-        return false;
-    }
     m_lastParams = m_setup.source.params;
     const QVariantMap values = m_panel->values();
     for (auto it = values.begin(); it != values.end(); ++it)
@@ -208,12 +173,9 @@ bool ReportScreen::query()
         grid::PivotSource source;
         source.from = m_setup.source.select;
         source.conditions = m_setup.pivotConditions;
-        for (QString condition : m_panel->conditions()) {
-            condition = condition.trimmed();
-            if (condition.startsWith(QLatin1String("and "), Qt::CaseInsensitive))
-                condition = condition.mid(4);
-            source.conditions.append(condition);
-        }
+        const QString filled = m_panel->conditions().trimmed();
+        if (!filled.isEmpty())
+            source.conditions.append(QStringLiteral("1=1 ") + filled);
         source.parameters = m_lastParams;
         m_lastStatement = grid::PivotGenerator(*m_setup.pivot).statement(source);
         m_pivot->clear();

@@ -26,7 +26,8 @@ class PivotGrid;
 namespace screens {
 
 class ReportBusy;
-class ReportFilterPanel;
+class FilterPanel;
+class TitleStrip;
 class ReportReader;
 
 // A report screen of many rows, made from a ReportSetup: a title strip with
@@ -50,7 +51,7 @@ public:
     grid::DataGrid* grid() const { return m_grid; }       // none with a pivot
     grid::PivotGrid* pivot() const { return m_pivot; }    // none without one
     charts::ChartPanel* chart() const { return m_chart; } // none without one
-    ReportFilterPanel* filterPanel() const { return m_panel; }
+    FilterPanel* filterPanel() const { return m_panel; }
     ReportBusy* busy() const { return m_busy; }
     QPushButton* iptalButton() const;
     QPushButton* kolonButton() const { return m_kolon; } // none without a chooser
@@ -58,7 +59,7 @@ public:
     QPushButton* yazdirButton() const { return m_yazdir; }   // none without printing
     QPushButton* tasarlaButton() const { return m_tasarla; } // none without designing
     QPushButton* kapatButton() const { return m_kapat; }
-    QWidget* titleStrip() const { return m_titleStrip; }
+    TitleStrip* titleStrip() const { return m_titleStrip; }
     grid::LayoutStore* layoutStore() const { return m_layout.get(); }
 
     // The rows read (a memory table; empty before the first read ends).
@@ -103,13 +104,13 @@ private:
     QVariantMap m_lastParams;
     bool m_shownOnce = false;
 
-    QWidget* m_titleStrip = nullptr;
+    TitleStrip* m_titleStrip = nullptr;
     QPushButton* m_kolon = nullptr;
     QPushButton* m_excel = nullptr;
     QPushButton* m_yazdir = nullptr;
     QPushButton* m_tasarla = nullptr;
     QPushButton* m_kapat = nullptr;
-    ReportFilterPanel* m_panel = nullptr;
+    FilterPanel* m_panel = nullptr;
     ReportBusy* m_busy = nullptr;
     grid::DataGrid* m_grid = nullptr;
     grid::PivotGrid* m_pivot = nullptr;

@@ -1,5 +1,8 @@
 #include "screens/ReportSetup.h"
 
+#include "ui/DateBox.h"
+#include "ui/MessageBox.h"
+
 namespace screens {
 
 ReportSource ReportSource::query(const QString& select, const QString& orderBy)
@@ -21,14 +24,42 @@ ReportSource ReportSource::procedure(const QString& name, const QStringList& arg
                  orderBy);
 }
 
-QString ReportSource::statement(const QStringList& conditions) const
+QString ReportSource::statement(const QString& conditions) const
 {
     QString sql = select;
-    for (const QString& c : conditions)
-        sql += QLatin1Char('\n') + c;
+    if (!conditions.trimmed().isEmpty())
+        sql += QLatin1Char('\n') + conditions.trimmed();
     if (!orderBy.isEmpty())
         sql += QLatin1Char('\n') + orderBy;
     return sql;
+}
+
+FilterPanelSetup reportPanel(FilterPanelSetup setup)
+{
+    setup.countChoice = false;
+    return setup;
+}
+
+bool ReportRequired::check(QWidget* screen, const FilterPanel& panel) const
+{
+    const QVariantMap values = panel.values();
+    QString empty;
+    for (const QString& name : names)
+        if (!values.contains(name)) {
+            empty = name;
+            break;
+        }
+    if (empty.isEmpty())
+        return true;
+    ui::MessageBox::warning(screen, warning);
+    const QString target = focus.isEmpty() ? empty : focus;
+    const PanelPeriod& period = panel.setup().period;
+    QWidget* editor = target == period.startName ? panel.startBox()
+                      : target == period.endName ? panel.endBox()
+                                                 : panel.editor(target);
+    if (editor)
+        editor->setFocus();
+    return false;
 }
 
 } // namespace screens

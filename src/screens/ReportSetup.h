@@ -12,7 +12,7 @@
 #include "charts/ChartDeclaration.h"
 #include "grid/GridColumn.h"
 #include "grid/PivotDeclaration.h"
-#include "screens/ReportFilterPanel.h"
+#include "screens/FilterPanel.h"
 
 namespace screens {
 
@@ -31,17 +31,23 @@ struct ReportSource
     static ReportSource procedure(const QString& name, const QStringList& arguments,
                                   const QString& orderBy = QString());
 
-    // The statement with these conditions (each starting " and").
-    QString statement(const QStringList& conditions) const;
+    // The statement with these conditions (each line starting " and").
+    QString statement(const QString& conditions) const;
 };
 
-// What the values the user must fill before a query are, and what he is told when one
-// is empty (the focus goes to the first empty one, or to `focus`).
+// A report reads every row its filters let through: its panel has no record-count choice.
+FilterPanelSetup reportPanel(FilterPanelSetup setup);
+
+// The values the user must fill before a query (by their parameter names), and what he
+// is told when one is empty: the focus goes to `focus`, or to the first empty one.
 struct ReportRequired
 {
     QStringList names;
     QString warning = QStringLiteral("Tarih Aralığını Belirtiniz !");
     QString focus; // the editor to focus, by its value's name; empty: the first empty
+
+    // True when every value is filled; else the warning (caption "Uyarı") and the focus.
+    bool check(QWidget* screen, const FilterPanel& panel) const;
 };
 
 // A report screen of many rows, declared: its looks, its filter panel, its source and
@@ -52,7 +58,7 @@ struct ReportSetup
     QString caption; // the window title
     QString heading; // the title strip, in capitals
     QIcon headingIcon;
-    ReportFilterSetup filters;
+    FilterPanelSetup filters; // see reportPanel()
     ReportRequired required;
     ReportSource source;
 

@@ -23,9 +23,9 @@
 #include "printing/Printing.h"
 #include "printing/ReportDesigner.h"
 #include "printing/ReportPreview.h"
+#include "screens/FilterPanel.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportFiguresScreen.h"
-#include "screens/ReportFilterPanel.h"
 #include "screens/ReportScreen.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -184,9 +184,10 @@ ReportSetup TestReportKit::tinySetup() const
     ReportSetup s;
     s.caption = QStringLiteral("Deneme Raporu");
     s.heading = QStringLiteral("DENEME RAPORU");
-    s.filters.filters = {{QStringLiteral("F_PLAKA"), QStringLiteral("Plaka :"),
-                          QStringLiteral(" and c.ARACPLAKANO = :F_PLAKA"), m_vehicles.get(),
-                          QStringLiteral("PLAKANO"), QString(), 150}};
+    s.filters.filters = {screens::PanelFilter::choice(
+        QStringLiteral("F_PLAKA"), QStringLiteral("Plaka :"), 0, m_vehicles.get(),
+        QStringLiteral("PLAKANO"), QStringLiteral(" and c.ARACPLAKANO = :F_PLAKA"),
+        QStringLiteral("PLAKANO"))};
     s.required.names = QStringList{QStringLiteral("F_BASLANGIC"), QStringLiteral("F_BITIS")};
     s.required.focus = QStringLiteral("F_BASLANGIC");
     s.source = screens::ReportSource::query(
@@ -290,8 +291,7 @@ void TestReportKit::filterRowHidesRows()
     QCOMPARE(t.columns[2].alignment, Qt::Alignment(Qt::AlignRight));
     QVERIFY(!t.columns[2].picture.isEmpty());
     QCOMPARE(t.filterLines.size(), 1);
-    QVERIFY2(t.filterLines[0].startsWith(QStringLiteral("Tarih (Başlangıç/Bitiş) : ")),
-             qPrintable(t.filterLines[0]));
+    QVERIFY2(t.filterLines[0].startsWith(QStringLiteral("Tarih : ")), qPrintable(t.filterLines[0]));
 }
 
 // A chosen plate reaches the server as a parameter, its condition added.
@@ -304,7 +304,7 @@ void TestReportKit::choiceFilterIsParameter()
     QVERIFY(combo);
     combo->setFocus();
     emit combo->activated(combo->findText(PlateB));
-    QTest::mouseClick(w->filterPanel()->queryButton(), Qt::LeftButton);
+    QTest::mouseClick(w->filterPanel()->sorgulaButton(), Qt::LeftButton);
     QVERIFY(waitRead(*w));
     QCOMPARE(plates(*w), QStringList({PlateB}));
     QCOMPARE(w->lastParams().value(QStringLiteral("F_PLAKA")).toString(), PlateB);
@@ -322,7 +322,7 @@ void TestReportKit::missingDateWarns()
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Delete);
     w->filterPanel()->endBox()->setFocus();
-    QTest::mouseClick(w->filterPanel()->queryButton(), Qt::LeftButton);
+    QTest::mouseClick(w->filterPanel()->sorgulaButton(), Qt::LeftButton);
     const QList<ui::MessageBox::Shown> shown = ui::MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption, QStringLiteral("Uyarı"));
@@ -338,7 +338,7 @@ void TestReportKit::missingDateWarns()
 void TestReportKit::iptalStopsLongRead()
 {
     ReportSetup s = tinySetup();
-    s.filters.period = screens::ReportFilterSetup::Period::None;
+    s.filters.period.shown = false;
     s.filters.filters.clear();
     s.required.names.clear();
     s.layoutFile.clear();
@@ -488,7 +488,7 @@ void TestReportKit::chartFollowsGridFilter()
     QVERIFY(!w->shownTable().chart.isNull());
 
     // A new read empties the chart until its rows are in.
-    QTest::mouseClick(w->filterPanel()->queryButton(), Qt::LeftButton);
+    QTest::mouseClick(w->filterPanel()->sorgulaButton(), Qt::LeftButton);
     QVERIFY(w->chart()->points(0).isEmpty());
     QVERIFY(waitRead(*w));
     QCOMPARE(w->chart()->points(0).size(), 2);
@@ -546,7 +546,7 @@ void TestReportKit::pivotShape()
     auto* combo = qobject_cast<ui::LookupCombo*>(w->filterPanel()->editor("F_PLAKA"));
     combo->setFocus();
     emit combo->activated(combo->findText(PlateB));
-    QTest::mouseClick(w->filterPanel()->queryButton(), Qt::LeftButton);
+    QTest::mouseClick(w->filterPanel()->sorgulaButton(), Qt::LeftButton);
     QVERIFY(waitRead(*w));
     QCOMPARE(m->rowKeys().size(), 1);
     QCOMPARE(m->grandTotal().toDouble(), 50.0);
@@ -627,8 +627,9 @@ screens::ReportFiguresSetup TestReportKit::figuresSetup() const
     using F = screens::ReportFigure;
     screens::ReportFiguresSetup s;
     s.caption = QStringLiteral("Deneme Analiz");
-    s.filters.filters = {{QStringLiteral("F_PLAKA"), QStringLiteral("Plaka No"), QString(),
-                          m_vehicles.get(), QStringLiteral("PLAKANO"), QString(), 150}};
+    s.filters.filters = {screens::PanelFilter::choice(
+        QStringLiteral("F_PLAKA"), QStringLiteral("Plaka No"), 1, m_vehicles.get(),
+        QStringLiteral("PLAKANO"), QString(), QStringLiteral("PLAKANO"))};
     s.required.names = QStringList{QStringLiteral("F_PLAKA")};
     s.required.warning = QStringLiteral("Sorgulanacak Alanları Boş Bıraktınız!");
     s.source = screens::ReportSource::query(
