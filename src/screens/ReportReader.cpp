@@ -1,19 +1,42 @@
 #include "screens/ReportReader.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 namespace screens {
 
+namespace {
+
+QMutex& readersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<ReportReader*>& readers()
+{
+    static QSet<ReportReader*> set;
+    return set;
+}
+
+} // namespace
+
 ReportReader::ReportReader(const db::ConnectionParams& connection, QObject* parent)
     : QObject(parent), m_params(connection)
 {
+    QMutexLocker lock(&readersMutex());
+    readers().insert(this);
 }
 
 ReportReader::~ReportReader()
 {
+    {
+        QMutexLocker lock(&readersMutex());
+        readers().remove(this);
+    }
     cancel();
     join();
     dropConnection();
@@ -21,8 +44,21 @@ ReportReader::~ReportReader()
 
 void ReportReader::join()
 {
-    if (m_thread.joinable())
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
+}
+
+void ReportReader::stopAll() noexcept
+{
+    QMutexLocker lock(&readersMutex());
+    for (ReportReader* reader : readers()) {
+        reader->m_cancel = true;
+        QMutexLocker inner(&reader->m_mutex);
+        if (reader->m_database)
+            reader->m_database->cancelOperation();
+    }
+    for (ReportReader* reader : readers())
+        reader->join();
 }
 
 void ReportReader::dropConnection()

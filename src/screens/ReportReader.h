@@ -44,6 +44,10 @@ public:
     // Why the last read failed.
     const std::optional<db::DbError>& error() const { return m_error; }
 
+    // Every read of the process interrupted and waited for: for the program's hurried end,
+    // before it lets go of the connections (which must not be in use by another thread).
+    static void stopAll() noexcept;
+
 signals:
     void finished();  // the rows are ready: takeRows()
     void cancelled(); // stopped by cancel(), no rows

@@ -26,6 +26,7 @@
 #include "screens/FilterPanel.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportFiguresScreen.h"
+#include "screens/ReportReader.h"
 #include "screens/ReportScreen.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -82,6 +83,7 @@ private slots:
     void filterRowHidesRows();
     void choiceFilterIsParameter();
     void missingDateWarns();
+    void iptalStopsLongRead_data();
     void iptalStopsLongRead();
     void databaseErrorWhileOpening();
     void excelExportsShownRows();
@@ -333,10 +335,19 @@ void TestReportKit::missingDateWarns()
     QCOMPARE(plates(*w).size(), 3);
 }
 
+void TestReportKit::iptalStopsLongRead_data()
+{
+    QTest::addColumn<bool>("programEnds");
+    QTest::newRow("İptal") << false;
+    QTest::newRow("the program is told to end") << true;
+}
+
 // A read that runs long shows the busy strip while the window keeps working; "İptal"
-// stops it on the server and the screen stays usable.
+// (or the program's hurried end, before it lets go of the connections) stops it on the
+// server and the screen stays usable.
 void TestReportKit::iptalStopsLongRead()
 {
+    QFETCH(bool, programEnds);
     ReportSetup s = tinySetup();
     s.filters.period.shown = false;
     s.filters.filters.clear();
@@ -351,7 +362,10 @@ void TestReportKit::iptalStopsLongRead()
     // The window's thread is free: the strip shows after its wait, its bar moving.
     QTRY_VERIFY(w->busy()->isVisible());
     QVERIFY(w->isReading());
-    QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
+    if (programEnds)
+        screens::ReportReader::stopAll();
+    else
+        QTest::mouseClick(w->iptalButton(), Qt::LeftButton);
     QVERIFY(waitRead(*w));
     QVERIFY(!w->busy()->isVisible());
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
