@@ -317,11 +317,9 @@ bool loadTable(ReportEngine& engine, const data::InstallPaths& paths, const Tabl
                const PrintJob& job)
 {
     // A table without a report name has no saved template: it always prints the made one.
-    if (table.reportName.trimmed().isEmpty())
-        return engine.loadContent(generatedTemplate(table), QString()) &&
-               (setJobSource(engine, job), true);
-    const QString file = ReportFiles::templatePath(paths, job.templateName);
-    const bool loaded = QFileInfo::exists(file)
+    const QString file =
+        job.templateName.isEmpty() ? QString() : ReportFiles::templatePath(paths, job.templateName);
+    const bool loaded = !file.isEmpty() && QFileInfo::exists(file)
                             ? engine.load(file)
                             : engine.loadContent(generatedTemplate(table), file);
     if (!loaded)
