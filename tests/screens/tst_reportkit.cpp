@@ -98,6 +98,7 @@ private slots:
     void figuresKeptWhenReadFails_data();
     void figuresKeptWhenReadFails();
     void figuresPrintTable();
+    void grabScreens();
 
 private:
     void sql(const QString& statement, const QVariantMap& params = {});
@@ -790,6 +791,32 @@ void TestReportKit::figuresPrintTable()
     QCOMPARE(names, QStringList({"PLAKA", "MIKTAR", "TUTAR", "BTARIH"}));
     // The money figure prints in its own picture: the print field takes the figure's.
     QCOMPARE(w->printFigure(QStringLiteral("MIKTAR"))->picture, data::pictures::TwoDecimals);
+}
+
+// Pictures of the tiny screens for a look by hand (VEK_GRAB_DIR).
+void TestReportKit::grabScreens()
+{
+    const QString out = qEnvironmentVariable("VEK_GRAB_DIR");
+    if (out.isEmpty())
+        QSKIP("VEK_GRAB_DIR not set");
+    ReportSetup s = tinySetup();
+    charts::ChartDeclaration chart;
+    chart.kind = charts::ChartDeclaration::Kind::RankedBars;
+    chart.title = QStringLiteral("Araç Başına Litre");
+    chart.categoryField = QStringLiteral("PLAKA");
+    chart.values = {{QStringLiteral("LT"), QStringLiteral("Litre")}};
+    s.chart = chart;
+    auto w = open(s);
+    QVERIFY(w);
+    QVERIFY(waitRead(*w));
+    w->resize(1100, 500);
+    QVERIFY(w->grab().save(out + QStringLiteral("/raporkiti.png")));
+    s.source = screens::ReportSource::query(LongCount);
+    auto busy = open(s);
+    QVERIFY(busy);
+    busy->resize(1100, 500);
+    QTRY_VERIFY(busy->busy()->isVisible());
+    QVERIFY(busy->grab().save(out + QStringLiteral("/raporkiti-okuyor.png")));
 }
 
 QTEST_MAIN(TestReportKit)
