@@ -1,6 +1,8 @@
 #include "fuel/TFrmAkaryakit_Alim.h"
 
 #include "data/AppContext.h"
+#include "data/ChoiceLists.h"
+#include "fuel/FuelRowRules.h"
 #include "fuel/PurchaseEntry.h"
 #include "screens/ListLook.h"
 
@@ -26,9 +28,10 @@ TFrmAkaryakit_Alim::TFrmAkaryakit_Alim(data::AppContext& ctx, QWidget* parent)
 }
 
 TFrmAkaryakit_Alim::TFrmAkaryakit_Alim(data::AppContext& ctx, db::Dataset* tankers, QWidget* parent)
-    : screens::MovementListScreen(setup(ctx, tankers), parent), m_ctx(ctx), m_tankers(tankers),
-      m_openEntry(&openPurchaseEntry)
+    : screens::MovementListScreen(setup(ctx, tankers), parent), m_ctx(ctx), m_tankers(tankers)
 {
+    // The purchase entry over the row prepared in Tbl_Giris.
+    setOpener(ctx, &openPurchaseEntry);
     setObjectName(QStringLiteral("TFrmAkaryakit_Alim"));
     tankers->setParent(this);
     setRows(&ctx.dm.tblAkaryakit_Alim, &ctx.dm.Tr_List);
@@ -42,8 +45,7 @@ TFrmAkaryakit_Alim::~TFrmAkaryakit_Alim()
 
 screens::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::Dataset* tankers)
 {
-    tankers->setSelectSql(
-        QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
+    data::choicelists::declare(*tankers, data::choicelists::tankers());
 
     using grid::Band;
     using C = grid::GridColumn;
@@ -85,12 +87,12 @@ screens::MovementListSetup TFrmAkaryakit_Alim::setup(data::AppContext& ctx, db::
 
     using F = screens::PanelFilter;
     s.panel.filters = {
-        F::choice("F_TANKER", "Dökülen Tanker :", 0, tankers, "TANKERADI",
+        F::choice("F_TANKER", "Dökülen Tanker :", 0, tankers, data::choicelists::tankers(),
                   " and akaryakit_alim.dokulentanker = :F_TANKER"),
-        F::choice("F_CARI", "Alındığı Yer :", 1, &ctx.dm.tblCariler, "ADI",
+        F::choice("F_CARI", "Alındığı Yer :", 1, &ctx.dm.tblCariler, data::choicelists::stations(),
                   " and akaryakit_alim.alindigiyer = :F_CARI"),
     };
-    s.refusal = &screens::transferRowRefusal;
+    s.refusal = &fuel::transferRowRefusal;
     s.entryRows = &ctx.dm.Tbl_Giris;
     s.readEntryRow = &readPurchaseRow;
     s.startEntryRow = &startNewPurchase;

@@ -27,16 +27,8 @@ public:
     TFrmAkaryakit_Alim(data::AppContext& ctx, QWidget* parent = nullptr);
     ~TFrmAkaryakit_Alim() override;
 
-    // Opens the purchase entry over the row prepared in Tbl_Giris and gives the keys it
-    // committed; openPurchaseEntry unless a test puts another in.
-    using EntryOpener = std::function<QVector<QVariant>(data::AppContext&, QWidget*)>;
-    void setEntryOpener(EntryOpener opener) { m_openEntry = std::move(opener); }
-
     // The panel's own tanker list, read in tr_Alim.
     db::Dataset& tankers() { return *m_tankers; }
-
-protected:
-    QVector<QVariant> openEntry() override { return m_openEntry(m_ctx, this); }
 
 private:
     // The tanker list is made before the screen, which then owns it.
@@ -45,7 +37,6 @@ private:
 
     data::AppContext& m_ctx;
     db::Dataset* m_tankers;
-    EntryOpener m_openEntry;
 };
 
 } // namespace fuel

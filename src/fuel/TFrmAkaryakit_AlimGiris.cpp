@@ -7,12 +7,15 @@
 #include <QShowEvent>
 
 #include "data/AppContext.h"
+#include "data/ChoiceLists.h"
 #include "data/NumberFormat.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "fuel/FigureBounds.h"
+#include "fuel/FuelRowRules.h"
 #include "fuel/PurchaseComputations.h"
 #include "masterdata/TFrmAkaryakit_Cari.h"
+#include "screens/CaptionRows.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
@@ -26,8 +29,7 @@ TFrmAkaryakit_AlimGiris::TFrmAkaryakit_AlimGiris(data::AppContext& ctx, QWidget*
                            parent),
       m_ctx(ctx), m_purchase(ctx.dm.Tbl_Giris), m_tankerler(&ctx.dm.tr_Alim)
 {
-    m_tankerler.setSelectSql(
-        QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
+    data::choicelists::declare(m_tankerler, data::choicelists::tankers());
     setEscDiscards(true);
     build();
 }
@@ -95,40 +97,21 @@ void TFrmAkaryakit_AlimGiris::build()
     m_aciklama->bind(row, QStringLiteral("ACIKLAMALAR"));
     m_aciklama->setFixedSize(250, 70);
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(6);
-    int r = 0;
-    auto add = [&](const QString& text, QWidget* field, QWidget* beside = nullptr) {
-        auto* label = new QLabel(text, this);
-        label->setBuddy(field);
-        g->addWidget(label, r, 0,
-                     field == m_aciklama ? Qt::AlignRight | Qt::AlignTop
-                                         : Qt::AlignRight | Qt::AlignVCenter);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(4);
-        line->addWidget(field);
-        if (beside)
-            line->addWidget(beside);
-        line->addStretch();
-        g->addLayout(line, r, 1);
-        ++r;
-    };
-    add(QStringLiteral("Tarih :"), m_tarih);
-    add(QStringLiteral("Belge No :"), m_belgeNo);
-    add(QStringLiteral("Alındığı Yer :"), m_istasyon, m_istasyonlar);
-    add(QStringLiteral("Akaryakıt Türü :"), m_yakit);
-    add(QStringLiteral("Alınan Litre :"), m_litre);
-    add(QStringLiteral("Litre Fiyatı :"), m_fiyat);
-    add(QStringLiteral("İskonto % :"), m_iskonto);
-    add(QStringLiteral("Tutarı :"), m_tutar);
-    add(QStringLiteral("Dökülen Tanker :"), m_tanker);
-    add(QStringLiteral("Açıklamalar :"), m_aciklama);
-    g->setColumnStretch(1, 1);
+    screens::CaptionRows rows(this, 10);
+    rows.add(QStringLiteral("Tarih :"), m_tarih);
+    rows.add(QStringLiteral("Belge No :"), m_belgeNo);
+    rows.add(QStringLiteral("Alındığı Yer :"), m_istasyon, {m_istasyonlar});
+    rows.add(QStringLiteral("Akaryakıt Türü :"), m_yakit);
+    rows.add(QStringLiteral("Alınan Litre :"), m_litre);
+    rows.add(QStringLiteral("Litre Fiyatı :"), m_fiyat);
+    rows.add(QStringLiteral("İskonto % :"), m_iskonto);
+    rows.add(QStringLiteral("Tutarı :"), m_tutar);
+    rows.add(QStringLiteral("Dökülen Tanker :"), m_tanker);
+    rows.add(QStringLiteral("Açıklamalar :"), m_aciklama);
 
     kaydetButton()->setText(QStringLiteral("&Kaydet"));
     iptalButton()->setText(QStringLiteral("İ&ptal"));
-    finish(g, false,
+    finish(rows.layout(), false,
            {m_tarih, m_belgeNo, m_istasyon, m_yakit, m_litre, m_fiyat, m_iskonto, m_tanker,
             m_aciklama},
            QSize(400, 385));
@@ -221,7 +204,8 @@ void TFrmAkaryakit_AlimGiris::istasyonlar()
 
 bool TFrmAkaryakit_AlimGiris::validate()
 {
-    if (!documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_ALIM")))
+    if (!fuel::documentNumberFree(this, transaction(), rows(), QStringLiteral("AKARYAKIT_ALIM"),
+                                  m_belgeNo))
         return false;
     // An amount that could not be computed is not saved empty behind the user's back.
     if (m_amountRefused) {

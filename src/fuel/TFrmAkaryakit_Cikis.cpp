@@ -1,7 +1,9 @@
 #include "fuel/TFrmAkaryakit_Cikis.h"
 
 #include "data/AppContext.h"
+#include "data/ChoiceLists.h"
 #include "data/NumberFormat.h"
+#include "fuel/FuelRowRules.h"
 #include "fuel/IssueEntry.h"
 #include "grid/LayoutStore.h"
 #include "screens/ListLook.h"
@@ -52,9 +54,9 @@ TFrmAkaryakit_Cikis::TFrmAkaryakit_Cikis(data::AppContext& ctx, QWidget* parent)
 }
 
 TFrmAkaryakit_Cikis::TFrmAkaryakit_Cikis(data::AppContext& ctx, const Lists& lists, QWidget* parent)
-    : screens::MovementListScreen(setup(ctx, lists), parent), m_ctx(ctx), m_lists(lists),
-      m_openEntry(&openIssueEntry)
+    : screens::MovementListScreen(setup(ctx, lists), parent), m_ctx(ctx), m_lists(lists)
 {
+    setOpener(ctx, &openIssueEntry);
     setObjectName(QStringLiteral("TFrmAkaryakit_Cikis"));
     for (db::Dataset* list : {lists.tankers, lists.sites, lists.subcontractors})
         list->setParent(this);
@@ -72,10 +74,9 @@ TFrmAkaryakit_Cikis::Lists TFrmAkaryakit_Cikis::makeLists(data::AppContext& ctx)
 {
     Lists lists{new db::Dataset(&ctx.dm.tr_Alim), new db::Dataset(&ctx.dm.tr_Alim),
                 new db::Dataset(&ctx.dm.tr_Alim)};
-    lists.tankers->setSelectSql(
-        QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
-    lists.sites->setSelectSql(QStringLiteral("SELECT * FROM santiye"));
-    lists.subcontractors->setSelectSql(QStringLiteral("SELECT * FROM taseron"));
+    data::choicelists::declare(*lists.tankers, data::choicelists::tankers());
+    data::choicelists::declare(*lists.sites, data::choicelists::sites());
+    data::choicelists::declare(*lists.subcontractors, data::choicelists::subcontractors());
     return lists;
 }
 
@@ -141,20 +142,20 @@ screens::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, con
 
     using F = screens::PanelFilter;
     s.panel.filters = {
-        F::choice("F_TANKER", "Tanker/Şantiye", 0, lists.tankers, "TANKERADI",
+        F::choice("F_TANKER", "Tanker/Şantiye", 0, lists.tankers, data::choicelists::tankers(),
                   " and akaryakit_cikis.cikisyapilantanker = :F_TANKER"),
-        F::choice("F_SANTIYE", "", 0, lists.sites, "SANTIYE_ADI",
+        F::choice("F_SANTIYE", "", 0, lists.sites, data::choicelists::sites(),
                   " and akaryakit_cikis.santiye_id = :F_SANTIYE"),
-        F::choice("F_CARI", "Akaryakıt İstasyonu :", 1, &ctx.dm.tblCariler, "ADI",
-                  " and akaryakit_cikis.alinancari = :F_CARI"),
+        F::choice("F_CARI", "Akaryakıt İstasyonu :", 1, &ctx.dm.tblCariler,
+                  data::choicelists::stations(), " and akaryakit_cikis.alinancari = :F_CARI"),
         F::text("F_PLAKA", "Plaka No/Taşeron", 1, " and akaryakit_cikis.aracplakano = :F_PLAKA"),
-        F::choice("F_TASERON", "", 1, lists.subcontractors, "TASERON_ADI",
+        F::choice("F_TASERON", "", 1, lists.subcontractors, data::choicelists::subcontractors(),
                   " and akaryakit_cikis.taseron_id = :F_TASERON"),
     };
 
     s.layoutFile = grid::LayoutStore::filePath(ctx.paths, grid::LayoutScreen::CikisListe);
     s.columnChooser = int(grid::LayoutScreen::CikisListe);
-    s.refusal = &screens::transferRowRefusal;
+    s.refusal = &fuel::transferRowRefusal;
     s.entryRows = &ctx.dm.Tbl_Cikis;
     s.readEntryRow = &readIssueRow;
     s.startEntryRow = &startNewIssue;
@@ -162,20 +163,12 @@ screens::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, con
     return s;
 }
 
-QVector<QVariant> TFrmAkaryakit_Cikis::addRow()
-{
-    m_adding = true;
-    const QVector<QVariant> keys = screens::MovementListScreen::addRow();
-    m_adding = false;
-    return keys;
-}
-
-QVector<QVariant> TFrmAkaryakit_Cikis::openEntry()
+QVector<QVariant> TFrmAkaryakit_Cikis::openEntry(screens::OpenMode mode)
 {
     // A new issue takes the remembered defaults; an issue changed or copied does not.
-    if (m_adding)
+    if (mode == screens::OpenMode::New)
         Form_Giris = 1;
-    return m_openEntry(m_ctx, this);
+    return screens::MovementListScreen::openEntry(mode);
 }
 
 } // namespace fuel

@@ -30,19 +30,15 @@ public:
     TFrmAkaryakit_Cikis(data::AppContext& ctx, QWidget* parent = nullptr);
     ~TFrmAkaryakit_Cikis() override;
 
-    // Opens the issue entry over the row prepared in Tbl_Cikis and gives the keys it
-    // committed; openIssueEntry unless a test puts another in.
-    using EntryOpener = std::function<QVector<QVariant>(data::AppContext&, QWidget*)>;
-    void setEntryOpener(EntryOpener opener) { m_openEntry = std::move(opener); }
-
     // The panel's own choice lists, read in tr_Alim.
     db::Dataset& tankers() { return *m_lists.tankers; }
     db::Dataset& sites() { return *m_lists.sites; }
     db::Dataset& subcontractors() { return *m_lists.subcontractors; }
 
 protected:
-    QVector<QVariant> addRow() override;
-    QVector<QVariant> openEntry() override;
+    // The issue entry (openIssueEntry unless a test puts another in) over the row
+    // prepared in Tbl_Cikis; a new issue takes the remembered defaults.
+    QVector<QVariant> openEntry(screens::OpenMode mode) override;
 
 private:
     struct Lists
@@ -58,8 +54,6 @@ private:
 
     data::AppContext& m_ctx;
     Lists m_lists;
-    EntryOpener m_openEntry;
-    bool m_adding = false; // "Kayıt Ekle" is opening the entry
 };
 
 } // namespace fuel

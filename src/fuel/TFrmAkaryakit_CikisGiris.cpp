@@ -9,6 +9,7 @@
 #include <QTextCodec>
 
 #include "data/AppContext.h"
+#include "data/ChoiceLists.h"
 #include "data/IniFile.h"
 #include "data/InstallPaths.h"
 #include "data/NumberFormat.h"
@@ -16,6 +17,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "fuel/FuelRowRules.h"
 #include "fuel/IssueEntry.h"
 #include "fuel/IssueReceipt.h"
 #include "masterdata/TFrmAkaryakit_Araclar.h"
@@ -88,9 +90,8 @@ TFrmAkaryakit_CikisGiris::TFrmAkaryakit_CikisGiris(data::AppContext& ctx, QWidge
       m_ctx(ctx), m_issue(ctx.dm.Tbl_Cikis), m_comp(ctx.dm), m_araclar(&ctx.dm.tr_Alim),
       m_tankerler(&ctx.dm.tr_Alim)
 {
-    m_araclar.setSelectSql(QStringLiteral("SELECT * FROM AKARYAKIT_ARACLAR"));
-    m_tankerler.setSelectSql(
-        QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
+    data::choicelists::declare(m_araclar, data::choicelists::vehicles());
+    data::choicelists::declare(m_tankerler, data::choicelists::tankers());
     setEscDiscards(true);
     build();
     wire();
@@ -667,7 +668,8 @@ bool TFrmAkaryakit_CikisGiris::validate()
 {
     // Another issue entered on this screen with the same number (transfers and
     // purchases do not count), as this transaction sees them.
-    if (!documentNumberFree(m_belgeNo, QStringLiteral("AKARYAKIT_CIKIS")))
+    if (!fuel::documentNumberFree(this, transaction(), rows(), QStringLiteral("AKARYAKIT_CIKIS"),
+                                  m_belgeNo))
         return false;
     return figuresHold();
 }

@@ -7,10 +7,12 @@
 #include <QShowEvent>
 
 #include "data/AppContext.h"
+#include "data/ChoiceLists.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "fuel/FigureBounds.h"
 #include "fuel/TransferEntry.h"
+#include "screens/CaptionRows.h"
 #include "ui/DateBox.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
@@ -24,8 +26,7 @@ TFrm_TA_Kart::TFrm_TA_Kart(data::AppContext& ctx, QWidget* parent)
                            ctx.dm.Tr_Edit, parent),
       m_ctx(ctx), m_transfer(ctx.dm.Tbl_Tanker_Aktar), m_tankerler(&ctx.dm.tr_Alim)
 {
-    m_tankerler.setSelectSql(
-        QStringLiteral("SELECT ID, TANKERADI, KAPASITESI FROM AKARYAKIT_TANKERLER"));
+    data::choicelists::declare(m_tankerler, data::choicelists::tankers());
     if (m_transfer.isOpen() && m_transfer.currentRow() >= 0)
         m_key = m_transfer.value(QStringLiteral("ID"));
     setEscDiscards(true);
@@ -62,29 +63,19 @@ void TFrm_TA_Kart::build()
     m_miktar->bind(row, QStringLiteral("MIKTAR"));
     m_miktar->setFixedWidth(120);
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(6);
-    int r = 0;
-    for (const auto& [text, field] :
-         {std::pair<QString, QWidget*>{QStringLiteral("Tarih :"), m_tarih},
-          {QStringLiteral("Belge No :"), m_belgeNo},
-          {QStringLiteral("Kaynak Tanker :"), m_kaynak},
-          {QStringLiteral("Hedef Tanker :"), m_hedef},
-          {QStringLiteral("Transfer Miktar :"), m_miktar}}) {
-        auto* label = new QLabel(text, this);
-        label->setBuddy(field);
-        g->addWidget(label, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(field, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        ++r;
-    }
-    g->setColumnStretch(1, 1);
+    screens::CaptionRows rows(this, 10);
+    rows.add(QStringLiteral("Tarih :"), m_tarih);
+    rows.add(QStringLiteral("Belge No :"), m_belgeNo);
+    rows.add(QStringLiteral("Kaynak Tanker :"), m_kaynak);
+    rows.add(QStringLiteral("Hedef Tanker :"), m_hedef);
+    rows.add(QStringLiteral("Transfer Miktar :"), m_miktar);
 
     kaydetButton()->setText(QStringLiteral("&Kaydet"));
     iptalButton()->setText(QStringLiteral("İ&ptal"));
     // The amount right after the document number: a clerk types the figures first and
     // picks the tankers after.
-    finish(g, false, {m_tarih, m_belgeNo, m_miktar, m_kaynak, m_hedef}, QSize(360, 205));
+    finish(rows.layout(), false, {m_tarih, m_belgeNo, m_miktar, m_kaynak, m_hedef},
+           QSize(360, 205));
     for (QPushButton* b : {kaydetButton(), iptalButton()})
         b->setFocusPolicy(Qt::NoFocus);
 

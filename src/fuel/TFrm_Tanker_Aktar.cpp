@@ -41,8 +41,10 @@ TFrm_Tanker_Aktar::TFrm_Tanker_Aktar(data::AppContext& ctx, QWidget* parent)
 }
 
 TFrm_Tanker_Aktar::TFrm_Tanker_Aktar(data::AppContext& ctx, db::Dataset* rows, QWidget* parent)
-    : screens::MovementListScreen(setup(ctx), parent), m_ctx(ctx), m_openEntry(&openTransferEntry)
+    : screens::MovementListScreen(setup(ctx), parent), m_ctx(ctx)
 {
+    // The transfer entry over the row prepared in Tbl_Tanker_Aktar.
+    setOpener(ctx, &openTransferEntry);
     setObjectName(QStringLiteral("TFrm_Tanker_Aktar"));
     rows->setParent(this);
     rows->setDeleteSql(QStringLiteral("DELETE FROM TANKER_AKTARIM WHERE ID = :OLD_ID"));

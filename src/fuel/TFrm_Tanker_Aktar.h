@@ -26,21 +26,12 @@ public:
     TFrm_Tanker_Aktar(data::AppContext& ctx, QWidget* parent = nullptr);
     ~TFrm_Tanker_Aktar() override;
 
-    // Opens the transfer entry over the row prepared in Tbl_Tanker_Aktar and gives the
-    // keys it committed; openTransferEntry unless a test puts another in.
-    using EntryOpener = std::function<QVector<QVariant>(data::AppContext&, QWidget*)>;
-    void setEntryOpener(EntryOpener opener) { m_openEntry = std::move(opener); }
-
-protected:
-    QVector<QVariant> openEntry() override { return m_openEntry(m_ctx, this); }
-
 private:
     // The list's rows are made before the screen, which then owns them.
     TFrm_Tanker_Aktar(data::AppContext& ctx, db::Dataset* rows, QWidget* parent);
     static screens::MovementListSetup setup(data::AppContext& ctx);
 
     data::AppContext& m_ctx;
-    EntryOpener m_openEntry;
 };
 
 // The transfer dataset (Tbl_Tanker_Aktar) read again over the transfer of the key alone,

@@ -6,6 +6,7 @@
 
 #include "data/AppContext.h"
 #include "data/NumberFormat.h"
+#include "screens/CaptionRows.h"
 #include "ui/CheckBox.h"
 #include "ui/NumberBox.h"
 #include "ui/TextBox.h"
@@ -28,32 +29,15 @@ TFrm_BakimTanim_Ekle::TFrm_BakimTanim_Ekle(data::AppContext& ctx, QWidget* paren
     m_aciklama = new ui::MemoBox(this);
     m_aciklama->bind(row, QStringLiteral("ACIKLAMA"));
 
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(8);
-    fields->setVerticalSpacing(6);
-    auto label = [this](const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    fields->addWidget(label(QStringLiteral("Bakım Onarım")), 0, 0);
-    fields->addWidget(m_bakimOnarim, 0, 1);
-    fields->addWidget(label(QStringLiteral("Periyodik Bakım")), 1, 0);
-    fields->addWidget(m_periyodik, 1, 1);
-    fields->addWidget(label(QStringLiteral("Bakım Periyodu")), 2, 0);
-    auto* period = new QHBoxLayout;
-    period->addWidget(m_kmSaat);
-    period->addWidget(new QLabel(QStringLiteral("Km/Saat"), this));
-    period->addStretch();
-    fields->addLayout(period, 2, 1);
-    auto* aciklamaLabel = label(QStringLiteral("Açıklama"));
-    aciklamaLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    fields->addWidget(aciklamaLabel, 3, 0);
-    fields->addWidget(m_aciklama, 3, 1);
-    fields->setColumnStretch(1, 1);
-    fields->setRowStretch(3, 1);
+    screens::CaptionRows rows(this);
+    rows.addWide(QStringLiteral("Bakım Onarım"), m_bakimOnarim);
+    rows.addWide(QStringLiteral("Periyodik Bakım"), m_periyodik);
+    rows.add(QStringLiteral("Bakım Periyodu"), m_kmSaat,
+             {new QLabel(QStringLiteral("Km/Saat"), this)});
+    rows.addWide(QStringLiteral("Açıklama"), m_aciklama);
 
-    finish(fields, true, {m_bakimOnarim, m_periyodik, m_kmSaat, m_aciklama}, QSize(430, 250));
+    finish(rows.layout(), true, {m_bakimOnarim, m_periyodik, m_kmSaat, m_aciklama},
+           QSize(430, 250));
     setRequired(m_bakimOnarim, QStringLiteral("\"Bakım Onarım\" Bölümünü Boş Bıraktınız!"));
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "data/AppContext.h"
+#include "screens/CaptionRows.h"
 #include "ui/TextBox.h"
 
 namespace masterdata {
@@ -29,30 +30,18 @@ TFrmAkaryakit_CariGiris::TFrmAkaryakit_CariGiris(data::AppContext& ctx, db::Data
     for (ui::TextBox* phone : {m_isTel, m_cepTel})
         phone->setFixedWidth(160);
 
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(8);
-    fields->setVerticalSpacing(6);
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* editor) {
-        auto* l = new QLabel(caption, this);
-        l->setAlignment(Qt::AlignRight |
-                        (qobject_cast<ui::MemoBox*>(editor) ? Qt::AlignTop : Qt::AlignVCenter));
-        fields->addWidget(l, row, 0);
-        fields->addWidget(editor, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        ++row;
-    };
-    add(QStringLiteral("Adı/Ünvanı"), m_adi);
-    add(QStringLiteral("Özel Alan"), m_ozelAlan);
-    add(QStringLiteral("İş Telefonu"), m_isTel);
-    add(QStringLiteral("Cep Telefonu"), m_cepTel);
-    add(QStringLiteral("Adres"), m_adres);
+    screens::CaptionRows rows(this);
+    rows.add(QStringLiteral("Adı/Ünvanı"), m_adi);
+    rows.add(QStringLiteral("Özel Alan"), m_ozelAlan);
+    rows.add(QStringLiteral("İş Telefonu"), m_isTel);
+    rows.add(QStringLiteral("Cep Telefonu"), m_cepTel);
+    rows.add(QStringLiteral("Adres"), m_adres);
     for (QWidget* wide : {static_cast<QWidget*>(m_adi), static_cast<QWidget*>(m_ozelAlan),
                           static_cast<QWidget*>(m_adres)})
         wide->setFixedWidth(320);
     m_adres->setFixedHeight(70);
-    fields->setColumnStretch(1, 1);
 
-    finish(fields, false, {m_adi, m_ozelAlan, m_isTel, m_cepTel, m_adres}, QSize(440, 225));
+    finish(rows.layout(), false, {m_adi, m_ozelAlan, m_isTel, m_cepTel, m_adres}, QSize(440, 225));
     setRequired(m_adi, QStringLiteral("\"Adı\" Bölümünü Boş Bıraktınız!"));
 }
 

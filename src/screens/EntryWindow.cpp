@@ -6,7 +6,6 @@
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "screens/ListLook.h"
 #include "ui/EntryKeys.h"
@@ -148,25 +147,6 @@ bool EntryWindow::checks()
             return false;
         }
     return true;
-}
-
-bool EntryWindow::documentNumberFree(ui::TextBox* box, const QString& table)
-{
-    const QVariant number = m_rows.value(QStringLiteral("BELGENO"));
-    if (number.isNull() || number.toString().trimmed().isEmpty())
-        return true;
-    const QVariant count =
-        db::Query::scalar(m_transaction,
-                          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BELGENO = :belge "
-                                         "AND COALESCE(ISLEM_YERI, 0) = 0 AND ID <> :id")
-                              .arg(table),
-                          {{QStringLiteral("belge"), number},
-                           {QStringLiteral("id"), m_rows.value(m_rows.keyField())}});
-    if (count.toLongLong() == 0)
-        return true;
-    ui::MessageBox::information(this, QStringLiteral("Belge No Mevcut !"));
-    box->setFocus();
-    return false;
 }
 
 void EntryWindow::reread()

@@ -94,11 +94,8 @@ protected:
     virtual void reread();
     // Marks the row as posted but not saved, so "İptal" counts it as a change.
     void setPostedUnsaved() { m_postedUnsaved = true; }
-    // The check of a document number typed into `box`: false (after "Belge No Mevcut !"
-    // with the focus in the box) when another row of `table` entered on its own screen
-    // (ISLEM_YERI 0 or empty), not the current row, holds the same number, as the
-    // window's transaction sees the rows. An empty number is not looked up.
-    bool documentNumberFree(ui::TextBox* box, const QString& table);
+    // The transaction the row is written in ("Kaydet" commits it), for a window's checks.
+    db::Transaction& transaction() const { return m_transaction; }
 
     // The steps of "Kaydet" before its commit: the focused field left (its computations
     // run), beforeSave(), the row posted and read back, the validation and the required

@@ -77,6 +77,14 @@ PanelFilter PanelFilter::choice(const QString& name, const QString& label, int r
     return f;
 }
 
+PanelFilter PanelFilter::choice(const QString& name, const QString& label, int row,
+                                db::Dataset* list, const data::ChoiceList& choice,
+                                const QString& condition)
+{
+    return PanelFilter::choice(name, label, row, list, choice.shownField, condition,
+                               choice.keyField);
+}
+
 PanelFilter PanelFilter::text(const QString& name, const QString& label, int row,
                               const QString& condition, int width)
 {
@@ -390,16 +398,17 @@ QString FilterPanel::conditions() const
 
 QString FilterPanel::shownText(int filter) const
 {
-    QWidget* editor = m_editors[filter];
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int index = static_cast<ui::LookupCombo*>(combo)->indexOfKey(
-            m_values.value(m_setup.filters[filter].name));
-        return index >= 0 ? combo->itemText(index)
-                          : m_values.value(m_setup.filters[filter].name).toString();
-    }
-    if (m_setup.filters[filter].kind == PanelFilter::Kind::Check)
+    const PanelFilter& f = m_setup.filters[filter];
+    const QVariant value = m_values.value(f.name);
+    if (f.kind == PanelFilter::Kind::Check)
         return QStringLiteral("Evet");
-    return m_values.value(m_setup.filters[filter].name).toString();
+    // A choice reads as the user saw it, not as its key.
+    if (auto* combo = qobject_cast<ui::LookupCombo*>(m_editors[filter])) {
+        const int index = combo->indexOfKey(value);
+        if (index >= 0)
+            return combo->itemText(index);
+    }
+    return value.toString();
 }
 
 QStringList FilterPanel::filterLines() const

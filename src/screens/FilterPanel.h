@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include "data/ChoiceLists.h"
 #include "db/Dataset.h"
 
 class QComboBox;
@@ -54,6 +55,9 @@ struct PanelFilter
     static PanelFilter choice(const QString& name, const QString& label, int row, db::Dataset* list,
                               const QString& listField, const QString& condition,
                               const QString& keyField = QStringLiteral("ID"));
+    // A choice from a list declared once (data/ChoiceLists), read into `list`.
+    static PanelFilter choice(const QString& name, const QString& label, int row, db::Dataset* list,
+                              const data::ChoiceList& choice, const QString& condition);
     static PanelFilter text(const QString& name, const QString& label, int row,
                             const QString& condition, int width = 120);
     static PanelFilter check(const QString& name, const QString& label, int row,

@@ -32,14 +32,6 @@ const QString LayoutView = QStringLiteral("Liste");
 
 } // namespace
 
-QString transferRowRefusal(const db::Dataset& rows)
-{
-    if (rows.value(QStringLiteral("ISLEM_YERI")).toInt() == 1 ||
-        !rows.value(QStringLiteral("TA_ID")).isNull())
-        return QStringLiteral("Tanker Transfer İşlemi !");
-    return QString();
-}
-
 MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* parent)
     : QDialog(parent), m_setup(setup)
 {
@@ -452,7 +444,7 @@ QVector<QVariant> MovementListScreen::addRow()
         ui::MessageBox::databaseError(this, e);
         return {};
     }
-    return openEntry();
+    return openEntry(OpenMode::New);
 }
 
 QVector<QVariant> MovementListScreen::editRow(const QVariant& key)
@@ -465,7 +457,7 @@ QVector<QVariant> MovementListScreen::editRow(const QVariant& key)
         ui::MessageBox::databaseError(this, e);
         return {};
     }
-    return openEntry();
+    return openEntry(OpenMode::Edit);
 }
 
 QVector<QVariant> MovementListScreen::copyRow(const QVariant& key)
@@ -481,7 +473,23 @@ QVector<QVariant> MovementListScreen::copyRow(const QVariant& key)
         ui::MessageBox::databaseError(this, e);
         return {};
     }
-    return openEntry();
+    return openEntry(OpenMode::Copy);
+}
+
+void MovementListScreen::setOpener(data::AppContext& ctx, ScreenOpener::Open open)
+{
+    m_opener = std::make_unique<ScreenOpener>(ctx, std::move(open));
+}
+
+void MovementListScreen::setEntryOpener(ScreenOpener::Open open)
+{
+    if (m_opener)
+        m_opener->setOpen(std::move(open));
+}
+
+QVector<QVariant> MovementListScreen::openEntry(OpenMode mode)
+{
+    return m_opener ? m_opener->open(this, mode) : QVector<QVariant>();
 }
 
 void MovementListScreen::kolonlar()

@@ -15,6 +15,7 @@
 #include "grid/GridColumn.h"
 #include "screens/FilterPanel.h"
 #include "screens/ListActions.h"
+#include "screens/ScreenOpener.h"
 
 class QComboBox;
 class QLabel;
@@ -85,15 +86,10 @@ struct MovementListSetup
     // holds every value of its source but the key.
     std::function<void(db::Dataset& rows)> copyEntryRow;
 
-    // The sentence a row is refused with by "Düzenle", "Kopyala" and "Sil" (a row a
-    // transfer made), or empty when the row may be acted on.
+    // The sentence a row is refused with by "Düzenle", "Kopyala" and "Sil" (the fuel
+    // lists refuse a row a transfer made), or empty when the row may be acted on.
     std::function<QString(const db::Dataset& rows)> refusal;
 };
-
-// "Tanker Transfer İşlemi !" for a row a tanker transfer made (ISLEM_YERI = 1, or its
-// transfer's key set): such a row stands for the transfer and is changed or deleted
-// there alone. The refusal of the fuel movement lists.
-QString transferRowRefusal(const db::Dataset& rows);
 
 // A list of movements over a period ("Akaryakıt Çıkış", purchases, transfers,
 // maintenance): a title strip, a panel of period, filters and record count with
@@ -147,6 +143,9 @@ public:
     // footers complete at the end); "Sorgula" again stops a read still running. False
     // when the server refused (the standard error box said why and the grid stays empty).
     bool query();
+    // The test hook of the entry window: what opens in its place from now on.
+    void setEntryOpener(ScreenOpener::Open open);
+
     // What the logged-in user may do here: adding (and copying), changing, deleting.
     // A button for an action he may not take is disabled, and the action refuses.
     void setAllowed(bool add, bool change, bool remove);
@@ -175,8 +174,11 @@ protected:
     virtual QVector<QVariant> addRow();
     virtual QVector<QVariant> editRow(const QVariant& key);
     virtual QVector<QVariant> copyRow(const QVariant& key);
-    // The entry window over the row prepared in the entry dataset.
-    virtual QVector<QVariant> openEntry() { return {}; }
+    // The entry window over the row prepared in the entry dataset: the opener's, or
+    // nothing without one.
+    virtual QVector<QVariant> openEntry(OpenMode mode);
+    // The opener of the list's entry window, set once by the screen.
+    void setOpener(data::AppContext& ctx, ScreenOpener::Open open);
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -215,6 +217,7 @@ private:
     QTimer* m_stream;
     std::unique_ptr<grid::DataGridTarget> m_target;
     std::unique_ptr<grid::LayoutStore> m_layout;
+    std::unique_ptr<ScreenOpener> m_opener;
 };
 
 } // namespace screens

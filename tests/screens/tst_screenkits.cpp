@@ -94,6 +94,37 @@ private:
     db::Dataset m_rows;
 };
 
+// The same list opening an entry through the kit: the row prepared in an entry dataset
+// of its own, then the opener, which a test replaces through the one hook.
+class KitEntryList : public screens::MovementListScreen
+{
+public:
+    KitEntryList(data::AppContext& ctx, db::Dataset* groups, db::Dataset* entry)
+        : screens::MovementListScreen(setup(groups, entry), nullptr), m_rows(&ctx.dm.Tr_List)
+    {
+        setRows(&m_rows, &ctx.dm.Tr_List);
+        setOpener(ctx, [](data::AppContext&, QWidget*) { return QVector<QVariant>(); });
+    }
+
+    static screens::MovementListSetup setup(db::Dataset* groups, db::Dataset* entry)
+    {
+        screens::MovementListSetup s = KitList::setup(groups);
+        s.entryRows = entry;
+        s.readEntryRow = [](db::Dataset& rows, const QVariant& key) {
+            rows.openWith(QStringLiteral("SELECT * FROM KIT_HAREKET WHERE ID = :K"),
+                          {{QStringLiteral("K"), key}});
+        };
+        s.startEntryRow = [](db::Dataset& rows) {
+            rows.append();
+            rows.setValue(QStringLiteral("AD"), QStringLiteral("YENİ"));
+        };
+        return s;
+    }
+
+private:
+    db::Dataset m_rows;
+};
+
 } // namespace
 
 class TestScreenKits : public QObject
@@ -116,11 +147,12 @@ private slots:
     void deleteAsksFirst();
     void escAndKapatClose_data();
     void escAndKapatClose();
+    void openerGetsThePreparedRow();
 
 private:
     void sql(const QString& statement, const QVariantMap& params = {});
     std::unique_ptr<KitList> open();
-    static Ids shownIds(KitList& w);
+    static Ids shownIds(screens::MovementListScreen& w);
     static QPushButton* button(KitList& w, const QString& action);
 
     std::unique_ptr<TempInstallation> m_inst;
@@ -196,7 +228,7 @@ std::unique_ptr<KitList> TestScreenKits::open()
     return w;
 }
 
-Ids TestScreenKits::shownIds(KitList& w)
+Ids TestScreenKits::shownIds(screens::MovementListScreen& w)
 {
     Ids ids;
     const db::Dataset* rows = w.grid()->dataset();
@@ -512,6 +544,58 @@ void TestScreenKits::escAndKapatClose()
     }
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+// "Kayıt Ekle", "Düzenle" and "Kopyala" prepare the row and open the entry through the
+// opener; what the entry committed is read again alone, where the list's order puts it.
+void TestScreenKits::openerGetsThePreparedRow()
+{
+    db::Dataset entry(&m_ctx->dm.Tr_Edit);
+    KitEntryList w(*m_ctx, m_groups.get(), &entry);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QVERIFY(w.query());
+
+    struct Seen
+    {
+        db::Dataset::State state;
+        QVariant id;
+        QString name;
+    };
+    QVector<Seen> seen;
+    QVector<QVariant> committed;
+    w.setEntryOpener([&](data::AppContext&, QWidget*) {
+        seen.append({entry.state(), entry.value(QStringLiteral("ID")),
+                     entry.value(QStringLiteral("AD")).toString()});
+        entry.cancel();
+        return committed;
+    });
+    w.grid()->setFilterText(w.grid()->columnIndex("AD"), QStringLiteral("o'n"));
+    QTest::mouseClick(w.ekleButton(), Qt::LeftButton);
+    // "Kayıt Ekle" cleared the filter; the user filters again and edits O'NEIL (2),
+    // which another hand renamed meanwhile: the entry reads the row as stored.
+    w.grid()->setFilterText(w.grid()->columnIndex("AD"), QStringLiteral("o'n"));
+    sql(QStringLiteral("UPDATE KIT_HAREKET SET AD = 'O''NEIL B', TARIH = '2024-03-25' "
+                       "WHERE ID = 2"));
+    committed = {2};
+    QTest::mouseClick(w.duzenleButton(), Qt::LeftButton);
+    committed.clear();
+    QTest::mouseClick(w.kopyalaButton(), Qt::LeftButton);
+
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[0].state, db::Dataset::State::Insert);
+    QVERIFY(seen[0].id.isNull());
+    QCOMPARE(seen[0].name, QStringLiteral("YENİ"));
+    QCOMPARE(seen[1].state, db::Dataset::State::Edit);
+    QCOMPARE(seen[1].id.toInt(), 2);
+    QCOMPARE(seen[1].name, QStringLiteral("O'NEIL B"));
+    QCOMPARE(seen[2].state, db::Dataset::State::Insert);
+    QVERIFY(seen[2].id.isNull());
+    QCOMPARE(seen[2].name, QStringLiteral("O'NEIL B"));
+    // The committed row read again alone: its new date puts it before the 20th.
+    w.grid()->clearFilter();
+    QCOMPARE(shownIds(w), (Ids{3, 2, 6, 1}));
 }
 
 QTEST_MAIN(TestScreenKits)
