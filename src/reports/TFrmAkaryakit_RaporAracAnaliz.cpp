@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "data/AppContext.h"
+#include "data/ChoiceLists.h"
 #include "data/NumberFormat.h"
 #include "data/ReportPeriod.h"
 #include "screens/FilterPanel.h"
@@ -69,17 +70,15 @@ screens::ReportFiguresSetup TFrmAkaryakit_RaporAracAnaliz::declare(data::AppCont
                                                                    const data::FormatItem& saat)
 {
     namespace p = data::pictures;
-    vehicles->setSelectSql(QStringLiteral("select ID, PLAKANO, ARACSAHIBI, ARACIKULLANAN, "
-                                          "KULLANANINTELEFONU from AKARYAKIT_ARACLAR "
-                                          "order by PLAKANO"));
+    data::choicelists::declare(*vehicles, data::choicelists::vehicles());
 
     screens::ReportFiguresSetup s;
     s.caption = QStringLiteral("Araç Analiz");
     s.filters.period.label = QStringLiteral("Tarih (Başlangıç/Bitiş) ");
     s.filters.period.start = screens::PanelPeriod::Start::Today;
-    screens::PanelFilter plate = screens::PanelFilter::choice(Plate, QStringLiteral("Plaka No"), 1,
-                                                              vehicles, QStringLiteral("PLAKANO"),
-                                                              QString(), QStringLiteral("PLAKANO"));
+    // The plate chosen is what the procedure takes.
+    screens::PanelFilter plate = screens::PanelFilter::choice(
+        Plate, QStringLiteral("Plaka No"), 1, vehicles, data::choicelists::vehicles(), QString());
     plate.width = 220;
     s.filters.filters = {plate};
     s.required.names = QStringList{Plate, Start, End};
