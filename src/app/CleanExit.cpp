@@ -14,6 +14,7 @@
 #include "data/IndexStatistics.h"
 #include "db/Database.h"
 #include "db/Engine.h"
+#include "screens/ReportReader.h"
 
 namespace app {
 
@@ -96,6 +97,8 @@ void CleanExit::endNow(int code)
     g_finished = true;
     // A refresh of index statistics in the background is interrupted first.
     data::IndexStatisticsRefresh::stopAll();
+    // So is a report's read.
+    screens::ReportReader::stopAll();
     for (db::Database* database : db::Database::attachedDatabases())
         database->abandon();
     db::engine::shutdown();

@@ -246,6 +246,17 @@ void Dataset::createFields(const QVector<FieldInfo>& fields)
     emit currentRowChanged(m_current);
 }
 
+void Dataset::takeRows(RowStore rows)
+{
+    close();
+    m_store = std::move(rows);
+    m_memoryTable = true;
+    m_current = m_store.rowCount() > 0 ? 0 : -1;
+    setState(State::Browse);
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+}
+
 void Dataset::close()
 {
     cancelRead();

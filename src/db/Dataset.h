@@ -109,6 +109,9 @@ public:
     void cancelRead();
     // Opens an empty memory table with the given fields.
     void createFields(const QVector<FieldInfo>& fields);
+    // Opens as a memory table holding rows read elsewhere (on a connection of its own,
+    // in another thread), their fields as read.
+    void takeRows(RowStore rows);
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }

@@ -29,11 +29,14 @@ db::FieldInfo panelField(const QString& name, db::FieldType type)
     return f;
 }
 
-db::FieldType fieldType(PanelFilter::Kind kind)
+db::FieldType fieldType(const PanelFilter& filter)
 {
-    switch (kind) {
+    switch (filter.kind) {
     case PanelFilter::Kind::Choice:
-        return db::FieldType::Integer;
+        // A key number, or a key that is text (a vehicle's plate).
+        return filter.keyField.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+                   ? db::FieldType::Integer
+                   : db::FieldType::Text;
     case PanelFilter::Kind::Text:
         return db::FieldType::Text;
     case PanelFilter::Kind::Check:
@@ -139,7 +142,7 @@ FilterPanel::FilterPanel(const FilterPanelSetup& setup, QWidget* parent)
         fields << panelField(period.startName, db::FieldType::Date)
                << panelField(period.endName, db::FieldType::Date);
     for (const PanelFilter& f : m_setup.filters)
-        fields.append(panelField(f.name, fieldType(f.kind)));
+        fields.append(panelField(f.name, fieldType(f)));
     m_values.createFields(fields);
     m_values.append();
     m_values.post();

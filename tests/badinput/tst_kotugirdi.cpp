@@ -629,6 +629,7 @@ void TestKotuGirdi::analysedPlate(const QString& input, bool typedOnly)
     emit box->activated(i);
     QCOMPARE(box->currentText(), plate);
     w.sorgulaButton()->click();
+    QTRY_VERIFY(!w.isReading()); // the figures are read off the window's thread
     const QString shown = messages(ui::MessageBox::takeShown());
     QVERIFY2(shown.isEmpty(), qPrintable(shown));
     QCOMPARE(w.resultText(QStringLiteral("TOPLAMMIKTAR")), QStringLiteral("37,00"));
@@ -715,6 +716,7 @@ void TestKotuGirdi::damagedTemplate(const QString& opener, const QString& damage
     QVERIFY(i >= 0);
     emit w.plateBox()->activated(i);
     w.sorgulaButton()->click();
+    QTRY_VERIFY(!w.isReading());
     QVERIFY(ui::MessageBox::takeShown().isEmpty());
     const bool preview = opener == QLatin1String("onizleme");
     QString title;

@@ -190,6 +190,8 @@ void TestAracAnaliz::query(TFrmAkaryakit_RaporAracAnaliz& w, const QString& plat
     setDate(w.endBox(), to);
     choosePlate(w, plate);
     QTest::mouseClick(w.sorgulaButton(), Qt::LeftButton);
+    // The figures are read off the window's thread; the user waits for them.
+    QTRY_VERIFY(!w.isReading());
 }
 
 void TestAracAnaliz::opensWithToday()
