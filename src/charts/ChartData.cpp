@@ -29,23 +29,6 @@ int fieldIndex(const QStringList& fields, const QString& name)
     return -1;
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (static_cast<QMetaType::Type>(v.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double valueOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -100,7 +83,7 @@ QString keyText(const ChartDeclaration& decl, const QString& field, const QVaria
     default:
         break;
     }
-    if (isNumber(key)) {
+    if (data::isNumber(key)) {
         const double d = key.toDouble();
         if (std::floor(d) == d && std::abs(d) < 1e15)
             return QString::number(static_cast<qint64>(d));
@@ -166,7 +149,7 @@ ChartData chartData(const ChartDeclaration& decl, const QStringList& fields,
         seriesOrder.resize(seriesKeys.texts.size());
         std::iota(seriesOrder.begin(), seriesOrder.end(), 0);
         const bool numeric = std::all_of(seriesKeys.first.cbegin(), seriesKeys.first.cend(),
-                                         [](const QVariant& k) { return isNumber(k); });
+                                         [](const QVariant& k) { return data::isNumber(k); });
         if (numeric) {
             std::stable_sort(seriesOrder.begin(), seriesOrder.end(), [&seriesKeys](int a, int b) {
                 return seriesKeys.first.at(a).toDouble() < seriesKeys.first.at(b).toDouble();

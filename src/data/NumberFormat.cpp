@@ -365,4 +365,21 @@ QString formatTime(const QVariant& value)
     return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
 }
 
+bool isNumber(const QVariant& v)
+{
+    switch (static_cast<QMetaType::Type>(v.type())) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace data

@@ -47,4 +47,8 @@ QString unreadableNumberMessage(const QString& text);
 QString formatDate(const QVariant& value);
 QString formatTime(const QVariant& value);
 
+// Whether a value holds a number (an integer of any width or a floating point), as
+// against text, a date or nothing.
+bool isNumber(const QVariant& v);
+
 } // namespace data

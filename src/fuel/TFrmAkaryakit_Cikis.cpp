@@ -5,6 +5,7 @@
 #include "data/NumberFormat.h"
 #include "fuel/FuelRowRules.h"
 #include "fuel/IssueEntry.h"
+#include "fuel/ListLayouts.h"
 #include "grid/LayoutStore.h"
 #include "screens/ListLook.h"
 
@@ -153,8 +154,8 @@ screens::MovementListSetup TFrmAkaryakit_Cikis::setup(data::AppContext& ctx, con
                   " and akaryakit_cikis.taseron_id = :F_TASERON"),
     };
 
-    s.layoutFile = grid::LayoutStore::filePath(ctx.paths, grid::LayoutScreen::CikisListe);
-    s.columnChooser = int(grid::LayoutScreen::CikisListe);
+    s.layoutFile = grid::LayoutStore::filePath(ctx.paths, kIssueListLayout.fileName());
+    s.columnChooser = kIssueListLayout.chooser;
     s.refusal = &fuel::transferRowRefusal;
     s.entryRows = &ctx.dm.Tbl_Cikis;
     s.readEntryRow = &readIssueRow;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "data/NumberFormat.h"
 #include "grid/GridLayoutTarget.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -87,23 +88,6 @@ struct Workbook
             workbook_close(book);
     }
 };
-
-bool isNumber(const QVariant& v)
-{
-    switch (static_cast<QMetaType::Type>(v.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 lxw_datetime toExcel(const QDate& date, const QTime& time)
 {
@@ -285,7 +269,7 @@ bool exportXlsx(QWidget* parent, const GridLayoutTarget& grid, const QString& fi
             if (!v.isValid() || v.isNull())
                 continue;
             const lxw_col_t col = lxw_col_t(i);
-            if (isNumber(v)) {
+            if (data::isNumber(v)) {
                 const double number = v.toDouble();
                 worksheet_write_number(sheet, row, col, number,
                                        isWhole(number) ? wholeFormats[i] : numberFormats[i]);

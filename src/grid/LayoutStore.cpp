@@ -49,26 +49,9 @@ LayoutStore::LayoutStore(const QString& filePath) : m_filePath(filePath)
 {
 }
 
-QString LayoutStore::fileName(LayoutScreen screen)
+QString LayoutStore::filePath(const data::InstallPaths& paths, const QString& name)
 {
-    switch (screen) {
-    case LayoutScreen::CikisListe:
-        return QStringLiteral("CikisListe");
-    case LayoutScreen::YakitHareket:
-        return QStringLiteral("YakitHareket");
-    case LayoutScreen::Maliyet:
-        return QStringLiteral("Maliyet");
-    case LayoutScreen::Analiz:
-        return QStringLiteral("Analiz");
-    case LayoutScreen::TankerDetay:
-        return QStringLiteral("TankerDetay");
-    }
-    return QString();
-}
-
-QString LayoutStore::filePath(const data::InstallPaths& paths, LayoutScreen screen)
-{
-    return data::InstallPaths::join(paths.settingsDir(), fileName(screen));
+    return data::InstallPaths::join(paths.settingsDir(), name);
 }
 
 void LayoutStore::addView(const QString& name, GridLayoutTarget* view)

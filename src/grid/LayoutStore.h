@@ -14,17 +14,6 @@ class InstallPaths;
 
 namespace grid {
 
-// The screens whose grid layout is kept between runs. The number is also the column
-// chooser's target number for that screen's grid.
-enum class LayoutScreen
-{
-    CikisListe = 1,   // fuel issue list
-    YakitHareket = 2, // fuel movement report
-    Maliyet = 3,      // kilometre cost report
-    Analiz = 4,       // all-vehicles analysis
-    TankerDetay = 5   // daily tanker report
-};
-
 // Saved grid layouts: the arrangement of every view of a screen's grid in one file
 // under Ayarlar, restored when the screen is shown and stored when it closes.
 //
@@ -49,9 +38,9 @@ class LayoutStore
 public:
     explicit LayoutStore(const QString& filePath);
 
-    // <program>/Ayarlar/<name>, the name without extension ("CikisListe").
-    static QString fileName(LayoutScreen screen);
-    static QString filePath(const data::InstallPaths& paths, LayoutScreen screen);
+    // <program>/Ayarlar/<name>, the name without extension ("CikisListe"). The screens
+    // declare their names (and their column choosers' numbers) themselves.
+    static QString filePath(const data::InstallPaths& paths, const QString& name);
 
     const QString& filePath() const { return m_filePath; }
 

@@ -16,23 +16,6 @@ namespace {
 
 const QString kTotal = QStringLiteral("Toplam");
 
-bool isNumeric(const QVariant& v)
-{
-    switch (static_cast<QMetaType::Type>(v.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isEmpty(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
@@ -44,7 +27,7 @@ int comparePart(const QVariant& a, const QVariant& b)
 {
     if (isEmpty(a) || isEmpty(b))
         return int(!isEmpty(a)) - int(!isEmpty(b));
-    if (isNumeric(a) && isNumeric(b)) {
+    if (data::isNumber(a) && data::isNumber(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return x < y ? -1 : (y < x ? 1 : 0);
@@ -76,7 +59,7 @@ QString identity(const PivotModel::Key& key)
     for (const QVariant& part : key) {
         if (isEmpty(part))
             id += QLatin1String("n|");
-        else if (isNumeric(part))
+        else if (data::isNumber(part))
             id += QLatin1String("d") + QString::number(part.toDouble(), 'g', 17) + QLatin1Char('|');
         else
             id += QString::number(int(part.type())) + QLatin1Char(':') + part.toString() +

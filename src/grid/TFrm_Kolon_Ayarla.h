@@ -11,7 +11,7 @@ namespace grid {
 class GridLayoutTarget;
 
 // "Kolon Gizle/Göster": the column chooser of the list and report screens. A screen
-// registers its grid under its target number (LayoutScreen), sets the target number
+// registers its grid under its target number (the screen declares it), sets the target number
 // and calls Run(); every tick shows or hides the column at once.
 class TFrm_Kolon_Ayarla : public QDialog
 {

@@ -1,5 +1,8 @@
 #include "screens/ListLook.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "grid/DataGrid.h"
@@ -19,6 +22,17 @@ QColor fuelStripColor()
 QString filterHint()
 {
     return QStringLiteral("Arama ve filtreleme için tıklayınız ...");
+}
+
+void fillWorkArea(QDialog* window, bool maximizable)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (maximizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    window->setWindowFlags(flags);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
 }
 
 void makeBold(QWidget* w)

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace grid {
@@ -24,6 +25,10 @@ QColor fuelStripColor();
 constexpr int HeaderHeight = 23;
 // The hint the filter row shows in its empty cells.
 QString filterHint();
+
+// A list or report window: only the system menu and the close box in its title bar
+// (and the maximize box where asked), over the desktop's whole work area.
+void fillWorkArea(QDialog* window, bool maximizable);
 
 // Makes the widget's text bold.
 void makeBold(QWidget* w);

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -37,12 +36,7 @@ MovementListScreen::MovementListScreen(const MovementListSetup& setup, QWidget* 
 {
     setWindowTitle(setup.caption);
     setFont(listlook::windowFont());
-    // Only the system menu and the close box in the title bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // The desktop's work area, whole.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    listlook::fillWorkArea(this, false);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,6 @@
 #include "screens/ReportScreen.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -18,6 +16,7 @@
 #include "grid/TFrm_Kolon_Ayarla.h"
 #include "screens/FilterPanel.h"
 #include "screens/ListActions.h"
+#include "screens/ListLook.h"
 #include "screens/ReportBusy.h"
 #include "screens/ReportReader.h"
 #include "screens/TitleStrip.h"
@@ -35,11 +34,7 @@ ReportScreen::ReportScreen(const ReportSetup& setup, data::AppContext& ctx, QWid
     : QDialog(parent), m_setup(setup), m_ctx(ctx)
 {
     setWindowTitle(setup.caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    listlook::fillWorkArea(this, true);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

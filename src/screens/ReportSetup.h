@@ -67,7 +67,7 @@ struct ReportSetup
     bool groupPanel = false;
     // The saved grid layout's file (LayoutStore::filePath), empty for none.
     QString layoutFile;
-    // The column chooser's target number (LayoutScreen), 0 for no "Kolon Gizle/Göster".
+    // The column chooser's target number (the screen declares it), 0 for no "Kolon Gizle/Göster".
     int columnChooser = 0;
     bool excel = true;
 

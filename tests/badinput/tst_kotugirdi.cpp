@@ -40,6 +40,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "fuel/IssueEntry.h"
+#include "fuel/ListLayouts.h"
 #include "fuel/PurchaseEntry.h"
 #include "fuel/TFrmAkaryakit_Alim.h"
 #include "fuel/TFrmAkaryakit_AlimGiris.h"
@@ -873,7 +874,7 @@ void TestKotuGirdi::damagedFile(const QString& file, const QString& damage, cons
     const bool login = file == QLatin1String("Db_Ayar.ini") || file == QLatin1String("Acilis.ini");
     const QString path =
         file == QLatin1String("CikisListe")
-            ? grid::LayoutStore::filePath(m_ctx->paths, grid::LayoutScreen::CikisListe)
+            ? grid::LayoutStore::filePath(m_ctx->paths, fuel::kIssueListLayout.fileName())
             : settingsFile(file);
     const QByteArray saved = readAll(path);
     const bool existed = QFile::exists(path);

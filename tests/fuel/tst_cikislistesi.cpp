@@ -17,6 +17,7 @@
 #include "data/AppContext.h"
 #include "db/Query.h"
 #include "fuel/IssueEntry.h"
+#include "fuel/ListLayouts.h"
 #include "fuel/TFrmAkaryakit_Cikis.h"
 #include "fuel/TFrmAkaryakit_CikisGiris.h"
 #include "grid/DataGrid.h"
@@ -529,7 +530,8 @@ void TestCikisListesi::savedOutsideThePeriodLeaves()
 
 void TestCikisListesi::layoutStoredAndRestored()
 {
-    const QString file = grid::LayoutStore::filePath(m_ctx->paths, grid::LayoutScreen::CikisListe);
+    const QString file =
+        grid::LayoutStore::filePath(m_ctx->paths, fuel::kIssueListLayout.fileName());
     QFile::remove(file);
     int sofor = -1;
     {

@@ -336,7 +336,7 @@ void TstGridIo::chooserListsAndTicksAtOnce()
     grid->setColumnVisible(Aciklama, false);
     grid->moveColumn(Tutar, 0);
     screen.show();
-    const int number = int(LayoutScreen::CikisListe);
+    const int number = 1; // the fuel issue list's chooser
     TFrm_Kolon_Ayarla::registerGrid(number, &target);
     TFrm_Kolon_Ayarla::setTarget(number);
 
