@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "maintenance/TFrm_BakimTanim.h"
+#include "maintenance/TFrm_BakimUyari.h"
 
 namespace app {
 
@@ -8,6 +9,9 @@ void registerMaintenanceScreens()
 {
     registerScreen(QStringLiteral("TFrm_BakimTanim"), [](data::AppContext& ctx, QWidget* parent) {
         return new maintenance::TFrm_BakimTanim(ctx, parent);
+    });
+    registerScreen(QStringLiteral("TFrm_BakimUyari"), [](data::AppContext& ctx, QWidget* parent) {
+        return new maintenance::TFrm_BakimUyari(ctx, parent);
     });
 }
 

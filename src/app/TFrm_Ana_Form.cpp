@@ -21,6 +21,7 @@
 #include "app/Icons.h"
 #include "data/AppContext.h"
 #include "db/DbError.h"
+#include "maintenance/TFrm_BakimUyari.h"
 #include "ui/CapsLock.h"
 #include "ui/MessageBox.h"
 
@@ -32,6 +33,9 @@ constexpr int ToolBarHeight = 48;
 constexpr int TileWidth = 110;
 constexpr int TileHeight = 108;
 constexpr int TileFontPixels = 15;
+
+const char* const WarningsCommand = "TFrm_BakimUyari";
+const char* const WarningsTileLines = "Periyodik Bakım\nTakip";
 
 // The picture of each command's toolbar button and tile.
 QString pictureOf(const QString& className)
@@ -268,7 +272,7 @@ void TFrm_Ana_Form::buildPanel()
         {0, 1, "Akaryakıt\nÇıkış\n(Araç)", "TFrmAkaryakit_Cikis"},
         {0, 2, "Tanker\nTransfer", "TFrm_Tanker_Aktar"},
         {1, 0, "Bakım\nOnarım", "TFrm_BakimListesi"},
-        {1, 1, "Periyodik Bakım\nTakip", "TFrm_BakimUyari"},
+        {1, 1, WarningsTileLines, WarningsCommand},
     };
     for (const TilePlace& place : commandTiles) {
         const QString className = QString::fromUtf8(place.className);
@@ -276,6 +280,8 @@ void TFrm_Ana_Form::buildPanel()
         QAction* action = m_actions.value(className);
         connect(tile, &QToolButton::clicked, action, &QAction::trigger);
         m_tileCommands.insert(tile, className);
+        if (className == QLatin1String(WarningsCommand))
+            m_warningsTile = tile;
         grid->addWidget(tile, place.row, place.column);
     }
 
@@ -334,6 +340,36 @@ void TFrm_Ana_Form::openCommand(const QString& className)
     openScreen(className, m_ctx, this);
     // The user screen may have changed the rights of the user of the run.
     updateCommandStates();
+    // Maintenance saved there may have settled or raised warnings.
+    if (className == QLatin1String(WarningsCommand) ||
+        className == QLatin1String("TFrm_BakimListesi"))
+        countMaintenanceWarnings();
+}
+
+void TFrm_Ana_Form::countMaintenanceWarnings()
+{
+    const QString className = QString::fromLatin1(WarningsCommand);
+    QAction* action = m_actions.value(className);
+    if (!action)
+        return;
+    m_maintenanceWarnings = -1;
+    if (isScreenRegistered(className) && mayOpen(className, m_ctx.firma.rights())) {
+        try {
+            m_maintenanceWarnings = maintenance::TFrm_BakimUyari::warningCount(m_ctx);
+        } catch (const std::exception&) {
+            // The figure is a courtesy: the window works on without it, and the warnings
+            // screen shows the error when it is opened.
+            m_maintenanceWarnings = -1;
+        }
+    }
+    const Command* command = findCommand(className);
+    const QString caption = command ? command->caption : action->text();
+    const QString suffix =
+        m_maintenanceWarnings > 0 ? QStringLiteral(" (%1)").arg(m_maintenanceWarnings) : QString();
+    action->setText(caption + suffix);
+    action->setToolTip(caption + suffix);
+    if (m_warningsTile)
+        m_warningsTile->setText(QString::fromUtf8(WarningsTileLines) + suffix);
 }
 
 void TFrm_Ana_Form::programdanCikis()
@@ -359,6 +395,7 @@ void TFrm_Ana_Form::showEvent(QShowEvent* event)
     if (!m_formatsLoaded) {
         m_formatsLoaded = true;
         loadFormats();
+        countMaintenanceWarnings();
     }
 }
 

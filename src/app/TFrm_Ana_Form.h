@@ -53,6 +53,14 @@ public:
     // Opens className's screen modally; nothing when it has none.
     void openCommand(const QString& className);
 
+    // Counts the periodic maintenance warnings and shows the figure on the command's
+    // toolbar button and tile ("Periyodik Bakım Takip (3)"); the plain caption when there
+    // is none or the count failed, which never stops the window. Done when the window is
+    // first shown and after a maintenance screen closes.
+    void countMaintenanceWarnings();
+    // The last count; -1 when it was not taken or failed.
+    int maintenanceWarnings() const { return m_maintenanceWarnings; }
+
     // The toolbar cannot be hidden or customised: no context menu for it.
     QMenu* createPopupMenu() override { return nullptr; }
 
@@ -77,6 +85,8 @@ private:
     QList<QToolButton*> m_tiles;
     QMap<QToolButton*, QString> m_tileCommands; // tile -> class name of its command
     bool m_formatsLoaded = false;
+    QToolButton* m_warningsTile = nullptr;
+    int m_maintenanceWarnings = -1;
 };
 
 } // namespace app
