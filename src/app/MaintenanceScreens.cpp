@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "maintenance/MaintenanceRecordEntry.h"
 #include "maintenance/TFrm_BakimTanim.h"
 #include "maintenance/TFrm_BakimUyari.h"
 
@@ -13,6 +14,8 @@ void registerMaintenanceScreens()
     registerScreen(QStringLiteral("TFrm_BakimUyari"), [](data::AppContext& ctx, QWidget* parent) {
         return new maintenance::TFrm_BakimUyari(ctx, parent);
     });
+    // A warning opens the maintenance record behind it in the record entry.
+    maintenance::TFrm_BakimUyari::setRecordOpener(&maintenance::openMaintenanceRecord);
 }
 
 } // namespace app

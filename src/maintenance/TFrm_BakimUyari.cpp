@@ -132,6 +132,7 @@ TFrm_BakimUyari::TFrm_BakimUyari(data::AppContext& ctx, QWidget* parent)
     m_grid->setHeaderHeight(HeaderHeight);
     m_grid->setFillWidth(true);
     m_grid->setGroupPanelVisible(false);
+    m_grid->setFooterVisible(false);
     m_grid->setDataset(&rows());
     m_grid->setColumns(columns());
     box->addWidget(m_grid, 1);
