@@ -35,7 +35,7 @@ const char* const kSelect = "SELECT SP_SERVIS.*,servis_tanim.bakim_onarim FROM S
 // working mode (1 engine hours, else kilometres).
 const char* const kSelectWithUnit =
     "SELECT SP_SERVIS.*,servis_tanim.bakim_onarim,"
-    " (SELECT FIRST 1 IIF(A.KM_SAAT = 1, 'saat', 'km') FROM AKARYAKIT_ARACLAR A"
+    " (SELECT FIRST 1 IIF(A.KM_SAAT = 1, 'Saat', 'Km') FROM AKARYAKIT_ARACLAR A"
     "   WHERE A.PLAKANO = SP_SERVIS.PLAKA ORDER BY A.ID) AS BIRIM"
     " FROM SP_SERVIS "
     " inner join servis_tanim on (SP_SERVIS.servis_tanim_id = servis_tanim.id)"
