@@ -324,6 +324,12 @@ void TstBakimUyari::warningsListed()
     QCOMPARE(screen.grid()->filterHint(),
              QStringLiteral("Arama ve filtreleme için tıklayınız ..."));
     QCOMPARE(TFrm_BakimUyari::warningCount(*m_ctx), 4);
+
+    // One unit per row, whether the procedure says it or the screen asks the vehicle.
+    int units = 0;
+    for (const db::FieldInfo& field : screen.rows().fields())
+        units += field.name.compare(QLatin1String("BIRIM"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    QCOMPARE(units, 1);
 }
 
 void TstBakimUyari::descriptionFollowsTheFocusedRow()
