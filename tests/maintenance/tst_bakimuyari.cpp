@@ -23,6 +23,8 @@
 #include "maintenance/TFrm_BakimUyari.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
+#include "support/XlsxReading.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 using maintenance::TFrm_BakimUyari;
@@ -83,6 +85,7 @@ private slots:
     void aRowTheFilterHidIsNeverOpened();
     void savedRecordIsReadAgain_data();
     void savedRecordIsReadAgain();
+    void excelExportsTheShownRows();
     void escAndKapatClose_data();
     void escAndKapatClose();
     void mainWindowShowsTheCount();
@@ -503,6 +506,32 @@ void TstBakimUyari::savedRecordIsReadAgain()
         QCOMPARE(g->currentRow(), found);
         QCOMPARE(g->filteredRowCount(), before);
     }
+}
+
+void TstBakimUyari::excelExportsTheShownRows()
+{
+    seedFixture();
+    TFrm_BakimUyari screen(*m_ctx);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.grid()->setFilterText(screen.grid()->columnIndex(QStringLiteral("PLAKA")),
+                                 QStringLiteral("34"));
+    const QString file = m_inst->root() + QStringLiteral("/uyari.xlsx");
+    ui::FileDialog::setAnswer(file);
+    QTest::mouseClick(screen.excelButton(), Qt::LeftButton);
+    ui::FileDialog::clearAnswer();
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    const auto sheet = testsupport::readSheet(file);
+    // The captions, then the three rows of the trucks the filter leaves.
+    QVERIFY(sheet.size() >= 4);
+    QCOMPARE(sheet.first().value(0).text, QStringLiteral("Plaka"));
+    QStringList plates;
+    for (int r = 1; r < 4; ++r)
+        plates << sheet.at(r).value(0).text;
+    QCOMPARE(plates, (QStringList{"34 ABC 01", "34 ABC 01", "34 ABC 02"}));
+    for (const auto& row : sheet)
+        for (const auto& cell : row)
+            QVERIFY(!cell.text.contains(QStringLiteral("06 EKS")));
 }
 
 void TstBakimUyari::escAndKapatClose_data()
