@@ -558,8 +558,9 @@ void TstBakim::maintenanceFollowUp()
     QCOMPARE(shown, listed ? 1 : 0);
 }
 
-// Several vehicles and kinds at once, the records' order of entry mixed: each vehicle and kind
-// with a periodic record gives one row, no other does, and none is missed between them.
+// Several vehicles and kinds at once, the records' order of entry mixed: each vehicle of the
+// vehicle list and kind with a periodic record gives one row, no other does, and none is
+// missed between them.
 void TstBakim::everyVehicleAndKindFollowed()
 {
     db::Database d;
@@ -588,7 +589,16 @@ void TstBakim::everyVehicleAndKindFollowed()
                 {QStringLiteral("SERVIS_TANIM_ID"), kinds[place]},
                 {QStringLiteral("KM_SAAT"), 100},
                 {QStringLiteral("PERIYODIK"), box}});
-    // Records without a plate or a kind are no one's.
+    for (const QString& plate : {QStringLiteral("06 ÇA 01"), QStringLiteral("34 İZ 01"),
+                                 QStringLiteral("34 IZ 01"), QStringLiteral("01 AA 01")})
+        insert(t, QStringLiteral("AKARYAKIT_ARACLAR"), {{QStringLiteral("PLAKANO"), plate}});
+    // Records without a plate or a kind are no one's, and a plate gone from the vehicle list
+    // is followed no more.
+    insert(t, QStringLiteral("SERVIS"),
+           {{QStringLiteral("PLAKA"), QStringLiteral("34 YOK 01")},
+            {QStringLiteral("SERVIS_TANIM_ID"), kinds[0]},
+            {QStringLiteral("KM_SAAT"), 100},
+            {QStringLiteral("PERIYODIK"), 1}});
     insert(t, QStringLiteral("SERVIS"),
            {{QStringLiteral("SERVIS_TANIM_ID"), kinds[0]}, {QStringLiteral("PERIYODIK"), 1}});
     insert(t, QStringLiteral("SERVIS"),

@@ -1620,13 +1620,15 @@ END^
     BIRIM    the unit of the row's figures: 'Km' or 'Saat'
   A figure its column cannot hold is empty (NULL); DURUM still follows it.
 
-  Nothing here reads a vehicle's history: the vehicles and kinds are walked
-  off IX_SERVIS_PLAKA_TANIM one step each (the next kind of the plate, else
-  the next plate), a kind's latest record of each box value is the start of
-  its range in that index, and the current readings are the starts of the
-  plate's ranges in IX_CIKIS_PLAKA_ZAMAN and IX_SERVIS_PLAKA_ZAMAN. Rows come
-  plate after plate, from the last plate in the Turkish order to the first,
-  and within a plate from the newest kind to the oldest.
+  The vehicles are those of the vehicle list (AKARYAKIT_ARACLAR), by plate;
+  records of a plate no longer in the list are not followed. Nothing here
+  reads a vehicle's history: a vehicle's kinds are walked off
+  IX_SERVIS_PLAKA_TANIM one step each (the next lower kind, an inclusive
+  bound, so no record of the kind before is passed over), a kind's latest
+  record of each box value is the start of its range in that index, and the
+  current readings are the starts of the plate's ranges in
+  IX_CIKIS_PLAKA_ZAMAN and IX_SERVIS_PLAKA_ZAMAN. Rows come by plate in the
+  Turkish order, and within a plate from the newest kind to the oldest.
 */
 CREATE PROCEDURE SP_SERVIS
 RETURNS (
@@ -1683,12 +1685,11 @@ BEGIN
     KM_UYARI = COALESCE(KM_UYARI, 0);
     SAAT_UYARI = COALESCE(SAAT_UYARI, 50);
 
-    ARAC = NULL;
-    SELECT FIRST 1 S.PLAKA FROM SERVIS S
-     WHERE S.PLAKA IS NOT NULL
-     ORDER BY S.PLAKA DESC
-      INTO :ARAC;
-    WHILE (ARAC IS NOT NULL) DO
+    FOR SELECT DISTINCT A.PLAKANO FROM AKARYAKIT_ARACLAR A
+         WHERE A.PLAKANO IS NOT NULL
+         ORDER BY A.PLAKANO
+          INTO :ARAC
+    DO
     BEGIN
         PLAKA = ARAC;
         MODU = NULL;
@@ -1873,18 +1874,11 @@ BEGIN
             TUR = NULL;
             SELECT FIRST 1 S.SERVIS_TANIM_ID FROM SERVIS S
              WHERE S.PLAKA = :ARAC AND S.SERVIS_TANIM_ID > 0
-               AND S.SERVIS_TANIM_ID < :SERVIS_TANIM_ID
+               AND S.SERVIS_TANIM_ID <= :SERVIS_TANIM_ID - 1
              ORDER BY S.PLAKA DESC, S.SERVIS_TANIM_ID DESC
               INTO :TUR;
         END
 
-        -- The next plate.
-        PLAKA = ARAC;
-        ARAC = NULL;
-        SELECT FIRST 1 S.PLAKA FROM SERVIS S
-         WHERE S.PLAKA < :PLAKA
-         ORDER BY S.PLAKA DESC
-          INTO :ARAC;
     END
 END^
 
