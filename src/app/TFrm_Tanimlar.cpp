@@ -112,6 +112,7 @@ TFrm_Tanimlar::TFrm_Tanimlar(data::AppContext& ctx, QWidget* parent) : QDialog(p
     // A threshold is read when the box is left (or Enter is pressed in it).
     connect(m_kmSaat, &QLineEdit::editingFinished, this,
             [this] { takeThreshold(m_kmSaat, "KM_SAAT_UYARI"); });
+    connect(m_saat, &QLineEdit::editingFinished, this, [this] { takeHourMargin(); });
     connect(m_tanker, &QLineEdit::editingFinished, this,
             [this] { takeThreshold(m_tanker, "TANKER_UYARI"); });
     connect(m_azamiLitre, &QLineEdit::editingFinished, this,
@@ -148,6 +149,10 @@ void TFrm_Tanimlar::buildWindow()
     m_kmSaat = wholeNumberBox(this);
     grid->addWidget(new QLabel(QStringLiteral("Km/Saat Uyarı "), this), row, 1);
     grid->addWidget(m_kmSaat, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("önceden verilsin."), this), row++, 3);
+    m_saat = wholeNumberBox(this);
+    grid->addWidget(new QLabel(QStringLiteral("Periyodik Bakım Uyarı (Saat)"), this), row, 1);
+    grid->addWidget(m_saat, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("önceden verilsin."), this), row++, 3);
 
     grid->addWidget(heading(QStringLiteral("Tanker Uyarı :"), this), row++, 0, 1, 4);
@@ -188,7 +193,8 @@ void TFrm_Tanimlar::buildWindow()
 
     setTabOrder(m_miktar, m_para);
     setTabOrder(m_para, m_kmSaat);
-    setTabOrder(m_kmSaat, m_tanker);
+    setTabOrder(m_kmSaat, m_saat);
+    setTabOrder(m_saat, m_tanker);
     setTabOrder(m_tanker, m_azamiLitre);
     setTabOrder(m_azamiLitre, m_azamiFiyat);
     setTabOrder(m_azamiFiyat, m_kaydet);
@@ -210,6 +216,9 @@ void TFrm_Tanimlar::loadRow()
         combo->setEditText(text);
     }
     m_kmSaat->setText(data::formatNumber(field("KM_SAAT_UYARI"), data::pictures::WholeSpaced));
+    const QVariant saat = field("SAAT_UYARI");
+    m_saat->setText(data::formatNumber(saat.isNull() ? QVariant(kDefaultSaatUyari) : saat,
+                                       data::pictures::WholeSpaced));
     m_tanker->setText(data::formatNumber(field("TANKER_UYARI"), data::pictures::WholeSpaced));
     m_azamiLitre->setText(boundText(field("AZAMI_LITRE"), fuel::FigureBounds::kDefaultLitres));
     m_azamiFiyat->setText(boundText(field("AZAMI_FIYAT"), fuel::FigureBounds::kDefaultPrice));
@@ -253,6 +262,17 @@ bool TFrm_Tanimlar::takeThreshold(QLineEdit* box, const char* field)
     store(field, value);
     box->setText(data::formatNumber(value, data::pictures::WholeSpaced));
     box->setModified(false);
+    return true;
+}
+
+bool TFrm_Tanimlar::takeHourMargin()
+{
+    const bool emptied = m_saat->isModified() && m_saat->text().trimmed().isEmpty();
+    if (!takeThreshold(m_saat, "SAAT_UYARI"))
+        return false;
+    if (emptied)
+        m_saat->setText(
+            data::formatNumber(QVariant(kDefaultSaatUyari), data::pictures::WholeSpaced));
     return true;
 }
 
@@ -302,8 +322,9 @@ bool TFrm_Tanimlar::takeBound(QLineEdit* box, const char* field)
 bool TFrm_Tanimlar::kaydet()
 {
     // A threshold still being typed is taken first; a refused one keeps the window open.
-    if (!takeThreshold(m_kmSaat, "KM_SAAT_UYARI") || !takeThreshold(m_tanker, "TANKER_UYARI") ||
-        !takeBound(m_azamiLitre, "AZAMI_LITRE") || !takeBound(m_azamiFiyat, "AZAMI_FIYAT"))
+    if (!takeThreshold(m_kmSaat, "KM_SAAT_UYARI") || !takeHourMargin() ||
+        !takeThreshold(m_tanker, "TANKER_UYARI") || !takeBound(m_azamiLitre, "AZAMI_LITRE") ||
+        !takeBound(m_azamiFiyat, "AZAMI_FIYAT"))
         return false;
     data::CompanyModule& dm = m_ctx.dm;
     try {

@@ -13,7 +13,8 @@ class AppContext;
 namespace app {
 
 // General settings: the company's one TANIMLAR row (decimals of money and
-// quantities, the maintenance and tanker warning thresholds, the bounds of the litres
+// quantities, the maintenance warning margins of km vehicles and of hour machines, the
+// tanker warning threshold, the bounds of the litres
 // and the price of one movement), edited on the
 // shared Tbl_Tanimlar inside Tr_Edit1. Created for each visit.
 class TFrm_Tanimlar : public QDialog
@@ -31,6 +32,10 @@ public:
     QComboBox* miktarOndalik() const { return m_miktar; }
     QComboBox* paraOndalik() const { return m_para; }
     QLineEdit* kmSaatUyari() const { return m_kmSaat; }
+    // The warning margin of hour machines (SAAT_UYARI); an empty one counts as
+    // kDefaultSaatUyari and is shown as that.
+    QLineEdit* saatUyari() const { return m_saat; }
+    static constexpr int kDefaultSaatUyari = 50;
     QLineEdit* tankerUyari() const { return m_tanker; }
     // The bounds of one movement: its litres and a litre's price.
     QLineEdit* azamiLitre() const { return m_azamiLitre; }
@@ -55,6 +60,8 @@ private:
     // separators; text that is no whole number, or one beyond the INTEGER column, is
     // refused with a message, nothing is stored and the box gets the focus back.
     bool takeThreshold(QLineEdit* box, const char* field);
+    // The hour margin the same way; an emptied box shows the default it counts as.
+    bool takeHourMargin();
     // The same for a bound: a number above 0 that its column holds, decimals allowed; an
     // emptied box stores no bound, which counts as the default.
     bool takeBound(QLineEdit* box, const char* field);
@@ -67,6 +74,7 @@ private:
     QComboBox* m_miktar = nullptr;
     QComboBox* m_para = nullptr;
     QLineEdit* m_kmSaat = nullptr;
+    QLineEdit* m_saat = nullptr;
     QLineEdit* m_tanker = nullptr;
     QLineEdit* m_azamiLitre = nullptr;
     QLineEdit* m_azamiFiyat = nullptr;

@@ -198,8 +198,9 @@ const QVector<SchemaStep>& companySchemaSteps()
         // movements' triggers, read by SP_RAPOR4; 4: consumption figures that never
         // overflow, the newest issues off a descending date index; 5: a transfer's two rows
         // change and go only with their transfer; 6: names in the Turkish order; 7: bounds
-        // of an issue's figures, readings in the order of time.
-        for (int version = 2; version <= 7; ++version)
+        // of an issue's figures, readings in the order of time; 8: the maintenance
+        // follow-up by the vehicle's unit, with a margin for hour machines.
+        for (int version = 2; version <= 8; ++version)
             all.append({version, readResource(QStringLiteral(":/sql/surum%1.sql").arg(version))});
         return all;
     }();

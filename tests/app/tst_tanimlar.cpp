@@ -67,6 +67,8 @@ private slots:
     void thresholds();
     void bounds_data();
     void bounds();
+    void hourMargin_data();
+    void hourMargin();
 };
 
 // Each row: the table as found, what is typed (null: left alone), the button, then the
@@ -316,6 +318,77 @@ void TestTanimlar::bounds()
                                                      : fuel::FigureBounds::kDefaultLitres)
                                             : stored.toDouble();
     QCOMPARE(price ? bounds.price : bounds.litres, expected);
+}
+
+// The warning margin of hour machines, under the km margin: typed as the km one and saved by
+// "Kaydet" only; an empty one (as in a database from before it) is shown as the 50 hours the
+// maintenance follow-up counts it as.
+void TestTanimlar::hourMargin_data()
+{
+    QTest::addColumn<QVariant>("before"); // SAAT_UYARI as found
+    QTest::addColumn<QString>("shownFirst");
+    QTest::addColumn<QString>("typed"); // null: left alone
+    QTest::addColumn<bool>("kaydet");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("120 saved") << QVariant(50) << "50 "
+                               << "120" << true << "120 " << QVariant(120);
+    QTest::newRow("with grouping") << QVariant(50) << "50 "
+                                   << "1.500" << true << "1.500 " << QVariant(1500);
+    QTest::newRow("İptal keeps it") << QVariant(50) << "50 "
+                                    << "120" << false << "120 " << QVariant(50);
+    QTest::newRow("empty shown as 50")
+        << QVariant() << "50 " << QString() << true << "50 " << QVariant();
+    QTest::newRow("emptied: shown and counted as 50") << QVariant(80) << "80 "
+                                                      << "" << true << "50 " << QVariant();
+}
+
+void TestTanimlar::hourMargin()
+{
+    QFETCH(QVariant, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, kaydet);
+    QFETCH(QVariant, stored);
+
+    TempInstallation inst;
+    QVERIFY(inst.isValid());
+    data::AppContext ctx(inst.programDir());
+    ctx.loadDbSettings();
+    const QString database = ctx.paths.companyDatabase(inst.dataYol());
+    ctx.dm.connect(database, ctx.dbSettings);
+    {
+        db::Query q(ctx.dm.Tr_Edit1, QStringLiteral("UPDATE TANIMLAR SET SAAT_UYARI = :S"));
+        q.setParam(QStringLiteral("S"), before);
+        q.execute();
+        ctx.dm.Tr_Edit1.commitRetaining();
+    }
+    ctx.dm.Tbl_Tanimlar.open();
+
+    app::TFrm_Tanimlar window(ctx);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QLineEdit* box = window.saatUyari();
+    QTEST(box->text(), "shownFirst");
+    // Under the km margin, and next to it in tab order.
+    QVERIFY(box->mapTo(&window, QPoint()).y() > window.kmSaatUyari()->mapTo(&window, QPoint()).y());
+    window.kmSaatUyari()->setFocus();
+    QTest::keyClick(window.kmSaatUyari(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box);
+    if (!typed.isNull())
+        typeInto(box, typed);
+    QTEST(box->text(), "shownAfter");
+    QVERIFY(ui::MessageBox::takeShown().isEmpty());
+    QTest::mouseClick(kaydet ? window.kaydetButton() : window.iptalButton(), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+
+    const auto rows = testsupport::committedRows(
+        testsupport::embeddedParams(database),
+        QStringLiteral("SELECT SAAT_UYARI, KM_SAAT_UYARI FROM TANIMLAR ORDER BY ID"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(rows[0][0].toInt(), stored.toInt());
+    QCOMPARE(rows[0][1].toInt(), 500); // the km margin is its own
 }
 
 QTEST_MAIN(TestTanimlar)

@@ -769,11 +769,11 @@ void TestKotuGirdi::settingsNumbers(const QString& input)
 {
     const auto before = testsupport::committedRows(
         testsupport::embeddedParams(m_inst->companyDatabase()),
-        QStringLiteral("SELECT KM_SAAT_UYARI, TANKER_UYARI FROM TANIMLAR"));
+        QStringLiteral("SELECT KM_SAAT_UYARI, SAAT_UYARI, TANKER_UYARI FROM TANIMLAR"));
     app::TFrm_Tanimlar w(*m_ctx);
     w.show();
     QApplication::setActiveWindow(&w);
-    for (QLineEdit* box : {w.kmSaatUyari(), w.tankerUyari()}) {
+    for (QLineEdit* box : {w.kmSaatUyari(), w.saatUyari(), w.tankerUyari()}) {
         const QString old = box->text();
         testsupport::retype(box, input);
         QVERIFY(!w.kaydet());
@@ -790,8 +790,8 @@ void TestKotuGirdi::settingsNumbers(const QString& input)
     QVERIFY(w.iptal());
     ui::MessageBox::takeShown();
     QCOMPARE(testsupport::committedRows(testsupport::embeddedParams(m_inst->companyDatabase()),
-                                        QStringLiteral("SELECT KM_SAAT_UYARI, TANKER_UYARI FROM "
-                                                       "TANIMLAR")),
+                                        QStringLiteral("SELECT KM_SAAT_UYARI, SAAT_UYARI, "
+                                                       "TANKER_UYARI FROM TANIMLAR")),
              before);
 }
 

@@ -1,6 +1,8 @@
 // Upkeep of a company database that the program does by itself at login: the unique index of
 // plates (made where the vehicles allow it, refusing a plate two users add at once) and the
-// daily refresh of every index's statistics on a connection of its own.
+// daily refresh of every index's statistics on a connection of its own. Then the periodic
+// maintenance follow-up (SP_SERVIS) and the next due reading of a record (SERVIS_BIU) over
+// hand-made vehicles, kinds and records.
 
 #include <QApplication>
 #include <QPushButton>
@@ -35,11 +37,16 @@ private slots:
     void secondUserGetsThePlateMessage();
     void statisticsRefreshedOnceADay();
     void statisticsRefreshInTheBackground();
+    void maintenanceFollowUp_data();
+    void maintenanceFollowUp();
+    void everyVehicleAndKindFollowed();
 
 private:
     void exec(const QString& sql);
     double selectivity(const QString& index);
     void addVehicles(int from, int count);
+    static qint64 insert(db::Transaction& t, const QString& table, QVariantMap values);
+    static QList<QVariantMap> rows(db::Transaction& t, const QString& sql);
 
     std::unique_ptr<TempInstallation> m_inst;
     db::ConnectionParams m_params;
@@ -272,6 +279,341 @@ void TstBakim::statisticsRefreshInTheBackground()
     refresh.start(ctx->dm.IBDatabase.params(), QDate(2030, 1, 2));
     refresh.stop();
     QVERIFY(!refresh.refreshed() || refresh.error().isEmpty());
+}
+
+qint64 TstBakim::insert(db::Transaction& t, const QString& table, QVariantMap values)
+{
+    if (!values.contains(QStringLiteral("ID")))
+        values.insert(QStringLiteral("ID"),
+                      db::Query::scalar(t, QStringLiteral("SELECT NEXT VALUE FOR GEN_%1_ID FROM "
+                                                          "RDB$DATABASE")
+                                               .arg(table)));
+    QStringList names, params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        params << QLatin1Char(':') + it.key();
+    }
+    db::Query::exec(t,
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                    values);
+    return values.value(QStringLiteral("ID")).toLongLong();
+}
+
+QList<QVariantMap> TstBakim::rows(db::Transaction& t, const QString& sql)
+{
+    db::Query q(t, sql);
+    q.execute();
+    QList<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row.insert(q.field(i).name.toUpper(), q.value(i));
+        out << row;
+    }
+    return out;
+}
+
+// One vehicle "34 BKM 01" (mode 0: km, 1: engine hours) with fuel readings on 01.03.2024 and
+// maintenance records of one kind, in the order of time (each later one has a higher ID):
+// "dd.mm.yyyy reading period box", "-" for an empty reading or period, box 1, 0 or - (never
+// touched). The km margin is 500; the hour margin is hourMargin (NULL: empty, read as 50).
+// Each case name shows its arithmetic: next = reading + period, left = next - current.
+void TstBakim::maintenanceFollowUp_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QVariant>("hourMargin");
+    QTest::addColumn<QList<int>>("readings");
+    QTest::addColumn<int>("kindPeriodic");
+    QTest::addColumn<QVariant>("kindPeriod");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QVariantList>("nextDue"); // SONRAKI_KM_SAAT of each record
+    QTest::addColumn<QVariantMap>("row");      // empty: no row; SERVIS_ID is the latest record
+    QTest::addColumn<bool>("listed");          // KALAN <= UYARI: shown by the warnings screen
+
+    const QVariant Null;
+    const auto row = [](QVariant current, QVariant came, QVariant period, QVariant next,
+                        QVariant left, int margin, const char* state, const char* unit) {
+        return QVariantMap{{"GUNCEL", current},
+                           {"GELIS", came},
+                           {"PERIYOD", period},
+                           {"TEKRAR", next},
+                           {"KALAN", left},
+                           {"UYARI", margin},
+                           {"DURUM", QString::fromUtf8(state)},
+                           {"BIRIM", QString::fromUtf8(unit)}};
+    };
+    const QStringList one{"01.01.2024 10000 5000 1"};
+    const QVariantList oneNext{15000};
+
+    QTest::newRow("due: 10000+5000=15000, 15000-15000=0")
+        << 0 << Null << QList<int>{15000} << 1 << QVariant(8000) << one << oneNext
+        << row(15000, 10000, 5000, 15000, 0, 500, "BAKIM ZAMANI GELDİ", "Km") << true;
+    QTest::newRow("approaching: 15000-14600=400 <= 500")
+        << 0 << Null << QList<int>{14600} << 1 << QVariant(8000) << one << oneNext
+        << row(14600, 10000, 5000, 15000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("far off: 15000-12000=3000 > 500")
+        << 0 << Null << QList<int>{12000} << 1 << QVariant(8000) << one << oneNext
+        << row(12000, 10000, 5000, 15000, 3000, 500, "NORMAL", "Km") << false;
+    QTest::newRow("overdue by km: 15000-15300=-300")
+        << 0 << Null << QList<int>{14000, 15300} << 1 << QVariant(8000) << one << oneNext
+        << row(15300, 10000, 5000, 15000, -300, 500, "BAKIM ZAMANI GEÇTİ", "Km") << true;
+    QTest::newRow("overdue by hours: 1000+250=1250, 1250-1300=-50")
+        << 1 << Null << QList<int>{1300} << 1 << QVariant(500)
+        << QStringList{"01.01.2024 1000 250 1"} << QVariantList{1250}
+        << row(1300, 1000, 250, 1250, -50, 50, "BAKIM ZAMANI GEÇTİ", "Saat") << true;
+    // With the km margin of 500 this machine would be "approaching" the moment it is serviced.
+    QTest::newRow("hour machine just serviced: 1250-1000=250 > 50")
+        << 1 << Null << QList<int>{1000} << 1 << QVariant(500)
+        << QStringList{"01.01.2024 1000 250 1"} << QVariantList{1250}
+        << row(1000, 1000, 250, 1250, 250, 50, "NORMAL", "Saat") << false;
+    QTest::newRow("hour machine approaching: 1250-1210=40 <= 50")
+        << 1 << Null << QList<int>{1210} << 1 << QVariant(500)
+        << QStringList{"01.01.2024 1000 250 1"} << QVariantList{1250}
+        << row(1210, 1000, 250, 1250, 40, 50, "BAKIM ZAMANI YAKLAŞTI", "Saat") << true;
+    QTest::newRow("hour margin from the settings: 1250-1160=90 <= 100")
+        << 1 << QVariant(100) << QList<int>{1160} << 1 << QVariant(500)
+        << QStringList{"01.01.2024 1000 250 1"} << QVariantList{1250}
+        << row(1160, 1000, 250, 1250, 90, 100, "BAKIM ZAMANI YAKLAŞTI", "Saat") << true;
+    QTest::newRow("no fuel readings: the record's 10000 is current, 15000-10000=5000")
+        << 0 << Null << QList<int>{} << 1 << QVariant(8000) << one << oneNext
+        << row(10000, 10000, 5000, 15000, 5000, 500, "NORMAL", "Km") << false;
+    QTest::newRow("no reading anywhere: nothing to count from")
+        << 0 << Null << QList<int>{} << 1 << QVariant(8000) << QStringList{"01.01.2024 - 5000 1"}
+        << QVariantList{Null} << row(0, Null, 5000, Null, Null, 500, "PERİYOT GİRİLMEMİŞ", "Km")
+        << false;
+    QTest::newRow("non-periodic kind, box never touched: not followed")
+        << 0 << Null << QList<int>{14600} << 0 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 5000 -"} << oneNext << QVariantMap{} << false;
+    QTest::newRow("non-periodic kind ticked periodic on the record: 15000-14600=400")
+        << 0 << Null << QList<int>{14600} << 0 << Null << one << oneNext
+        << row(14600, 10000, 5000, 15000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("periodic kind, only a ticked-off record: not followed")
+        << 0 << Null << QList<int>{14600} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 5000 0"} << oneNext << QVariantMap{} << false;
+    // Done again at 14000 without ticking the box: the count runs from there with the last
+    // periodic record's period (old count: 15000-14600=400, approaching).
+    QTest::newRow("later unticked record resets: 14000+5000=19000, 19000-14600=4400")
+        << 0 << Null << QList<int>{14600} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 5000 1", "01.02.2024 14000 - 0"}
+        << QVariantList{15000, Null} << row(14600, 14000, 5000, 19000, 4400, 500, "NORMAL", "Km")
+        << false;
+    QTest::newRow("later unticked record on a non-periodic kind: 14000+5000=19000")
+        << 0 << Null << QList<int>{18700} << 0 << Null
+        << QStringList{"01.01.2024 10000 5000 1", "01.02.2024 14000 - 0"}
+        << QVariantList{15000, Null}
+        << row(18700, 14000, 5000, 19000, 300, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("later unticked record with its own period: 14000+3000=17000")
+        << 0 << Null << QList<int>{16600} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 5000 1", "01.02.2024 14000 3000 0"}
+        << QVariantList{15000, 17000}
+        << row(16600, 14000, 3000, 17000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("later unticked record, no period anywhere but the kind's: 14000+8000")
+        << 0 << Null << QList<int>{21000} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 - 1", "01.02.2024 14000 - 0"} << QVariantList{18000, Null}
+        << row(21000, 14000, 8000, 22000, 1000, 500, "NORMAL", "Km") << false;
+    QTest::newRow("later unticked hour record resets: 1240+250=1490, 1490-1250=240")
+        << 1 << Null << QList<int>{1250} << 1 << QVariant(500)
+        << QStringList{"01.01.2024 1000 250 1", "01.02.2024 1240 - 0"} << QVariantList{1250, Null}
+        << row(1250, 1240, 250, 1490, 240, 50, "NORMAL", "Saat") << false;
+    QTest::newRow("ticked, no period of its own: the kind's, 10000+8000=18000, 18000-17600=400")
+        << 0 << Null << QList<int>{17600} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 - 1"} << QVariantList{18000}
+        << row(17600, 10000, 8000, 18000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("ticked, period 0: the kind's, 10000+8000=18000, 18000-18100=-100")
+        << 0 << Null << QList<int>{18100} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 0 1"} << QVariantList{18000}
+        << row(18100, 10000, 8000, 18000, -100, 500, "BAKIM ZAMANI GEÇTİ", "Km") << true;
+    QTest::newRow("box never touched on a periodic kind, no period: the kind's")
+        << 0 << Null << QList<int>{17600} << 1 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 - -"} << QVariantList{18000}
+        << row(17600, 10000, 8000, 18000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("ticked on a non-periodic kind with a period, none on the record")
+        << 0 << Null << QList<int>{17600} << 0 << QVariant(8000)
+        << QStringList{"01.01.2024 10000 - 1"} << QVariantList{18000}
+        << row(17600, 10000, 8000, 18000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+    QTest::newRow("no period on the record nor the kind")
+        << 0 << Null << QList<int>{17600} << 1 << Null << QStringList{"01.01.2024 10000 - 1"}
+        << QVariantList{Null}
+        << row(17600, 10000, Null, Null, Null, 500, "PERİYOT GİRİLMEMİŞ", "Km") << false;
+    QTest::newRow("own period wins over the kind's: 10000+5000=15000")
+        << 0 << Null << QList<int>{14600} << 1 << QVariant(8000) << one << oneNext
+        << row(14600, 10000, 5000, 15000, 400, 500, "BAKIM ZAMANI YAKLAŞTI", "Km") << true;
+}
+
+void TstBakim::maintenanceFollowUp()
+{
+    QFETCH(int, mode);
+    QFETCH(QVariant, hourMargin);
+    QFETCH(QList<int>, readings);
+    QFETCH(int, kindPeriodic);
+    QFETCH(QVariant, kindPeriod);
+    QFETCH(QStringList, records);
+    QFETCH(QVariantList, nextDue);
+    QFETCH(QVariantMap, row);
+    QFETCH(bool, listed);
+
+    db::Database d;
+    d.attach(m_params);
+    db::Transaction t(d, db::Transaction::EndAction::Rollback);
+    for (const char* table : {"SERVIS", "SERVIS_TANIM", "AKARYAKIT_CIKIS"})
+        db::Query::exec(t, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    db::Query::exec(t, QStringLiteral("UPDATE TANIMLAR SET KM_SAAT_UYARI = 500, SAAT_UYARI = :S"),
+                    {{QStringLiteral("S"), hourMargin}});
+    const QString plate = QStringLiteral("34 BKM 01");
+    insert(t, QStringLiteral("AKARYAKIT_ARACLAR"),
+           {{QStringLiteral("PLAKANO"), plate}, {QStringLiteral("KM_SAAT"), mode}});
+    // Another vehicle's higher readings and records do not count.
+    insert(
+        t, QStringLiteral("AKARYAKIT_ARACLAR"),
+        {{QStringLiteral("PLAKANO"), QStringLiteral("34 BKM 02")}, {QStringLiteral("KM_SAAT"), 0}});
+    insert(t, QStringLiteral("AKARYAKIT_CIKIS"),
+           {{QStringLiteral("ARACPLAKANO"), QStringLiteral("34 BKM 02")},
+            {QStringLiteral("TARIH"), QDate(2024, 3, 2)},
+            {QStringLiteral("ARACKM"), 900000}});
+    for (int r : readings) {
+        QVariantMap issue{{QStringLiteral("ARACPLAKANO"), plate},
+                          {QStringLiteral("TARIH"), QDate(2024, 3, 1)}};
+        if (mode == 1) {
+            issue.insert(QStringLiteral("SON_SAAT"), r);
+            issue.insert(QStringLiteral("ARACKM"), 99999); // not an hour machine's reading
+        } else {
+            issue.insert(QStringLiteral("ARACKM"), r);
+        }
+        insert(t, QStringLiteral("AKARYAKIT_CIKIS"), issue);
+    }
+    const qint64 kind = insert(t, QStringLiteral("SERVIS_TANIM"),
+                               {{QStringLiteral("BAKIM_ONARIM"), QStringLiteral("Motor yağı")},
+                                {QStringLiteral("PERIYODIK"), kindPeriodic},
+                                {QStringLiteral("KM_SAAT"), kindPeriod}});
+    const auto figure = [](const QString& text) {
+        return text == QLatin1String("-") ? QVariant() : QVariant(text.toInt());
+    };
+    QList<qint64> ids;
+    for (const QString& rec : records) {
+        const QStringList p = rec.split(QLatin1Char(' '));
+        ids << insert(
+            t, QStringLiteral("SERVIS"),
+            {{QStringLiteral("PLAKA"), plate},
+             {QStringLiteral("TARIH"), QDate::fromString(p[0], QStringLiteral("dd.MM.yyyy"))},
+             {QStringLiteral("SERVIS_TANIM_ID"), kind},
+             {QStringLiteral("KM_SAAT"), figure(p[1])},
+             {QStringLiteral("PERIYOD_KM_SAAT"), figure(p[2])},
+             {QStringLiteral("PERIYODIK"), figure(p[3])}});
+    }
+    insert(t, QStringLiteral("SERVIS"),
+           {{QStringLiteral("PLAKA"), QStringLiteral("34 BKM 02")},
+            {QStringLiteral("TARIH"), QDate(2024, 2, 1)},
+            {QStringLiteral("SERVIS_TANIM_ID"), kind},
+            {QStringLiteral("KM_SAAT"), 880000},
+            {QStringLiteral("PERIYOD_KM_SAAT"), 10000},
+            {QStringLiteral("PERIYODIK"), 1}});
+
+    // The next due reading each record shows in the maintenance list.
+    QCOMPARE(ids.size(), nextDue.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        const QVariant next = db::Query::scalar(
+            t, QStringLiteral("SELECT SONRAKI_KM_SAAT FROM SERVIS WHERE ID = :ID"),
+            {{QStringLiteral("ID"), ids[i]}});
+        QVERIFY2(next.isNull() == nextDue[i].isNull() &&
+                     (next.isNull() || next.toInt() == nextDue[i].toInt()),
+                 qPrintable(QStringLiteral("record %1: SONRAKI_KM_SAAT %2, expected %3")
+                                .arg(i + 1)
+                                .arg(next.toString(), nextDue[i].toString())));
+    }
+
+    QList<QVariantMap> all;
+    for (const QVariantMap& r : rows(t, QStringLiteral("SELECT * FROM SP_SERVIS")))
+        if (r.value(QStringLiteral("PLAKA")).toString() == plate)
+            all << r;
+    if (row.isEmpty()) {
+        QCOMPARE(all.size(), 0);
+    } else {
+        QCOMPARE(all.size(), 1);
+        row.insert(QStringLiteral("PLAKA"), plate);
+        row.insert(QStringLiteral("SERVIS_TANIM_ID"), kind);
+        row.insert(QStringLiteral("SERVIS_ID"), ids.last());
+        QStringList wrong;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            const QVariant got = all.first().value(it.key());
+            const bool same = got.isNull() || it.value().isNull()
+                                  ? got.isNull() == it.value().isNull()
+                                  : got.toString() == it.value().toString();
+            if (!same)
+                wrong << QStringLiteral("%1: %2, expected %3")
+                             .arg(it.key(), got.isNull() ? QStringLiteral("NULL") : got.toString(),
+                                  it.value().isNull() ? QStringLiteral("NULL")
+                                                      : it.value().toString());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // The warnings screen's own statement.
+    int shown = 0;
+    for (const QVariantMap& r :
+         rows(t, QStringLiteral("SELECT SP_SERVIS.*,servis_tanim.bakim_onarim FROM SP_SERVIS "
+                                " inner join servis_tanim on (SP_SERVIS.servis_tanim_id = "
+                                "servis_tanim.id) WHERE KALAN<=UYARI ORDER BY PLAKA")))
+        shown += r.value(QStringLiteral("PLAKA")).toString() == plate ? 1 : 0;
+    QCOMPARE(shown, listed ? 1 : 0);
+}
+
+// Several vehicles and kinds at once, the records' order of entry mixed: each vehicle of the
+// vehicle list and kind with a periodic record gives one row, no other does, and none is
+// missed between them.
+void TstBakim::everyVehicleAndKindFollowed()
+{
+    db::Database d;
+    d.attach(m_params);
+    db::Transaction t(d, db::Transaction::EndAction::Rollback);
+    for (const char* table : {"SERVIS", "SERVIS_TANIM", "AKARYAKIT_CIKIS"})
+        db::Query::exec(t, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    QList<qint64> kinds;
+    for (int periodic : {1, 0, 1, 0})
+        kinds << insert(
+            t, QStringLiteral("SERVIS_TANIM"),
+            {{QStringLiteral("BAKIM_ONARIM"), QStringLiteral("Tür %1").arg(kinds.size())},
+             {QStringLiteral("PERIYODIK"), periodic},
+             {QStringLiteral("KM_SAAT"), 1000}});
+    // plate, kind's place, box
+    const QList<std::tuple<QString, int, QVariant>> records{
+        {QStringLiteral("06 ÇA 01"), 0, 1},  {QStringLiteral("34 İZ 01"), 1, 0},
+        {QStringLiteral("06 ÇA 01"), 2, {}}, {QStringLiteral("34 IZ 01"), 1, 1},
+        {QStringLiteral("06 ÇA 01"), 1, 0},  {QStringLiteral("01 AA 01"), 3, {}},
+        {QStringLiteral("34 İZ 01"), 2, {}}, {QStringLiteral("06 ÇA 01"), 0, 0},
+        {QStringLiteral("01 AA 01"), 0, 1},  {QStringLiteral("06 ÇA 01"), 3, 1}};
+    for (const auto& [plate, place, box] : records)
+        insert(t, QStringLiteral("SERVIS"),
+               {{QStringLiteral("PLAKA"), plate},
+                {QStringLiteral("TARIH"), QDate(2024, 1, 1)},
+                {QStringLiteral("SERVIS_TANIM_ID"), kinds[place]},
+                {QStringLiteral("KM_SAAT"), 100},
+                {QStringLiteral("PERIYODIK"), box}});
+    for (const QString& plate : {QStringLiteral("06 ÇA 01"), QStringLiteral("34 İZ 01"),
+                                 QStringLiteral("34 IZ 01"), QStringLiteral("01 AA 01")})
+        insert(t, QStringLiteral("AKARYAKIT_ARACLAR"), {{QStringLiteral("PLAKANO"), plate}});
+    // Records without a plate or a kind are no one's, and a plate gone from the vehicle list
+    // is followed no more.
+    insert(t, QStringLiteral("SERVIS"),
+           {{QStringLiteral("PLAKA"), QStringLiteral("34 YOK 01")},
+            {QStringLiteral("SERVIS_TANIM_ID"), kinds[0]},
+            {QStringLiteral("KM_SAAT"), 100},
+            {QStringLiteral("PERIYODIK"), 1}});
+    insert(t, QStringLiteral("SERVIS"),
+           {{QStringLiteral("SERVIS_TANIM_ID"), kinds[0]}, {QStringLiteral("PERIYODIK"), 1}});
+    insert(t, QStringLiteral("SERVIS"),
+           {{QStringLiteral("PLAKA"), QStringLiteral("34 İZ 01")},
+            {QStringLiteral("SERVIS_TANIM_ID"), 0},
+            {QStringLiteral("PERIYODIK"), 1}});
+
+    QStringList got;
+    for (const QVariantMap& r : rows(t, QStringLiteral("SELECT * FROM SP_SERVIS")))
+        got << QStringLiteral("%1 %2")
+                   .arg(r.value(QStringLiteral("PLAKA")).toString())
+                   .arg(kinds.indexOf(r.value(QStringLiteral("SERVIS_TANIM_ID")).toLongLong()));
+    got.sort();
+    QCOMPARE(got, (QStringList{"01 AA 01 0", "06 ÇA 01 0", "06 ÇA 01 2", "06 ÇA 01 3", "34 IZ 01 1",
+                               "34 İZ 01 2"}));
 }
 
 QTEST_MAIN(TstBakim)

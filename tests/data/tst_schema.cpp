@@ -253,7 +253,7 @@ void TstSchema::namesAndEmptyColumns_data()
                       "GELIS_NEDENI TESBIT_EDILEN_ARIZA AYNI_SIKAYET_SAYISI");
     company("SERVIS_PARCA", "ID SERVIS_ID PARCA_ID MIKTAR TUTAR PLAKA");
     company("TANIMLAR", "ID PARA_ONDALIK MIKTAR_ONDALIK KM_SAAT_UYARI TANKER_UYARI AZAMI_LITRE "
-                        "AZAMI_FIYAT");
+                        "AZAMI_FIYAT SAAT_UYARI");
 
     QTest::newRow("FIRMA_TANIM")
         << true << "FIRMA_TANIM"
@@ -306,6 +306,7 @@ void TstSchema::templateRows()
     CHECK_ROW(settings.first(), (QVariantMap{{"PARA_ONDALIK", 2},
                                              {"MIKTAR_ONDALIK", 2},
                                              {"KM_SAAT_UYARI", 500},
+                                             {"SAAT_UYARI", 50},
                                              {"TANKER_UYARI", 1000}}));
     QVERIFY(nextGeneratorValue(w.t, "GEN_TANIMLAR_ID") >
             w.scalar("SELECT MAX(ID) FROM TANIMLAR").toLongLong());
@@ -1211,10 +1212,10 @@ void TstSchema::maintenanceWarnings_data()
     QTest::newRow("no settings row: no margin")
         << 0 << Null << QList<int>{14999} << oneRecord << 1
         << row(14999, 10000, 5000, 15000, 1, 0, "NORMAL") << false;
-    QTest::newRow("no period") << 0 << QVariant(500) << QList<int>{14800}
-                               << QStringList{"01.01.2024 10000 0 1"} << 1
-                               << row(14800, 10000, 0, Null, Null, 500, "PERİYOT GİRİLMEMİŞ")
-                               << false;
+    // The kind's period (9999) when the record has none.
+    QTest::newRow("no period of its own")
+        << 0 << QVariant(500) << QList<int>{14800} << QStringList{"01.01.2024 10000 0 1"} << 1
+        << row(14800, 10000, 9999, 19999, 5199, 500, "NORMAL") << false;
 }
 
 void TstSchema::maintenanceWarnings()

@@ -85,6 +85,8 @@ void TstSira::procedureOrder()
     Transaction t(m_db, Transaction::EndAction::Rollback);
     namecolumns::insertNames(t, QStringLiteral("AKARYAKIT_TANKERLER"), QStringLiteral("TANKERADI"));
     namecolumns::insertNames(t, QStringLiteral("SERVIS"), QStringLiteral("PLAKA"));
+    // The follow-up follows the vehicles of the vehicle list.
+    namecolumns::insertNames(t, QStringLiteral("AKARYAKIT_ARACLAR"), QStringLiteral("PLAKANO"));
     Query::exec(t, QStringLiteral("INSERT INTO SERVIS_TANIM (ID, BAKIM_ONARIM, PERIYODIK) VALUES "
                                   "(1, 'YAĞ BAKIMI', 1)"));
     Query::exec(t, QStringLiteral("UPDATE SERVIS SET SERVIS_TANIM_ID = 1, KM_SAAT = 100, "
