@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "maintenance/TFrm_BakimListesi.h"
 #include "maintenance/TFrm_BakimTanim.h"
 
 namespace app {
@@ -8,6 +9,9 @@ void registerMaintenanceScreens()
 {
     registerScreen(QStringLiteral("TFrm_BakimTanim"), [](data::AppContext& ctx, QWidget* parent) {
         return new maintenance::TFrm_BakimTanim(ctx, parent);
+    });
+    registerScreen(QStringLiteral("TFrm_BakimListesi"), [](data::AppContext& ctx, QWidget* parent) {
+        return new maintenance::TFrm_BakimListesi(ctx, parent);
     });
 }
 
