@@ -56,6 +56,7 @@ private slots:
     void periodOfferedFromKind();
     void requiredPlate();
     void partDeletedWithoutRereadingAGoneRow();
+    void partRowWithoutPartIsShown();
     void commitsOnlyItsOwnRows();
     void opensWithTheListClosed();
     void readOnlyForUserWithoutChangeRight();
@@ -512,6 +513,40 @@ void TestBakimGiris::partDeletedWithoutRereadingAGoneRow()
     QCOMPARE(afterDelete[0].caption, QStringLiteral("Dikkat"));
     QCOMPARE(onEmpty.value(0).text, QStringLiteral("Silinecek kayıt bulunamadı !"));
     QCOMPARE(saved.size(), 1);
+    QVERIFY(committed(QStringLiteral("SELECT ID FROM SERVIS_PARCA")).isEmpty());
+}
+
+void TestBakimGiris::partRowWithoutPartIsShown()
+{
+    // A row saved with an amount and no part is on the record: the entry shows it, in the
+    // grid and in the footer, and it can be deleted.
+    const int key = record(Truck, m_periodic, 5000, 10000, QDate(2026, 1, 5));
+    db::Query::exec(m_ctx->dm.Tr_Edit1,
+                    QStringLiteral("INSERT INTO SERVIS_PARCA (ID, SERVIS_ID, TUTAR, PLAKA) VALUES "
+                                   "(NEXT VALUE FOR GEN_SERVIS_PARCA_ID, :S, 99, :L)"),
+                    {{QStringLiteral("S"), key}, {QStringLiteral("L"), Truck}});
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    bool reached = false;
+    int shownRows = -1;
+    QString footer, name;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            grid::DataGrid* g = w->parts();
+            shownRows = g->model()->rowCount();
+            footer = g->footerText(g->columnIndex(QStringLiteral("PARCA_ID"))) +
+                     QStringLiteral(";") + g->footerText(g->columnIndex(QStringLiteral("TUTAR")));
+            if (shownRows == 1)
+                name = g->cellText(0, g->columnIndex(QStringLiteral("PARCA_ID")));
+            ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+            w->parcaSilButton()->click();
+            w->kaydetButton()->click();
+        },
+        &reached);
+    QCOMPARE(maintenance::runMaintenanceRecord(*m_ctx, nullptr, key, false).size(), 1);
+    QVERIFY(reached);
+    QCOMPARE(shownRows, 1);
+    QCOMPARE(footer.remove(QLatin1Char(' ')), QStringLiteral("1;99"));
+    QCOMPARE(name, QString());
     QVERIFY(committed(QStringLiteral("SELECT ID FROM SERVIS_PARCA")).isEmpty());
 }
 
