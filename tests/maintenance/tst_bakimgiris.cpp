@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 #include "data/AppContext.h"
@@ -17,6 +18,7 @@
 #include "maintenance/MaintenanceRecordEntry.h"
 #include "maintenance/TFrm_BakimListesi.h"
 #include "maintenance/TFrm_Bakim_Ekle.h"
+#include "masterdata/TFrmAkaryakit_Araclar.h"
 #include "support/TempDb.h"
 #include "support/TempInstallation.h"
 #include "support/Typing.h"
@@ -58,6 +60,7 @@ private slots:
     void partDeletedWithoutRereadingAGoneRow();
     void partRowWithoutPartIsShown();
     void commitsOnlyItsOwnRows();
+    void vehicleAddedIsPutIntoTheRecord();
     void opensWithTheListClosed();
     void readOnlyForUserWithoutChangeRight();
     void listFilters_data();
@@ -214,6 +217,7 @@ void TestBakimGiris::entryFlows_data()
         << false << "PRk" << 1 << QStringList() << "0; 0";
     QTest::newRow("new, İptal") << false << "PKAfC" << 0 << QStringList() << "1; 120";
     QTest::newRow("new, Esc") << false << "PKAfE" << 0 << QStringList() << "1; 120";
+    QTest::newRow("new, Esc untouched") << false << "E" << 0 << QStringList() << "0; 0";
     QTest::newRow("edit, part added and saved")
         << true << "AoS" << 1 << QStringList{"Motor Yağı:850.5"} << "1; 851";
     QTest::newRow("edit, İptal keeps the record")
@@ -299,7 +303,8 @@ void TestBakimGiris::entryFlows()
                     seenFooter = g->footerText(g->columnIndex(QStringLiteral("PARCA_ID"))) +
                                  QStringLiteral(";") +
                                  g->footerText(g->columnIndex(QStringLiteral("TUTAR")));
-                    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+                    if (steps.size() > 1)
+                        ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
                     if (c == QLatin1Char('C'))
                         w->iptalButton()->click();
                     else
@@ -317,6 +322,11 @@ void TestBakimGiris::entryFlows()
     const QVector<QVariant> saved = maintenance::runMaintenanceRecord(*m_ctx, nullptr, key, false);
     QVERIFY(reached);
     const auto shown = ui::MessageBox::takeShown();
+    // "İptal" and Esc ask first when something was typed, and only then.
+    const bool leaves = steps.endsWith(QLatin1Char('C')) || steps.endsWith(QLatin1Char('E'));
+    QCOMPARE(std::count_if(shown.begin(), shown.end(),
+                           [](const ui::MessageBox::Shown& m) { return m.text == Question; }),
+             leaves && steps.size() > 1 ? 1 : 0);
     for (const auto& m : shown)
         QVERIFY2(m.text == Question ||
                      m.text == QStringLiteral("Seçili kaydı silmek istiyor musunuz?"),
@@ -548,6 +558,41 @@ void TestBakimGiris::partRowWithoutPartIsShown()
     QCOMPARE(footer.remove(QLatin1Char(' ')), QStringLiteral("1;99"));
     QCOMPARE(name, QString());
     QVERIFY(committed(QStringLiteral("SELECT ID FROM SERVIS_PARCA")).isEmpty());
+}
+
+void TestBakimGiris::vehicleAddedIsPutIntoTheRecord()
+{
+    const QString added = QStringLiteral("35 YNI 303");
+    bool reached = false, listReached = false, selectMode = true;
+    QString plate;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            testsupport::onModal<masterdata::TFrmAkaryakit_Araclar>(
+                [&](masterdata::TFrmAkaryakit_Araclar* vehicles) {
+                    selectMode = vehicles->Form_Giris == 1;
+                    vehicles->ekleButton()->click();
+                    grid::DataGrid* g = vehicles->grid();
+                    const int column = g->columnIndex(QStringLiteral("PLAKANO"));
+                    QVERIFY(column >= 0);
+                    QVERIFY(
+                        g->model()->setData(g->model()->index(g->model()->rowCount() - 1, column),
+                                            added, Qt::EditRole));
+                    vehicles->kaydetButton()->click();
+                },
+                &listReached);
+            w->aracEkleButton()->click();
+            plate = w->plaka()->currentText();
+            w->kaydetButton()->click();
+        },
+        &reached);
+    const auto saved = maintenance::runMaintenanceRecord(*m_ctx, nullptr, QVariant(), false);
+    QVERIFY(reached);
+    QVERIFY(listReached);
+    QVERIFY(!selectMode);
+    QCOMPARE(plate, added);
+    QCOMPARE(saved.size(), 1);
+    const auto rows = committed(QStringLiteral("SELECT PLAKA FROM SERVIS"));
+    QCOMPARE(rows.value(0).value(0).toString(), added);
 }
 
 void TestBakimGiris::commitsOnlyItsOwnRows()
