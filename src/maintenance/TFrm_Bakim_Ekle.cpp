@@ -23,6 +23,7 @@
 #include "screens/ListLook.h"
 #include "ui/CheckBox.h"
 #include "ui/DateBox.h"
+#include "ui/FieldBinding.h"
 #include "ui/LookupCombo.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberBox.h"
@@ -379,6 +380,14 @@ void TFrm_Bakim_Ekle::finishCellEdit()
     emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+bool TFrm_Bakim_Ekle::leaveTyping()
+{
+    // The buttons take no focus: what is typed in the focused field goes into the record
+    // (its posting run) before a step re-reads the record or the parts.
+    finishCellEdit();
+    return ui::FieldBinding::leaveFocused(this);
+}
+
 void TFrm_Bakim_Ekle::postParts()
 {
     finishCellEdit();
@@ -491,6 +500,8 @@ void TFrm_Bakim_Ekle::offerPrice(int column)
 
 void TFrm_Bakim_Ekle::araclar()
 {
+    if (!leaveTyping())
+        return;
     QSet<QString> before;
     const int plateCol = m_araclar.fieldIndex(QStringLiteral("PLAKANO"));
     for (int i = 0; i < m_araclar.rowCount(); ++i)
@@ -525,6 +536,8 @@ void TFrm_Bakim_Ekle::araclar()
 
 void TFrm_Bakim_Ekle::tanimlar()
 {
+    if (!leaveTyping())
+        return;
     {
         TFrm_BakimTanim screen(m_ctx, this);
         screen.exec();
@@ -540,6 +553,8 @@ void TFrm_Bakim_Ekle::tanimlar()
 
 void TFrm_Bakim_Ekle::parcalar()
 {
+    if (!leaveTyping())
+        return;
     {
         masterdata::TFrm_Parcalar screen(m_ctx, this);
         screen.exec();
@@ -555,7 +570,7 @@ void TFrm_Bakim_Ekle::parcalar()
 
 void TFrm_Bakim_Ekle::parcaEkle()
 {
-    if (m_readOnly)
+    if (m_readOnly || !leaveTyping())
         return;
     if (emptyValue(m_record.value(kPlaka))) {
         ui::MessageBox::warning(this, QStringLiteral("Plaka bulunamadı !"));
@@ -577,7 +592,7 @@ void TFrm_Bakim_Ekle::parcaEkle()
 
 void TFrm_Bakim_Ekle::parcaSil()
 {
-    if (m_readOnly)
+    if (m_readOnly || !leaveTyping())
         return;
     finishCellEdit();
     if (m_parts.rowCount() == 0) {

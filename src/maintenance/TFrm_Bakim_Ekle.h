@@ -99,6 +99,8 @@ private:
     void setPartColumns();
     // A cell still being typed in hands its text to the part row.
     void finishCellEdit();
+    // What is typed in the focused field or cell goes into its row; false when refused.
+    bool leaveTyping();
     // The part row being edited is posted; an added row nobody filled is dropped.
     void postParts();
     // The record posted and read back (the pending part row first), then in edit again.

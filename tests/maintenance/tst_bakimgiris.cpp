@@ -59,6 +59,7 @@ private slots:
     void requiredPlate();
     void partDeletedWithoutRereadingAGoneRow();
     void partRowWithoutPartIsShown();
+    void partButtonsKeepWhatIsTyped();
     void commitsOnlyItsOwnRows();
     void vehicleAddedIsPutIntoTheRecord();
     void opensWithTheListClosed();
@@ -593,6 +594,44 @@ void TestBakimGiris::vehicleAddedIsPutIntoTheRecord()
     QCOMPARE(saved.size(), 1);
     const auto rows = committed(QStringLiteral("SELECT PLAKA FROM SERVIS"));
     QCOMPARE(rows.value(0).value(0).toString(), added);
+}
+
+void TestBakimGiris::partButtonsKeepWhatIsTyped()
+{
+    // Text typed into a field and not yet left survives "Parça Sil" and "Parça Ekle", which
+    // read the record and its parts again.
+    const int key = record(Truck, m_periodic, 5000, 10000, QDate(2026, 1, 5));
+    db::Query::exec(
+        m_ctx->dm.Tr_Edit1,
+        QStringLiteral("INSERT INTO SERVIS_PARCA (ID, SERVIS_ID, PARCA_ID, TUTAR, PLAKA) "
+                       "VALUES (NEXT VALUE FOR GEN_SERVIS_PARCA_ID, :S, :P, 120, :L)"),
+        {{QStringLiteral("S"), key},
+         {QStringLiteral("P"), m_filter},
+         {QStringLiteral("L"), Truck}});
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    bool reached = false;
+    QString afterSil, afterEkle;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            testsupport::retype(w->islemYeri(), QStringLiteral("ATÖLYE"));
+            ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+            w->parcaSilButton()->click();
+            afterSil = w->islemYeri()->text();
+            testsupport::retype(w->kmSaat(), QStringLiteral("6000"));
+            w->parcaEkleButton()->click();
+            afterEkle = w->sonraki()->text().trimmed();
+            w->kaydetButton()->click();
+        },
+        &reached);
+    QCOMPARE(maintenance::runMaintenanceRecord(*m_ctx, nullptr, key, false).size(), 1);
+    QVERIFY(reached);
+    QCOMPARE(afterSil, QStringLiteral("ATÖLYE"));
+    // The reading typed went in, and the next due reading followed it.
+    QCOMPARE(afterEkle, QStringLiteral("16.000"));
+    const auto rows =
+        committed(QStringLiteral("SELECT ISLEM_YERI, KM_SAAT FROM SERVIS WHERE ID = %1").arg(key));
+    QCOMPARE(rows[0][0].toString(), QStringLiteral("ATÖLYE"));
+    QCOMPARE(rows[0][1].toInt(), 6000);
 }
 
 void TestBakimGiris::commitsOnlyItsOwnRows()
