@@ -57,6 +57,8 @@ private slots:
     void periodOfferedFromKind_data();
     void periodOfferedFromKind();
     void requiredPlate();
+    void tabOrderAndStart();
+    void kindDroppedDownWithoutChoiceIsZero();
     void partDeletedWithoutRereadingAGoneRow();
     void partRowWithoutPartIsShown();
     void partButtonsKeepWhatIsTyped();
@@ -456,6 +458,54 @@ void TestBakimGiris::periodOfferedFromKind()
     QCOMPARE(rows[0][1].toInt(), ticked);
     if (period > 0)
         QCOMPARE(rows[0][2].toInt(), 20000 + period);
+}
+
+void TestBakimGiris::tabOrderAndStart()
+{
+    bool reached = false;
+    QList<QWidget*> seen, expected;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            expected = {w->tarih(),       w->plaka(),   w->tanim(),     w->kmSaat(),
+                        w->periyodik(),   w->periyod(), w->islemYeri(), w->aciklama(),
+                        w->gelisNedeni(), w->ariza(),   w->sikayet(),   w->ucret(),
+                        w->odemeTarihi(), w->odendi()};
+            for (int i = 0; i < expected.size(); ++i) {
+                QWidget* at = QApplication::focusWidget();
+                seen << at;
+                // The memo types Tab as a character: the clerk moves on from it himself.
+                if (at == w->aciklama())
+                    w->gelisNedeni()->setFocus();
+                else
+                    QTest::keyClick(at, Qt::Key_Tab);
+            }
+            w->iptalButton()->click();
+        },
+        &reached);
+    maintenance::runMaintenanceRecord(*m_ctx, nullptr, QVariant(), false);
+    QVERIFY(reached);
+    QCOMPARE(seen, expected);
+    QVERIFY(committed(QStringLiteral("SELECT ID FROM SERVIS")).isEmpty());
+}
+
+void TestBakimGiris::kindDroppedDownWithoutChoiceIsZero()
+{
+    bool reached = false;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            choose(w->plaka(), Truck);
+            w->tanim()->showPopup();
+            w->tanim()->hidePopup();
+            w->kaydetButton()->click();
+        },
+        &reached);
+    const auto saved = maintenance::runMaintenanceRecord(*m_ctx, nullptr, QVariant(), false);
+    QVERIFY(reached);
+    QCOMPARE(saved.size(), 1);
+    const auto rows = committed(QStringLiteral("SELECT SERVIS_TANIM_ID FROM SERVIS"));
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(!rows[0][0].isNull());
+    QCOMPARE(rows[0][0].toInt(), 0);
 }
 
 void TestBakimGiris::requiredPlate()
