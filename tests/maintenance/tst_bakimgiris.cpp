@@ -64,6 +64,7 @@ private slots:
     void partButtonsKeepWhatIsTyped();
     void commitsOnlyItsOwnRows();
     void vehicleAddedIsPutIntoTheRecord();
+    void plateChangeReachesEveryPartRow();
     void opensWithTheListClosed();
     void readOnlyForUserWithoutChangeRight();
     void listFilters_data();
@@ -682,6 +683,33 @@ void TestBakimGiris::partButtonsKeepWhatIsTyped()
         committed(QStringLiteral("SELECT ISLEM_YERI, KM_SAAT FROM SERVIS WHERE ID = %1").arg(key));
     QCOMPARE(rows[0][0].toString(), QStringLiteral("ATÖLYE"));
     QCOMPARE(rows[0][1].toInt(), 6000);
+}
+
+void TestBakimGiris::plateChangeReachesEveryPartRow()
+{
+    const int key = record(Truck, m_periodic, 5000, 10000, QDate(2026, 1, 5));
+    for (const int partId : {m_filter, m_oil, m_filter})
+        db::Query::exec(m_ctx->dm.Tr_Edit1,
+                        QStringLiteral("INSERT INTO SERVIS_PARCA (ID, SERVIS_ID, PARCA_ID, TUTAR, "
+                                       "PLAKA) VALUES (NEXT VALUE FOR GEN_SERVIS_PARCA_ID, :S, :P, "
+                                       "1, :L)"),
+                        {{QStringLiteral("S"), key},
+                         {QStringLiteral("P"), partId},
+                         {QStringLiteral("L"), Truck}});
+    m_ctx->dm.Tr_Edit1.commitRetaining();
+    bool reached = false;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            choose(w->plaka(), Excavator);
+            w->kaydetButton()->click();
+        },
+        &reached);
+    QCOMPARE(maintenance::runMaintenanceRecord(*m_ctx, nullptr, key, false).size(), 1);
+    QVERIFY(reached);
+    const auto rows = committed(QStringLiteral("SELECT PLAKA FROM SERVIS_PARCA"));
+    QCOMPARE(rows.size(), 3);
+    for (const QVariantList& r : rows)
+        QCOMPARE(r[0].toString(), Excavator);
 }
 
 void TestBakimGiris::commitsOnlyItsOwnRows()
