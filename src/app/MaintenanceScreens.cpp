@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "maintenance/MaintenanceRecordEntry.h"
+#include "maintenance/TFrm_BakimListesi.h"
 #include "maintenance/TFrm_BakimTanim.h"
 #include "maintenance/TFrm_BakimUyari.h"
 
@@ -16,6 +17,9 @@ void registerMaintenanceScreens()
     });
     // A warning opens the maintenance record behind it in the record entry.
     maintenance::TFrm_BakimUyari::setRecordOpener(&maintenance::openMaintenanceRecord);
+    registerScreen(QStringLiteral("TFrm_BakimListesi"), [](data::AppContext& ctx, QWidget* parent) {
+        return new maintenance::TFrm_BakimListesi(ctx, parent);
+    });
 }
 
 } // namespace app

@@ -61,9 +61,11 @@ const char* const kBakimListeSelect = "SELECT SERVIS.*, servis_tanim.bakim_onari
                                       "LEFT join servis_tanim on (servis.servis_tanim_id = "
                                       "servis_tanim.id)";
 
+// A part row whose part is not chosen yet is listed too, with an empty name: what the
+// record saves is what its window shows.
 const char* const kBakimParcaSelect =
     "SELECT SERVIS_PARCA.*,parcalar.parca_adi, (SELECT * FROM "
-    "sp_parca_degisim(SERVIS_PARCA.plaka,SERVIS_PARCA.parca_id)) FROM SERVIS_PARCA inner join "
+    "sp_parca_degisim(SERVIS_PARCA.plaka,SERVIS_PARCA.parca_id)) FROM SERVIS_PARCA left join "
     "parcalar on (servis_parca.parca_id = parcalar.id)";
 
 QString sql(const char* text)
