@@ -337,7 +337,7 @@ void TFrm_Bakim_Ekle::setPartColumns()
         C::hiddenKey(),
         C::choice(kParcaId, QStringLiteral("Parça Adı"), names, 200).counted(),
         C::number(kMiktar, QStringLiteral("Miktar"), 70),
-        C::number(kTutar, QStringLiteral("Tutar"), data::pictures::Grouped, 90).summed(),
+        C::number(kTutar, QStringLiteral("Tutar"), data::pictures::TwoDecimals, 90).summed(),
         C::number(QStringLiteral("OP_DEGISIM"), QStringLiteral("Değişim Sayısı"), 90).locked(),
     });
 }

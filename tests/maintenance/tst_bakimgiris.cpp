@@ -203,29 +203,29 @@ void TestBakimGiris::entryFlows_data()
     QTest::addColumn<QStringList>("parts");
     QTest::addColumn<QString>("footer");
 
-    QTest::newRow("new, saved") << false << "PRmS" << 1 << QStringList() << "0; 0";
+    QTest::newRow("new, saved") << false << "PRmS" << 1 << QStringList() << "0; 0,00";
     QTest::newRow("new, part chosen offers its price")
-        << false << "PKAfS" << 1 << QStringList{"Yağ Filtresi:120"} << "1; 120";
+        << false << "PKAfS" << 1 << QStringList{"Yağ Filtresi:120"} << "1; 120,00";
     QTest::newRow("new, amount typed before the part: shown and saved")
-        << false << "PKAtS" << 1 << QStringList{"-:99"} << "1; 99";
+        << false << "PKAtS" << 1 << QStringList{"-:99"} << "1; 99,00";
     QTest::newRow("new, amount typed then part chosen keeps the amount")
-        << false << "PKAtfS" << 1 << QStringList{"Yağ Filtresi:99"} << "1; 99";
+        << false << "PKAtfS" << 1 << QStringList{"Yağ Filtresi:99"} << "1; 99,00";
     QTest::newRow("new, part changed follows the offered price")
-        << false << "PKAfoS" << 1 << QStringList{"Motor Yağı:850.5"} << "1; 851";
+        << false << "PKAfoS" << 1 << QStringList{"Motor Yağı:850.5"} << "1; 850,50";
     QTest::newRow("new, three parts, one removed")
         << false << "PKAfAoqAtDS" << 1 << QStringList{"Motor Yağı:850.5", "Yağ Filtresi:120"}
-        << "2; 971";
+        << "2; 970,50";
     QTest::newRow("new, part row still being edited when Kaydet")
-        << false << "PKAfeS" << 1 << QStringList{"Yağ Filtresi:77"} << "1; 120";
+        << false << "PKAfeS" << 1 << QStringList{"Yağ Filtresi:77"} << "1; 120,00";
     QTest::newRow("new, Kaydet straight from the km field")
-        << false << "PRk" << 1 << QStringList() << "0; 0";
-    QTest::newRow("new, İptal") << false << "PKAfC" << 0 << QStringList() << "1; 120";
-    QTest::newRow("new, Esc") << false << "PKAfE" << 0 << QStringList() << "1; 120";
-    QTest::newRow("new, Esc untouched") << false << "E" << 0 << QStringList() << "0; 0";
+        << false << "PRk" << 1 << QStringList() << "0; 0,00";
+    QTest::newRow("new, İptal") << false << "PKAfC" << 0 << QStringList() << "1; 120,00";
+    QTest::newRow("new, Esc") << false << "PKAfE" << 0 << QStringList() << "1; 120,00";
+    QTest::newRow("new, Esc untouched") << false << "E" << 0 << QStringList() << "0; 0,00";
     QTest::newRow("edit, part added and saved")
-        << true << "AoS" << 1 << QStringList{"Motor Yağı:850.5"} << "1; 851";
+        << true << "AoS" << 1 << QStringList{"Motor Yağı:850.5"} << "1; 850,50";
     QTest::newRow("edit, İptal keeps the record")
-        << true << "mAoC" << 1 << QStringList() << "1; 851";
+        << true << "mAoC" << 1 << QStringList() << "1; 850,50";
 }
 
 void TestBakimGiris::entryFlows()
@@ -316,7 +316,7 @@ void TestBakimGiris::entryFlows()
                     break;
                 case 'k':
                     testsupport::retype(w->kmSaat(), QStringLiteral("12345"));
-                    seenFooter = QStringLiteral("0; 0");
+                    seenFooter = QStringLiteral("0; 0,00");
                     w->kaydetButton()->click();
                     break;
                 }
@@ -607,7 +607,7 @@ void TestBakimGiris::partRowWithoutPartIsShown()
     QCOMPARE(maintenance::runMaintenanceRecord(*m_ctx, nullptr, key, false).size(), 1);
     QVERIFY(reached);
     QCOMPARE(shownRows, 1);
-    QCOMPARE(footer.remove(QLatin1Char(' ')), QStringLiteral("1;99"));
+    QCOMPARE(footer.remove(QLatin1Char(' ')), QStringLiteral("1;99,00"));
     QCOMPARE(name, QString());
     QVERIFY(committed(QStringLiteral("SELECT ID FROM SERVIS_PARCA")).isEmpty());
 }
