@@ -101,8 +101,12 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
     const bool multiLine = qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())
         return false;
-    if (qobject_cast<QAbstractItemView*>(w))
-        return false;
+    // A grid, and the editor of one of its cells, move and close with the grid's own
+    // keys (Enter to the next cell, Esc ends the cell's edit).
+    for (QWidget* p = w; p && p != m_window; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(p))
+            return false;
+    }
     const QVariant keeps = w->property(keepsEnterProperty);
     const bool keepsEnter = keeps.isValid() ? keeps.toBool() : multiLine;
     switch (key->key()) {

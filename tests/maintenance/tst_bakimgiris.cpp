@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ private slots:
     void kindDroppedDownWithoutChoiceIsZero();
     void partDeletedWithoutRereadingAGoneRow();
     void partRowWithoutPartIsShown();
+    void partCellsTypedWithTheKeyboard();
     void partButtonsKeepWhatIsTyped();
     void commitsOnlyItsOwnRows();
     void vehicleAddedIsPutIntoTheRecord();
@@ -610,6 +612,53 @@ void TestBakimGiris::partRowWithoutPartIsShown()
     QCOMPARE(footer.remove(QLatin1Char(' ')), QStringLiteral("1;99,00"));
     QCOMPARE(name, QString());
     QVERIFY(committed(QStringLiteral("SELECT ID FROM SERVIS_PARCA")).isEmpty());
+}
+
+void TestBakimGiris::partCellsTypedWithTheKeyboard()
+{
+    // Enter in a part cell's editor moves within the parts grid, as the clerk types a
+    // part and its quantity: it never hands the keys to the window's fields (the
+    // quantity typed into the record's date).
+    const int key = record(Truck, m_periodic, 5000, 10000, QDate(2026, 1, 5));
+    bool reached = false;
+    QDate dateAfter;
+    QVariant quantity;
+    testsupport::onModal<TFrm_Bakim_Ekle>(
+        [&](TFrm_Bakim_Ekle* w) {
+            // A failed check below leaves the window; it is thrown away so the test ends.
+            bool finished = false;
+            auto closeOnFailure = qScopeGuard([&] {
+                if (!finished) {
+                    ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+                    w->iptalButton()->click();
+                }
+            });
+            QApplication::setActiveWindow(w);
+            QTRY_VERIFY(w->isActiveWindow());
+            w->parcaEkleButton()->click();
+            grid::DataGrid* g = w->parts();
+            const int miktar = g->columnIndex(QStringLiteral("MIKTAR"));
+            auto inGrid = [g](QWidget* f) { return f && g->isAncestorOf(f); };
+            QTRY_VERIFY(inGrid(QApplication::focusWidget()));
+            // The part typed into its cell's editor and taken with Enter.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("M"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(inGrid(QApplication::focusWidget()));
+            QWidget* next = QApplication::focusWidget();
+            QTest::keyClicks(next, QStringLiteral("2"));
+            QWidget* editor = QApplication::focusWidget();
+            QTest::keyClick(editor, Qt::Key_Return);
+            dateAfter = w->tarih()->date();
+            quantity = g->cellValue(0, miktar);
+            finished = true;
+            ui::MessageBox::enqueueAnswer(QMessageBox::Yes);
+            w->iptalButton()->click();
+        },
+        &reached);
+    maintenance::runMaintenanceRecord(*m_ctx, nullptr, key, false);
+    QVERIFY(reached);
+    QCOMPARE(dateAfter, QDate(2026, 1, 5));
+    QCOMPARE(quantity.toInt(), 2);
 }
 
 void TestBakimGiris::vehicleAddedIsPutIntoTheRecord()
