@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "screens/SavedLayout.h"
 
 namespace fuel {
 
-// A fuel list's saved grid layout: its file under Ayarlar and the number its column
-// chooser is reached by.
-struct ListLayout
-{
-    const char* name;
-    int chooser;
-    QString fileName() const { return QString::fromLatin1(name); }
-};
-
-inline constexpr ListLayout kIssueListLayout{"CikisListe", 1};
+// The fuel lists' saved grid layouts.
+inline constexpr screens::SavedLayout kIssueListLayout{"CikisListe", 1};
 
 } // namespace fuel
